@@ -1,0 +1,152 @@
+#include "deckfile.h"
+
+#include "ansitext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+namespace {
+
+void putNumber(QByteArray& bytes, qint16 value)
+{
+    char raw[2];
+    qToLittleEndian<qint16>(value, raw);
+    bytes.append(raw, 2);
+}
+
+qint16 numberAt(const QByteArray& bytes, int offset)
+{
+    return qFromLittleEndian<qint16>(bytes.constData() + offset);
+}
+
+QString textAt(const QByteArray& bytes, int offset)
+{
+    return AnsiText::decode(bytes.mid(offset, DeckFile::textSize));
+}
+
+QString failure(const QString& path, const QString& problem)
+{
+    return QStringLiteral("The deck file \"%1\" cannot be read: %2")
+        .arg(QDir::toNativeSeparators(path), problem);
+}
+
+} // namespace
+
+QByteArray DeckFile::encodeHeader(const DeckHeader& header)
+{
+    QByteArray bytes = AnsiText::encodeField(header.deckName, textSize);
+    bytes += AnsiText::encodeField(header.author, textSize);
+    for (qint16 value : {header.maxSize, header.universalRules, header.clanHouse,
+                         header.maxCopies, header.oneUnique, header.entryCount})
+        putNumber(bytes, value);
+    return bytes;
+}
+
+QByteArray DeckFile::encodeEntry(const DeckEntry& entry)
+{
+    QByteArray bytes;
+    putNumber(bytes, entry.id);
+    putNumber(bytes, entry.count);
+    bytes += AnsiText::encodeField(entry.name, textSize);
+    return bytes;
+}
+
+DeckHeader DeckFile::decodeHeader(const QByteArray& bytes)
+{
+    Q_ASSERT(bytes.size() >= headerSize);
+    DeckHeader header;
+    header.deckName = textAt(bytes, 0);
+    header.author = textAt(bytes, 40);
+    header.maxSize = numberAt(bytes, 80);
+    header.universalRules = numberAt(bytes, 82);
+    header.clanHouse = numberAt(bytes, 84);
+    header.maxCopies = numberAt(bytes, 86);
+    header.oneUnique = numberAt(bytes, 88);
+    header.entryCount = numberAt(bytes, 90);
+    return header;
+}
+
+DeckEntry DeckFile::decodeEntry(const QByteArray& bytes)
+{
+    Q_ASSERT(bytes.size() >= entrySize);
+    DeckEntry entry;
+    entry.id = numberAt(bytes, 0);
+    entry.count = numberAt(bytes, 2);
+    entry.name = textAt(bytes, 4);
+    return entry;
+}
+
+bool DeckFile::readHeader(const QString& path, DeckHeader* header, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = failure(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(headerSize);
+    if (bytes.size() < headerSize) {
+        *error = failure(path, QStringLiteral("it is %1 bytes long, shorter than a deck header "
+                                              "(%2 bytes).")
+                                   .arg(bytes.size())
+                                   .arg(headerSize));
+        return false;
+    }
+    *header = decodeHeader(bytes);
+    return true;
+}
+
+bool DeckFile::read(const QString& path, Deck* deck, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = failure(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < headerSize) {
+        *error = failure(path, QStringLiteral("it is %1 bytes long, shorter than a deck header "
+                                              "(%2 bytes).")
+                                   .arg(bytes.size())
+                                   .arg(headerSize));
+        return false;
+    }
+    const DeckHeader header = decodeHeader(bytes);
+    if (header.entryCount < 0) {
+        *error = failure(path, QStringLiteral("it claims a negative number of cards (%1).")
+                                   .arg(header.entryCount));
+        return false;
+    }
+    const qint64 needed = headerSize + qint64(header.entryCount) * entrySize;
+    if (bytes.size() < needed) {
+        *error = failure(path, QStringLiteral("it promises %1 entries (%2 bytes) but holds only "
+                                              "%3 bytes.")
+                                   .arg(header.entryCount)
+                                   .arg(needed)
+                                   .arg(bytes.size()));
+        return false;
+    }
+    Deck result;
+    result.header = header;
+    result.entries.reserve(header.entryCount);
+    for (int i = 0; i < header.entryCount; ++i)
+        result.entries.append(decodeEntry(bytes.mid(headerSize + i * entrySize, entrySize)));
+    *deck = result;
+    return true;
+}
+
+bool DeckFile::write(const QString& path, Deck& deck, QString* error)
+{
+    deck.header.entryCount = qint16(deck.entries.size());
+    QByteArray bytes = encodeHeader(deck.header);
+    for (const DeckEntry& entry : deck.entries)
+        bytes += encodeEntry(entry);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("The deck file \"%1\" cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The 92-byte record at the start of a deck file. Text fields hold 40 characters, padding
+// included, exactly as stored.
+struct DeckHeader
+{
+    QString deckName = QStringLiteral("Untitled");
+    QString author;
+    qint16 maxSize = 60;
+    qint16 universalRules = 0;
+    qint16 clanHouse = -1;
+    qint16 maxCopies = 6;
+    qint16 oneUnique = 1;
+    qint16 entryCount = 0;
+};
+
+// One 44-byte record per distinct card of a deck.
+struct DeckEntry
+{
+    qint16 id = 0;
+    qint16 count = 0;
+    QString name;
+};
+
+struct Deck
+{
+    DeckHeader header;
+    QList<DeckEntry> entries;
+};
+
+// Reads and writes deck files (*.ZDK) byte for byte: little-endian 16-bit numbers and 40-byte
+// space-padded single-byte text. Reading is strict: a damaged file is refused as a whole.
+class DeckFile
+{
+public:
+    static constexpr int headerSize = 92;
+    static constexpr int entrySize = 44;
+    static constexpr int textSize = 40;
+
+    static QByteArray encodeHeader(const DeckHeader& header);
+    static QByteArray encodeEntry(const DeckEntry& entry);
+    static DeckHeader decodeHeader(const QByteArray& bytes);
+    static DeckEntry decodeEntry(const QByteArray& bytes);
+
+    // On failure `error` tells which file and what is wrong, and the outputs are untouched.
+    static bool readHeader(const QString& path, DeckHeader* header, QString* error);
+    static bool read(const QString& path, Deck* deck, QString* error);
+
+    // Sets the header's entry count and writes header and entries from offset 0. An existing
+    // file is not truncated: bytes behind the last entry stay and every reader ignores them.
+    static bool write(const QString& path, Deck& deck, QString* error);
+};

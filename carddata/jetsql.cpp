@@ -1,0 +1,72 @@
+#include "jetsql.h"
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Copies a quoted literal that starts at text[pos], doubling any single quote inside so the
+// result is a valid single-quoted SQLite literal. Returns the position after the closing quote.
+qsizetype copyLiteral(const QString& text, qsizetype pos, QString& out)
+{
+    const QChar quote = text[pos];
+    out += u'\'';
+    ++pos;
+    while (pos < text.size()) {
+        const QChar c = text[pos];
+        if (c == quote) {
+            // A doubled delimiter stands for one delimiter character inside the value.
+            if (pos + 1 < text.size() && text[pos + 1] == quote) {
+                out += (quote == u'\'') ? QStringLiteral("''") : QStringLiteral("\"");
+                pos += 2;
+                continue;
+            }
+            break;
+        }
+        if (c == u'\'')
+            out += QStringLiteral("''");
+        else
+            out += c;
+        ++pos;
+    }
+    out += u'\'';
+    return pos + 1;
+}
+
+} // namespace
+
+QString jetToSqlite(const QString& jetSql)
+{
+    QString out;
+    out.reserve(jetSql.size() + 8);
+    qsizetype pos = 0;
+    while (pos < jetSql.size()) {
+        const QChar c = jetSql[pos];
+        if (c == u'\'' || c == u'"') {
+            pos = copyLiteral(jetSql, pos, out);
+        } else if (c == u'[') {
+            const qsizetype end = jetSql.indexOf(u']', pos);
+            const qsizetype stop = end < 0 ? jetSql.size() : end + 1;
+            out += QStringView(jetSql).mid(pos, stop - pos);
+            pos = stop;
+        } else if (isWordChar(c)) {
+            qsizetype end = pos;
+            while (end < jetSql.size() && isWordChar(jetSql[end]))
+                ++end;
+            const QStringView word = QStringView(jetSql).mid(pos, end - pos);
+            if (word.compare(u"True", Qt::CaseInsensitive) == 0)
+                out += u'1';
+            else if (word.compare(u"False", Qt::CaseInsensitive) == 0)
+                out += u'0';
+            else
+                out += word;
+            pos = end;
+        } else {
+            out += c;
+            ++pos;
+        }
+    }
+    return out;
+}

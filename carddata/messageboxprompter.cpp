@@ -1,0 +1,51 @@
+#include "messageboxprompter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon boxIcon(Prompter::Icon icon)
+{
+    switch (icon) {
+    case Prompter::Icon::Information:
+        return QMessageBox::Information;
+    case Prompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompter::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompter::Icon::Question:
+        return QMessageBox::Question;
+    case Prompter::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int runBox(QWidget* parent, const QString& title, const QString& text, Prompter::Icon icon,
+           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(boxIcon(icon), title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+} // namespace
+
+void MessageBoxPrompter::message(const QString& title, const QString& text, Icon icon)
+{
+    runBox(m_parent, title, text, icon, QMessageBox::Ok);
+}
+
+bool MessageBoxPrompter::askYesNo(const QString& title, const QString& text, Icon icon)
+{
+    return runBox(m_parent, title, text, icon, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString MessageBoxPrompter::askOpenFileName(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, caption, QDir::currentPath(), filter, nullptr,
+                                        QFileDialog::ReadOnly);
+}

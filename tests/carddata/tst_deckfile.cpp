@@ -1,0 +1,4 @@
+#include <QTest>
+class TestDeckFile : public QObject { Q_OBJECT };
+QTEST_GUILESS_MAIN(TestDeckFile)
+#include "tst_deckfile.moc"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "card.h"
+#include "deckfile.h"
+
+#include <QList>
+#include <QString>
+
+class CardDatabase;
+
+// The sample card set and sample decks are kept as text in data/ so that changes read well in
+// a diff. A card is a block of "Column: value" lines ended by a blank line; the yes/no columns
+// that are true are listed on one "flags:" line. A deck lists "count id" lines under its
+// "name:" and "author:" lines. Lines starting with # are comments.
+namespace CardSource {
+
+bool parseCards(const QString& text, QList<Card>* cards, QString* error);
+bool parseDeck(const QString& text, const CardDatabase& database, Deck* deck, QString* error);
+
+// A large made-up card set for benchmarks: `count` cards with ids from 1 and every column
+// filled.
+QList<Card> syntheticCards(int count);
+
+} // namespace CardSource
