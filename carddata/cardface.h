@@ -15,7 +15,8 @@ struct CostBadge
     QString letter;
 };
 
-// Everything the card detail panel shows of one card, worked out without any widget.
+// Everything the card detail panel shows of one card, worked out without any widget. A part
+// that is not shown keeps an empty text.
 struct CardFace
 {
     QString name;
@@ -37,5 +38,7 @@ struct CardFace
     bool speedShown = false;
     QString speed;
 
+    // Badges hold the resource costs above 0 in A, M, L, P, T order, filling the slots from the
+    // first.
     static CardFace setupcard(const Card& card, PanelVariant variant);
 };

@@ -1,4 +1,203 @@
+#include "ansitext.h"
+#include "deckfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-class TestDeckFile : public QObject { Q_OBJECT };
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+Deck deckOf(int entries)
+{
+    Deck deck;
+    for (int i = 1; i <= entries; ++i)
+        deck.entries.append(DeckEntry{qint16(i * 10), qint16(i), QStringLiteral("Card %1").arg(i)});
+    return deck;
+}
+
+} // namespace
+
+class TestDeckFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newDeckIsTheNinetyTwoByteHeader()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.ZDK");
+        Deck deck;
+        QString error;
+        QVERIFY(DeckFile::write(path, deck, &error));
+
+        const QByteArray expected = QByteArray("Untitled") + QByteArray(32, ' ') +
+                                    QByteArray(40, ' ') +
+                                    QByteArray::fromHex("3C000000FFFF06000100" "0000");
+        QCOMPARE(readAll(path), expected);
+    }
+
+    void entriesFollowTheHeader()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("two.ZDK");
+        Deck deck;
+        deck.entries = {DeckEntry{237, 4, "Ore Seam"}, DeckEntry{-2, 258, "Négociant"}};
+        QString error;
+        QVERIFY(DeckFile::write(path, deck, &error));
+
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.size(), 180);
+        QCOMPARE(bytes.mid(90, 2), QByteArray::fromHex("0200"));
+        QCOMPARE(bytes.mid(92, 4), QByteArray::fromHex("ED000400"));
+        QCOMPARE(bytes.mid(96, 40), QByteArray("Ore Seam") + QByteArray(32, ' '));
+        QCOMPARE(bytes.mid(136, 4), QByteArray::fromHex("FEFF0201"));
+        QCOMPARE(bytes.mid(140, 9), QByteArray("N\xE9gociant"));
+
+        Deck back;
+        QVERIFY(DeckFile::read(path, &back, &error));
+        QCOMPARE(back.entries.size(), 2);
+        QCOMPARE(back.entries[1].id, qint16(-2));
+        QCOMPARE(back.entries[1].count, qint16(258));
+        QCOMPARE(back.entries[1].name.trimmed(), QStringLiteral("Négociant"));
+    }
+
+    void namesAreFortyBytes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("stored");
+        const QString forty = QString(40, u'x');
+        QTest::newRow("exactly 40") << forty << forty.toLatin1();
+        QTest::newRow("45 is cut") << (forty + "abcde") << forty.toLatin1();
+        QTest::newRow("short is padded") << "Ann" << (QByteArray("Ann") + QByteArray(37, ' '));
+        QTest::newRow("outside the code page") << QStringLiteral("Mag\u0141a \u2603")
+                                               << (QByteArray("Mag?a ?") + QByteArray(33, ' '));
+        QTest::newRow("euro sign") << QStringLiteral("\u20AC5") << (QByteArray("\x80" "5") + QByteArray(38, ' '));
+    }
+
+    void namesAreFortyBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, stored);
+        const QByteArray entry = DeckFile::encodeEntry(DeckEntry{1, 1, name});
+        QCOMPARE(entry.size(), DeckFile::entrySize);
+        QCOMPARE(entry.mid(4), stored);
+        DeckHeader header;
+        header.deckName = name;
+        QCOMPARE(DeckFile::encodeHeader(header).left(40), stored);
+        QCOMPARE(DeckFile::decodeHeader(DeckFile::encodeHeader(header)).deckName,
+                 AnsiText::decode(stored));
+    }
+
+    void savingFewerEntriesKeepsTheOldTail()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("shrink.ZDK");
+        QString error;
+        Deck five = deckOf(5);
+        QVERIFY(DeckFile::write(path, five, &error));
+        QCOMPARE(readAll(path).size(), 312);
+
+        Deck three = deckOf(3);
+        QVERIFY(DeckFile::write(path, three, &error));
+        QCOMPARE(readAll(path).size(), 312);
+
+        Deck back;
+        QVERIFY(DeckFile::read(path, &back, &error));
+        QCOMPARE(back.header.entryCount, qint16(3));
+        QCOMPARE(back.entries.size(), 3);
+        QCOMPARE(back.entries[2].id, qint16(30));
+    }
+
+    void headerFieldsRoundTrip()
+    {
+        DeckHeader header;
+        header.deckName = "Falcon Talons";
+        header.author = "Ann";
+        header.maxSize = 75;
+        header.universalRules = 1;
+        header.clanHouse = 12;
+        header.maxCopies = 0;
+        header.oneUnique = 0;
+        header.entryCount = 9;
+        const DeckHeader back = DeckFile::decodeHeader(DeckFile::encodeHeader(header));
+        QCOMPARE(back.deckName, AnsiText::fitted("Falcon Talons", 40));
+        QCOMPARE(back.author, AnsiText::fitted("Ann", 40));
+        QCOMPARE(back.maxSize, qint16(75));
+        QCOMPARE(back.universalRules, qint16(1));
+        QCOMPARE(back.clanHouse, qint16(12));
+        QCOMPARE(back.maxCopies, qint16(0));
+        QCOMPARE(back.oneUnique, qint16(0));
+        QCOMPARE(back.entryCount, qint16(9));
+    }
+
+    void damagedFilesAreRefusedWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("problem");
+        DeckHeader promisesThree;
+        promisesThree.entryCount = 3;
+        const QByteArray entry = DeckFile::encodeEntry(DeckEntry{5, 1, "Kept"});
+        QTest::newRow("shorter than its count") << (DeckFile::encodeHeader(promisesThree) + entry + entry)
+                                                << "promises 3 entries";
+        DeckHeader negative;
+        negative.entryCount = -1;
+        QTest::newRow("negative count") << DeckFile::encodeHeader(negative) << "negative";
+        QTest::newRow("shorter than a header") << QByteArray(50, 'x') << "shorter than a deck header";
+        QTest::newRow("empty file") << QByteArray() << "shorter than a deck header";
+    }
+
+    void damagedFilesAreRefusedWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("damaged.ZDK");
+        writeBytes(path, bytes);
+
+        Deck deck = deckOf(2);
+        QString error;
+        QVERIFY(!DeckFile::read(path, &deck, &error));
+        QVERIFY2(error.contains("damaged.ZDK"), qPrintable(error));
+        QVERIFY2(error.contains(problem), qPrintable(error));
+        QCOMPARE(deck.entries.size(), 2);
+    }
+
+    void missingFileNamesTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("absent.ZDK");
+        DeckHeader header;
+        header.deckName = "unchanged";
+        QString error;
+        QVERIFY(!DeckFile::readHeader(path, &header, &error));
+        QVERIFY(error.contains("absent.ZDK"));
+        QCOMPARE(header.deckName, QStringLiteral("unchanged"));
+    }
+
+    void emptyDeckIsValidAndExtraBytesAreIgnored()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("empty.ZDK");
+        writeBytes(path, DeckFile::encodeHeader(DeckHeader()) + QByteArray(30, '\x7f'));
+        Deck deck = deckOf(4);
+        QString error;
+        QVERIFY(DeckFile::read(path, &deck, &error));
+        QVERIFY(deck.entries.isEmpty());
+    }
+};
+
 QTEST_GUILESS_MAIN(TestDeckFile)
 #include "tst_deckfile.moc"

@@ -1,0 +1,216 @@
+#include "frmboard.h"
+
+#include "carddatabase.h"
+#include "carddetailpanel.h"
+#include "chatpane.h"
+#include "game.h"
+#include "prompter.h"
+#include "tablesurface.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString boardTitle = QStringLiteral("Valdrake");
+
+void place(QWidget* widget, const QRect& twips)
+{
+    widget->setGeometry(Twips::toPixels(twips));
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    // Names come from the players and the card table: never read them as markup.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), m_game(game), m_cards(cards), m_prompter(prompter),
+      m_layout(BoardLayout::compute())
+{
+    setObjectName(QStringLiteral("frmBoard"));
+    setWindowTitle(QStringLiteral("Game Online!"));
+    // One fixed size: the table is laid out in twips for exactly this client area.
+    setFixedSize(Twips::toPixels(QSize(BoardLayout::innerWidth, BoardLayout::innerHeight)));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    createPanels();
+    createMenu();
+
+    connect(&m_game, &Game::pilesChanged, this, &frmBoard::refreshPiles);
+    connect(&m_game, &Game::tableChanged, b1, qOverload<>(&QWidget::update));
+}
+
+void frmBoard::createPanels()
+{
+    setAutoFillBackground(true);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, QColor(64, 64, 64));
+    windowPalette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(windowPalette);
+
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    place(Picture3, m_layout.picture3);
+
+    Lyou = makeLabel(QString(), Picture3, QStringLiteral("Lyou"));
+    place(Lyou, m_layout.lyou);
+    Lyou->setAlignment(Qt::AlignCenter);
+    Lyou->setStyleSheet(QStringLiteral("background: rgb(0,64,64); color: white; font-weight: bold;"
+                                       "border-radius: 4px;"));
+
+    QLabel* handCaption = makeLabel(QStringLiteral("Your Hand"), Picture3, QStringLiteral("Label3"));
+    place(handCaption, m_layout.handCaption);
+    List3 = new QListWidget(Picture3);
+    List3->setObjectName(QStringLiteral("List3"));
+    List3->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    place(List3, m_layout.list3);
+
+    Label5 = makeLabel(QStringLiteral("Scrapheap"), Picture3, QStringLiteral("Label5"));
+    place(Label5, m_layout.label5);
+    List2 = new QListWidget(Picture3);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    place(List2, m_layout.list2);
+
+    Lpile = makeLabel(QString(), Picture3, QStringLiteral("Lpile"));
+    place(Lpile, m_layout.lpile);
+    Lpile->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Lpile->setAlignment(Qt::AlignCenter);
+
+    for (QListWidget* list : {List3, List2}) {
+        connect(list, &QListWidget::currentRowChanged, this,
+                [this, list](int row) { showPileCard(list, row); });
+        connect(list, &QListWidget::itemClicked, this,
+                [this, list](QListWidgetItem* item) { showPileCard(list, list->row(item)); });
+    }
+
+    Picture1 = new CardDetailPanel(PanelVariant::Table, this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(Twips::toPixels(m_layout.picture1.topLeft()));
+    Picture1->hide();
+
+    b1 = new TableSurface(m_game.table, m_layout, this);
+    place(b1, m_layout.b1);
+    connect(b1, &TableSurface::stockpilePressed, this, &frmBoard::openStockpileMenu);
+
+    Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    place(Frame1, m_layout.frame1);
+    Frame1->setStyleSheet(QStringLiteral("#Frame1 { border: 1px solid rgb(140,140,140); "
+                                         "border-radius: 4px; }"));
+    Lturn = makeLabel(QStringLiteral("Turn 1, Player 1"), Frame1, QStringLiteral("Lturn"));
+    Lturn->setGeometry(8, 8, Frame1->width() - 16, 18);
+    Lphase = makeLabel(QStringLiteral("UnTap Phase"), Frame1, QStringLiteral("Lphase"));
+    Lphase->setGeometry(8, 30, Frame1->width() - 16, 18);
+
+    m_chatPane = new ChatPane(this);
+    place(m_chatPane->Label4(), m_layout.label4);
+    place(m_chatPane->Tmess(), m_layout.tmess);
+    place(m_chatPane->Tchat(), m_layout.tchat);
+    m_chatPane->setChatLog(&m_game.chat);
+    connect(m_chatPane, &ChatPane::messageEntered, &m_game, &Game::sendChat);
+
+    refreshPiles();
+}
+
+void frmBoard::createMenu()
+{
+    // The Stockpile menu never stands in a menu bar: it pops up over the own stockpile.
+    mnuCom = new QMenu(QStringLiteral("Stockpile"), this);
+    mnuCom->setObjectName(QStringLiteral("mnuCom"));
+    mnuCom->addAction(QStringLiteral("About Valdrake..."), this, &frmBoard::aboutRequested);
+    mnuCom->addSeparator();
+    mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &frmBoard::endGame);
+}
+
+void frmBoard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        firstActivation();
+    }
+}
+
+void frmBoard::firstActivation()
+{
+    if (m_game.solomode)
+        setWindowTitle(QStringLiteral("Sample Draw"));
+    Lyou->setText(m_game.myname);
+    m_game.initialize(m_deck, ownStockpile());
+    b1->setStockpileNames(m_game.myname, b1->upperName());
+    if (List3->count() > 0)
+        List3->setCurrentRow(0);
+}
+
+QRect frmBoard::ownStockpile() const
+{
+    return m_game.isjoiner ? m_layout.ostock : m_layout.image2;
+}
+
+void frmBoard::refreshPiles()
+{
+    // Lists are rebuilt whole after every change; each line shows the stored 40-character name.
+    const auto fill = [](QListWidget* list, const QList<PileCard>& pile) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const PileCard& card : pile)
+            list->addItem(card.name);
+    };
+    fill(List3, m_game.hand);
+    fill(List2, m_game.scrapheap);
+    Lpile->setText(m_game.stockpileStatus());
+}
+
+void frmBoard::showPileCard(QListWidget* list, int row)
+{
+    const QList<PileCard>& pile = (list == List3) ? m_game.hand : m_game.scrapheap;
+    if (row < 0 || row >= pile.size())
+        return;
+    if (const Card* card = m_cards.card(pile[row].id))
+        Picture1->setupcard(*card);
+}
+
+void frmBoard::openStockpileMenu(bool lower, const QPoint& globalPos)
+{
+    // Each player works only his own stockpile: the host's lies low, the joiner's high.
+    const bool own = lower != m_game.isjoiner;
+    if (own)
+        mnuCom->popup(globalPos);
+}
+
+void frmBoard::endGame()
+{
+    if (!m_prompter.askYesNo(QStringLiteral("Ironvale"), QStringLiteral("Are you sure?"),
+                             Prompter::Icon::Question))
+        return;
+    m_mayclose = true;
+    m_game.chat.append(QStringLiteral("Game ended Voluntarily."));
+    close();
+}
+
+void frmBoard::closeEvent(QCloseEvent* event)
+{
+    if (!m_mayclose) {
+        m_prompter.message(boardTitle,
+                           QStringLiteral("Use the 'End Game' command in the Stockpile Menu to exit."),
+                           Prompter::Icon::Information);
+        event->ignore();
+        return;
+    }
+    m_game.chat.finalWrite();
+    event->accept();
+    emit gameEnded();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "boardlayout.h"
+#include "deckfile.h"
+
+#include <QWidget>
+
+class CardDatabase;
+class CardDetailPanel;
+class ChatPane;
+class Game;
+class Prompter;
+class QLabel;
+class QListWidget;
+class QMenu;
+class TableSurface;
+
+// The game table window: the table with both stockpiles, the hand and scrapheap lists, the card
+// detail panel, the turn panel and the chat. It shows the game and turns the user's actions
+// into calls on it; the game itself lives in `Game`.
+class frmBoard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QWidget* parent = nullptr);
+
+    // The deck this side plays; the game starts with it when the window is first shown.
+    void setDeck(const Deck& deck) { m_deck = deck; }
+
+    const BoardLayout& boardLayout() const { return m_layout; }
+    QListWidget* handList() const { return List3; }
+    QListWidget* scrapheapList() const { return List2; }
+    QLabel* stockpileStatus() const { return Lpile; }
+    CardDetailPanel* detailPanel() const { return Picture1; }
+    TableSurface* table() const { return b1; }
+    QMenu* stockpileMenu() const { return mnuCom; }
+
+    // The Stockpile menu's "End Game (Disconnect)".
+    void endGame();
+
+signals:
+    void aboutRequested();
+    // The game is over and the program ends.
+    void gameEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createPanels();
+    void createMenu();
+    void firstActivation();
+    void refreshPiles();
+    void showPileCard(QListWidget* list, int row);
+    void openStockpileMenu(bool lower, const QPoint& globalPos);
+    QRect ownStockpile() const;
+
+    Game& m_game;
+    const CardDatabase& m_cards;
+    Prompter& m_prompter;
+    BoardLayout m_layout;
+    Deck m_deck;
+    bool m_firstActivation = true;
+    bool m_mayclose = false;
+
+    CardDetailPanel* Picture1 = nullptr;
+    QWidget* Picture3 = nullptr;
+    QLabel* Lyou = nullptr;
+    QListWidget* List3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QListWidget* List2 = nullptr;
+    QLabel* Lpile = nullptr;
+    TableSurface* b1 = nullptr;
+    QWidget* Frame1 = nullptr;
+    QLabel* Lturn = nullptr;
+    QLabel* Lphase = nullptr;
+    ChatPane* m_chatPane = nullptr;
+    QMenu* mnuCom = nullptr;
+};

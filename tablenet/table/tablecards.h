@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tableslot.h"
+
+#include <QList>
+
+// The cards placed on the table in one game, by slot number 1, 2, 3, ... in order of
+// placement. A slot is never reused or renumbered, also after its card has left the table,
+// because both players name cards by these numbers.
+class TableCards
+{
+public:
+    // Places a card above all others and returns its new slot number.
+    int place(const PileCard& card, int x, int y, CardPicture picture);
+
+    // The highest slot number used so far.
+    int cardcount() const { return int(m_slots.size()); }
+
+    // nullptr for a number that names no slot.
+    TableSlot* slot(int number);
+    const TableSlot* slot(int number) const;
+
+    void bringToFront(int number);
+
+    // Slot numbers of the cards on the table, bottom card first.
+    QList<int> stackingOrder() const;
+
+private:
+    QList<TableSlot> m_slots;
+    int m_topOrder = 0;
+};
