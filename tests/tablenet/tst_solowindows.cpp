@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -257,6 +260,28 @@ private slots:
         QFile log(logpath);
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().endsWith("Game ended Voluntarily.\r\n\r\n"));
+    }
+
+    void theTableDrawsEachCardsPicture()
+    {
+        frmBoard* board = startSoloGame();
+        QVERIFY(board);
+        Game* game = m_app->game();
+        const auto vudeCard = std::find_if(m_cards.cards().begin(), m_cards.cards().end(),
+                                           [](const Card& card) { return card.mainType == "'Vude"; });
+        QVERIFY(vudeCard != m_cards.cards().end());
+        const qint16 vude = vudeCard->id;
+        const int faceUp = game->addcard(0, 3000, 1500, vude, 0);
+        const int faceDown = game->addcard(0, 4500, 1500, vude, -1);
+        const QImage table = board->table()->grab().toImage();
+        // A point low in the card's picture, below its name and clear of the markers.
+        const auto pictureColour = [&](int slot) {
+            const TableSlot* placed = game->table.slot(slot);
+            return table.pixelColor((placed->x + 375) / 15, (placed->y + 450) / 15);
+        };
+        QVERIFY(pictureColour(faceUp).blue() > 120);
+        QVERIFY(pictureColour(faceDown).lightness() < 30);
+        QCOMPARE(game->table.slot(faceDown)->label(), QStringLiteral("(Hidden)"));
     }
 
     void stockpileMenuOpensOnTheOwnStockpileOnly()
