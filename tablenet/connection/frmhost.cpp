@@ -1,1 +1,39 @@
 #include "frmhost.h"
+
+#include "imagebutton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+FrmHost::FrmHost(Prompter& prompter, Mode mode, QWidget* parent)
+    : StartDialog(prompter,
+                  mode == Mode::Solo ? QStringLiteral("Play Alone (Sample Draw)")
+                                     : QStringLiteral("Host Game"),
+                  QStringLiteral("Enter your name and choose the deck you will play."),
+                  QStringLiteral("Begin"), parent),
+      Lwait(new QLabel(QStringLiteral("Waiting for opponent to connect...")))
+{
+    setObjectName(QStringLiteral("FrmHost"));
+    Lwait->setObjectName(QStringLiteral("Lwait"));
+    addStatusLine(Lwait);
+    connect(btnup[Action], &ImageButton::activated, this, &FrmHost::begin);
+}
+
+void FrmHost::setWaiting(bool waiting)
+{
+    Lwait->setVisible(waiting);
+}
+
+void FrmHost::begin()
+{
+    const QString name = Text1->text().trimmed();
+    if (name.isEmpty()) {
+        refuse(QStringLiteral("You must enter a Name!"));
+        return;
+    }
+    if (Text2->text().isEmpty()) {
+        refuse(QStringLiteral("You must select a Deck!"));
+        return;
+    }
+    emit beginRequested(name, deckPath());
+}

@@ -110,9 +110,9 @@ void frmBoard::createPanels()
     place(Frame1, m_layout.frame1);
     Frame1->setStyleSheet(QStringLiteral("#Frame1 { border: 1px solid rgb(140,140,140); "
                                          "border-radius: 4px; }"));
-    Lturn = makeLabel(QStringLiteral("Turn 1, Player 1"), Frame1, QStringLiteral("Lturn"));
+    Lturn = makeLabel(QStringLiteral("Turn 1"), Frame1, QStringLiteral("Lturn"));
     Lturn->setGeometry(8, 8, Frame1->width() - 16, 18);
-    Lphase = makeLabel(QStringLiteral("UnTap Phase"), Frame1, QStringLiteral("Lphase"));
+    Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
     Lphase->setGeometry(8, 30, Frame1->width() - 16, 18);
 
     m_chatPane = new ChatPane(this);

@@ -1,9 +1,481 @@
+#include "aboutbox.h"
+#include "deckfile.h"
+#include "frmhost.h"
+#include "frmjoin.h"
+#include "imagebutton.h"
+#include "scriptedprompter.h"
+#include "startmenu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The window system's close event is spontaneous, a close() from code is not. sendEvent()
+// would clear the flag; notify() delivers the event as it stands, as QTest does for input.
+bool closeByFrame(QWidget* window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(window, &event);
+    QCoreApplication::sendPostedEvents();
+    return event.isAccepted();
+}
+
+std::unique_ptr<StartDialog> makeDialog(const QString& kind, Prompter& prompter)
+{
+    if (kind == "join")
+        return std::make_unique<FrmJoin>(prompter);
+    return std::make_unique<FrmHost>(prompter,
+                                     kind == "solo" ? FrmHost::Mode::Solo : FrmHost::Mode::Host);
+}
+
+QLineEdit* box(QWidget* dialog, const char* name)
+{
+    return dialog->findChild<QLineEdit*>(name);
+}
+
+void click(ImageButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
 class TestStartWindows : public QObject
 {
     Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_deckPath;
+    QString m_shortPath;
+    const QString m_storedName = QStringLiteral("Iron Wolves").leftJustified(DeckFile::textSize);
+
+    void chooseDeck(StartDialog& dialog, ScriptedPrompter& prompter)
+    {
+        prompter.fileAnswers << m_deckPath;
+        click(dialog.button(StartDialog::SelectDeck));
+        prompter.shown.clear();
+    }
+
 private slots:
-    void placeholder() {}
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Deck deck;
+        deck.header.deckName = "Iron Wolves";
+        deck.entries.append({12, 3, "Rust Hound"});
+        m_deckPath = m_dir.filePath("wolves.zdk");
+        QString error;
+        QVERIFY2(DeckFile::write(m_deckPath, deck, &error), qPrintable(error));
+
+        // Half a header: the file opens but cannot be read as a deck.
+        m_shortPath = m_dir.filePath("short.zdk");
+        QFile shortFile(m_shortPath);
+        QVERIFY(shortFile.open(QIODevice::WriteOnly));
+        shortFile.write(QByteArray(DeckFile::headerSize / 2, 'x'));
+    }
+
+    void buttonActivatesOnRelease_data()
+    {
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::newRow("on the button") << QPoint(75, 20);
+        QTest::newRow("above and left of it") << QPoint(-30, -30);
+        QTest::newRow("far to the right") << QPoint(600, 20);
+    }
+
+    void buttonActivatesOnRelease()
+    {
+        QFETCH(QPoint, releaseAt);
+        ImageButton button("Host a Game");
+        button.resize(150, 40);
+        QSignalSpy activated(&button, &ImageButton::activated);
+
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(button.isDown());
+        QCOMPARE(activated.count(), 0);
+
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, releaseAt);
+        QVERIFY(!button.isDown());
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void buttonActivatesFromKeyboard_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<bool>("onPress");
+        QTest::newRow("Space, on release") << Qt::Key_Space << false;
+        QTest::newRow("Return, at once") << Qt::Key_Return << true;
+        QTest::newRow("Enter, at once") << Qt::Key_Enter << true;
+    }
+
+    void buttonActivatesFromKeyboard()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(bool, onPress);
+        ImageButton button("Quit");
+        QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
+        QSignalSpy activated(&button, &ImageButton::activated);
+
+        QTest::keyPress(&button, key);
+        QCOMPARE(activated.count(), onPress ? 1 : 0);
+        QTest::keyRelease(&button, key);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void startMenuButtons_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("0") << 0 << "Host a Game"
+                           << "host";
+        QTest::newRow("1") << 1 << "Join a Game"
+                           << "join";
+        QTest::newRow("2") << 2 << "Quit"
+                           << "quit";
+        QTest::newRow("3") << 3 << "Play Alone (Sample Draw)"
+                           << "solo";
+    }
+
+    void startMenuButtons()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, label);
+        QFETCH(QString, request);
+        StartMenu menu;
+        QStringList heard;
+        connect(&menu, &StartMenu::hostRequested, [&] { heard << "host"; });
+        connect(&menu, &StartMenu::joinRequested, [&] { heard << "join"; });
+        connect(&menu, &StartMenu::quitRequested, [&] { heard << "quit"; });
+        connect(&menu, &StartMenu::soloRequested, [&] { heard << "solo"; });
+
+        QCOMPARE(menu.button(index)->text(), label);
+        click(menu.button(index));
+        QCOMPARE(heard, QStringList{request});
+    }
+
+    void startMenuClosedByFrameQuits()
+    {
+        StartMenu menu;
+        QSignalSpy quit(&menu, &StartMenu::quitRequested);
+        menu.show();
+        QVERIFY(closeByFrame(&menu));
+        QCOMPARE(quit.count(), 1);
+
+        // Closing the menu to open a dialog is not quitting.
+        menu.show();
+        menu.close();
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void captions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("host") << "host"
+                              << "Host Game";
+        QTest::newRow("solo") << "solo"
+                              << "Play Alone (Sample Draw)";
+        QTest::newRow("join") << "join"
+                              << "Join Game";
+    }
+
+    void captions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        ScriptedPrompter prompter;
+        const auto dialog = makeDialog(kind, prompter);
+        QCOMPARE(dialog->windowTitle(), caption);
+    }
+
+    void hostBegin_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("withDeck");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing given") << "" << false << "You must enter a Name!"
+                                       << "";
+        QTest::newRow("blank name") << "   " << true << "You must enter a Name!"
+                                    << "";
+        QTest::newRow("no deck") << "Alice" << false << "You must select a Deck!"
+                                 << "";
+        QTest::newRow("name and deck") << "  Alice " << true << ""
+                                       << "Alice";
+    }
+
+    void hostBegin()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, withDeck);
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        ScriptedPrompter prompter;
+        FrmHost host(prompter, FrmHost::Mode::Host);
+        QSignalSpy begin(&host, &FrmHost::beginRequested);
+        QTest::keyClicks(box(&host, "Text1"), typed);
+        if (withDeck)
+            chooseDeck(host, prompter);
+
+        click(host.button(StartDialog::Action));
+
+        if (message.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+            QCOMPARE(begin.count(), 1);
+            QCOMPARE(begin.at(0), (QVariantList{name, m_deckPath}));
+        } else {
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.shown.at(0).title, "Valdrake: Internet Player");
+            QCOMPARE(prompter.shown.at(0).text, message);
+            QCOMPARE(prompter.shown.at(0).icon, Prompter::Icon::Warning);
+            QCOMPARE(begin.count(), 0);
+        }
+    }
+
+    void joinConnect_data()
+    {
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("typedAddress");
+        QTest::addColumn<bool>("withDeck");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing given") << ""
+                                       << "" << false << "You must enter a Name!";
+        QTest::newRow("no address, no deck") << "Bob"
+                                             << "" << false << "You must enter an IP Address!";
+        QTest::newRow("blank address") << "Bob"
+                                       << "   " << true << "You must enter an IP Address!";
+        QTest::newRow("no deck") << "Bob"
+                                 << "127.0.0.1" << false << "You must select a Deck!";
+        QTest::newRow("all given") << " Bob "
+                                   << " 10.0.0.7  " << true << "";
+    }
+
+    void joinConnect()
+    {
+        QFETCH(QString, typedName);
+        QFETCH(QString, typedAddress);
+        QFETCH(bool, withDeck);
+        QFETCH(QString, message);
+        ScriptedPrompter prompter;
+        FrmJoin join(prompter);
+        QSignalSpy connectRequest(&join, &FrmJoin::connectRequested);
+        QCOMPARE(box(&join, "Text3")->text(), "127.0.0.1");
+        QTest::keyClicks(box(&join, "Text1"), typedName);
+        box(&join, "Text3")->clear();
+        QTest::keyClicks(box(&join, "Text3"), typedAddress);
+        if (withDeck)
+            chooseDeck(join, prompter);
+
+        click(join.button(StartDialog::Action));
+
+        if (message.isEmpty()) {
+            QVERIFY(prompter.shown.isEmpty());
+            QCOMPARE(connectRequest.count(), 1);
+            QCOMPARE(connectRequest.at(0), (QVariantList{"Bob", "10.0.0.7", m_deckPath}));
+        } else {
+            QCOMPARE(prompter.texts(), QStringList{message});
+            QCOMPARE(prompter.shown.at(0).title, "Valdrake: Internet Player");
+            QCOMPARE(prompter.shown.at(0).icon, Prompter::Icon::Warning);
+            QCOMPARE(connectRequest.count(), 0);
+        }
+    }
+
+    void selectDeckShowsStoredName()
+    {
+        ScriptedPrompter prompter;
+        FrmHost host(prompter, FrmHost::Mode::Solo);
+        prompter.fileAnswers << m_deckPath;
+
+        click(host.button(StartDialog::SelectDeck));
+
+        QCOMPARE(box(&host, "Text2")->text(), m_storedName);
+        QCOMPARE(host.deckPath(), m_deckPath);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown.at(0).icon, Prompter::Icon::None);
+    }
+
+    void selectDeckKeepsChoice_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("file dialog cancelled") << "";
+        QTest::newRow("file shorter than a header") << m_shortPath;
+        QTest::newRow("file missing") << m_dir.filePath("absent.zdk");
+    }
+
+    void selectDeckKeepsChoice()
+    {
+        QFETCH(QString, answer);
+        ScriptedPrompter prompter;
+        FrmHost host(prompter, FrmHost::Mode::Host);
+        chooseDeck(host, prompter);
+        if (!answer.isEmpty())
+            prompter.fileAnswers << answer;
+
+        click(host.button(StartDialog::SelectDeck));
+
+        QCOMPARE(box(&host, "Text2")->text(), m_storedName);
+        QCOMPARE(host.deckPath(), m_deckPath);
+        QCOMPARE(prompter.texts(), QStringList{QString()});
+    }
+
+    void nameBoxes_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("host, reserved characters") << "host"
+                                                   << "+Al$i+ce$"
+                                                   << "Alice";
+        QTest::newRow("join, reserved characters") << "join"
+                                                   << "B$o+b"
+                                                   << "Bob";
+        QTest::newRow("host, too long") << "host"
+                                        << "Isolde the Brave"
+                                        << "Isolde the";
+        QTest::newRow("join, too long") << "join"
+                                        << "ABCDEFGHIJKL"
+                                        << "ABCDEFGHIJ";
+    }
+
+    void nameBoxes()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        ScriptedPrompter prompter;
+        const auto dialog = makeDialog(kind, prompter);
+        QTest::keyClicks(box(dialog.get(), "Text1"), typed);
+        QCOMPARE(box(dialog.get(), "Text1")->text(), kept);
+    }
+
+    void cancelling_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("host, Cancel") << "host"
+                                      << "button";
+        QTest::newRow("host, Escape") << "host"
+                                      << "escape";
+        QTest::newRow("host, frame") << "host"
+                                     << "frame";
+        QTest::newRow("join, Cancel") << "join"
+                                      << "button";
+        QTest::newRow("join, frame") << "join"
+                                     << "frame";
+    }
+
+    void cancelling()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, how);
+        ScriptedPrompter prompter;
+        const auto dialog = makeDialog(kind, prompter);
+        QSignalSpy cancelled(dialog.get(), &StartDialog::cancelled);
+        dialog->show();
+
+        if (how == "button")
+            click(dialog->button(StartDialog::Cancel));
+        else if (how == "escape")
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            QVERIFY(!closeByFrame(dialog.get()));
+
+        QCOMPARE(cancelled.count(), 1);
+        // Whoever opened the dialog decides whether it closes.
+        QVERIFY(dialog->isVisible());
+
+        dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(cancelled.count(), 1);
+    }
+
+    void hostWaiting()
+    {
+        ScriptedPrompter prompter;
+        FrmHost host(prompter, FrmHost::Mode::Host);
+        auto* label = host.findChild<QLabel*>("Lwait");
+        QCOMPARE(label->text(), "Waiting for opponent to connect...");
+        QVERIFY(!label->isVisibleTo(&host));
+        host.setWaiting(true);
+        QVERIFY(label->isVisibleTo(&host));
+        host.setWaiting(false);
+        QVERIFY(!label->isVisibleTo(&host));
+    }
+
+    void joinConnecting()
+    {
+        ScriptedPrompter prompter;
+        FrmJoin join(prompter);
+        QSignalSpy connectRequest(&join, &FrmJoin::connectRequested);
+        QTest::keyClicks(box(&join, "Text1"), "Bob");
+        chooseDeck(join, prompter);
+        auto* countdown = join.findChild<QLabel*>("Label1");
+        QVERIFY(!countdown->isVisibleTo(&join));
+
+        join.setConnecting(true);
+        join.showCountdown(60);
+        QVERIFY(countdown->isVisibleTo(&join));
+        QCOMPARE(countdown->text(), "Connecting...60");
+        QVERIFY(box(&join, "Text1")->isReadOnly());
+        QVERIFY(box(&join, "Text3")->isReadOnly());
+        QVERIFY(join.button(StartDialog::Cancel)->isEnabled());
+        click(join.button(StartDialog::Action));
+        click(join.button(StartDialog::SelectDeck));
+        QCOMPARE(connectRequest.count(), 0);
+        QVERIFY(prompter.shown.isEmpty());
+
+        join.setConnecting(false);
+        QVERIFY(!countdown->isVisibleTo(&join));
+        QVERIFY(!box(&join, "Text1")->isReadOnly());
+        QVERIFY(!box(&join, "Text3")->isReadOnly());
+        click(join.button(StartDialog::Action));
+        QCOMPARE(connectRequest.count(), 1);
+    }
+
+    void aboutBoxVersion_data()
+    {
+        QTest::addColumn<QString>("applicationVersion");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("set by the program") << "2.3.1"
+                                            << "Version 2.3.1";
+        QTest::newRow("not set") << ""
+                                 << "Version 0.1";
+    }
+
+    void aboutBoxVersion()
+    {
+        QFETCH(QString, applicationVersion);
+        QFETCH(QString, shown);
+        QCoreApplication::setApplicationVersion(applicationVersion);
+        AboutBox about;
+        QCoreApplication::setApplicationVersion(QString());
+        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), shown);
+    }
+
+    void aboutBoxOkCloses()
+    {
+        AboutBox about;
+        about.show();
+        QPushButton* ok = about.findChild<QPushButton*>();
+        QCOMPARE(ok->text(), "&Ok");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+    }
 };
-QTEST_GUILESS_MAIN(TestStartWindows)
+
+QTEST_MAIN(TestStartWindows)
 #include "tst_startwindows.moc"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class ImageButton;
+class Prompter;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+// What the host and join dialogs share: the name box, the deck box and "Select Deck", the three
+// buttons, the refusal messages and cancelling.
+//
+// Cancel, Escape and the window frame all emit cancelled() and leave the dialog open: the
+// caller decides what follows, since a running join attempt only stops.
+class StartDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Button { Action = 0, SelectDeck = 1, Cancel = 2 };
+
+    // Title of every message these dialogs show.
+    static QString apptitle();
+
+    ImageButton* button(int index) const { return btnup[index]; }
+    QString deckPath() const { return m_deckPath; }
+
+public slots:
+    void reject() override;
+
+signals:
+    void cancelled();
+
+protected:
+    StartDialog(Prompter& prompter, const QString& caption, const QString& hint,
+                const QString& actionText, QWidget* parent);
+
+    // Puts a labelled box under the name box, next in the Tab order too.
+    void addFieldAfterName(const QString& label, QLineEdit* box);
+    // Puts a line of status above the buttons. It starts hidden and keeps its space when hidden,
+    // so the dialog does not jump.
+    void addStatusLine(QLabel* label);
+    void refuse(const QString& text);
+    static int boxWidth(const QWidget* box, int characters);
+
+    void closeEvent(QCloseEvent* event) override;
+
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    ImageButton* btnup[3];
+
+private slots:
+    void selectDeck();
+
+private:
+    Prompter& m_prompter;
+    QFormLayout* m_fields;
+    QVBoxLayout* m_body;
+    QString m_deckPath;
+};
