@@ -1,1 +1,98 @@
 #include "chatlog.h"
+
+#include "ansitext.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+ChatLog::ChatLog(QObject* parent) : QObject(parent) {}
+
+void ChatLog::append(const QString& line)
+{
+    m_text += line;
+    m_text += u"\r\n";
+    if (m_file.isOpen()) {
+        m_pending += AnsiText::encode(line);
+        m_pending += "\r\n";
+        writePending();
+    }
+    emit appended(line);
+}
+
+QString ChatLog::logFileName(const QString& folder, const QDateTime& localStart)
+{
+    // Counted on the calendar, as the wall clock reads, so no time zone or daylight saving
+    // enters. The count passes 32 bits in 1968.
+    const qint64 days = QDate(1900, 1, 1).daysTo(localStart.date());
+    const qint64 seconds = days * 86400 + localStart.time().msecsSinceStartOfDay() / 1000;
+    // A root folder already ends in a separator.
+    const QString separator = folder.endsWith(u'/') ? QString() : QStringLiteral("/");
+    return folder + separator + "game" + QString::number(seconds) + ".log";
+}
+
+QString ChatLog::startLog(const QString& programFolder, const QDateTime& localStart,
+                          const QString& fallbackFolder)
+{
+    m_file.close();
+    m_pending.clear();
+    m_usesFallbackFolder = false;
+    m_logpath = logFileName(programFolder, localStart);
+    if (!openLog(m_logpath)) {
+        const QString fallbackPath = logFileName(fallbackFolder, localStart);
+        if (QDir().mkpath(fallbackFolder) && openLog(fallbackPath)) {
+            m_logpath = fallbackPath;
+            m_usesFallbackFolder = true;
+        } else {
+            reportFailure();
+        }
+    }
+    return m_logpath;
+}
+
+void ChatLog::finalWrite()
+{
+    if (!m_file.isOpen())
+        return;
+    if (!m_pending.isEmpty())
+        writePending();
+    m_file.close();
+}
+
+// The first write replaces whatever the path held in one step (write, then rename), so the
+// file is never seen empty or cut. From then on it stays open and grows at its end.
+bool ChatLog::openLog(const QString& path)
+{
+    const QByteArray content = AnsiText::encode(m_text) + "\r\n";
+    QSaveFile first(path);
+    if (!first.open(QIODevice::WriteOnly) || first.write(content) != content.size() ||
+        !first.commit())
+        return false;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return false;
+    m_fileSize = content.size();
+    return true;
+}
+
+// One write, starting on the trailing CR LF and ending with a new one: the file never gets
+// shorter, the bytes before it stay in place, and a line costs the same late in a long game as
+// early. A write that fails keeps its lines pending, so the next one puts them in place.
+void ChatLog::writePending()
+{
+    const QByteArray chunk = m_pending + "\r\n";
+    if (m_file.seek(m_fileSize - 2) && m_file.write(chunk) == chunk.size()) {
+        m_fileSize += m_pending.size();
+        m_pending.clear();
+    } else {
+        reportFailure();
+    }
+}
+
+void ChatLog::reportFailure()
+{
+    if (m_failureReported)
+        return;
+    m_failureReported = true;
+    emit logWriteFailed(m_logpath);
+}

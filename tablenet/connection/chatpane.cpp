@@ -1,1 +1,60 @@
 #include "chatpane.h"
+
+#include "chatlog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+
+ChatPane::ChatPane(QWidget* parent)
+    : QObject(parent), m_tchat(new QPlainTextEdit(parent)),
+      m_label4(new QLabel(QStringLiteral("Type Message:"), parent)), m_tmess(new QLineEdit(parent))
+{
+    m_tchat->setReadOnly(true);
+    m_tchat->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_tchat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tchat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Nothing is ever taken back from the pane; an undo history would only grow with the game.
+    m_tchat->setUndoRedoEnabled(false);
+
+    m_label4->setTextFormat(Qt::PlainText);
+
+    // "+" ends a frame on the wire, so it must never reach a message; the validator stops it
+    // when typed and when pasted.
+    m_tmess->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+]*")), m_tmess));
+    connect(m_tmess, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = m_tmess->text();
+        m_tmess->clear();
+        emit messageEntered(typed);
+    });
+}
+
+void ChatPane::setChatLog(ChatLog* log)
+{
+    disconnect(m_logConnection);
+    m_tchat->setPlainText(
+        QString(log->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    scrollToEnd();
+    m_logConnection = connect(log, &ChatLog::appended, this, &ChatPane::showLine);
+}
+
+// Appending at the end keeps a line's cost independent of the length of the game; setting the
+// whole text again would not.
+void ChatPane::showLine(const QString& line)
+{
+    QTextCursor end(m_tchat->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line + u'\n');
+    scrollToEnd();
+}
+
+// Moving the caret alone can leave the view a line short of the bottom.
+void ChatPane::scrollToEnd()
+{
+    m_tchat->moveCursor(QTextCursor::End);
+    QScrollBar* bar = m_tchat->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+
+class ChatLog;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QString;
+class QWidget;
+
+// The chat pane Tchat, the caption Label4 and the message line Tmess, created as children of the
+// table window, which places each of them itself. The window owns the widgets and this object.
+class ChatPane : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ChatPane(QWidget* parent);
+
+    QPlainTextEdit* Tchat() const { return m_tchat; }
+    QLabel* Label4() const { return m_label4; }
+    QLineEdit* Tmess() const { return m_tmess; }
+
+    // Shows the log's text and then each line as it is appended.
+    void setChatLog(ChatLog* log);
+
+signals:
+    // Enter in the message line, with the text as typed; the line is already empty.
+    void messageEntered(const QString& typedText);
+
+private:
+    void showLine(const QString& line);
+    void scrollToEnd();
+
+    QPlainTextEdit* m_tchat;
+    QLabel* m_label4;
+    QLineEdit* m_tmess;
+    QMetaObject::Connection m_logConnection;
+};

@@ -1,9 +1,387 @@
+#include "chatlog.h"
+#include "chatpane.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
+#include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+QDateTime gameStart()
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A folder below a regular file can never be created, whoever runs the test (root ignores
+// permission bits, so a read-only folder would not do).
+QString unwritableFolder(const QTemporaryDir& dir, const QString& name)
+{
+    QFile blocker(dir.filePath("blocker"));
+    if (!blocker.exists() && blocker.open(QIODevice::WriteOnly))
+        blocker.close();
+    return dir.filePath("blocker/" + name);
+}
+
+#ifdef Q_OS_UNIX
+// Caps the size of any file this process writes, as a full disk would, while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = m_saved;
+        capped.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved;
+    void (*m_savedHandler)(int);
+};
+#endif
+
+} // namespace
+
 class TestChatLog : public QObject
 {
     Q_OBJECT
+
 private slots:
-    void placeholder() {}
+    void fileHoldsTextAndCrlf_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("linesBeforeStart");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QStringList game = {"QZ:Bob is online!", "Bob:hi", "Ann:hello", "Mulligan."};
+        const QByteArray gameBytes =
+            "QZ:Bob is online!\r\nBob:hi\r\nAnn:hello\r\nMulligan.\r\n\r\n";
+        QTest::newRow("all after the start") << game << 0 << gameBytes;
+        QTest::newRow("some before the start") << game << 2 << gameBytes;
+        QTest::newRow("all before the start") << game << 4 << gameBytes;
+        QTest::newRow("nothing yet") << QStringList() << 0 << QByteArray("\r\n");
+        QTest::newRow("empty message") << QStringList{"Ann:"} << 0 << QByteArray("Ann:\r\n\r\n");
+        QTest::newRow("accented letters")
+            << QStringList{QStringLiteral("Zoë:café")} << 0 << QByteArray("Zo\xEB:caf\xE9\r\n\r\n");
+        QTest::newRow("code page punctuation") << QStringList{QStringLiteral("Ann:€5 – “ok”")} << 0
+                                               << QByteArray("Ann:\x80"
+                                                             "5 \x96 \x93ok\x94\r\n\r\n");
+        QTest::newRow("outside the code page") << QStringList{QStringLiteral("Ann:漢字 \U0001F600")}
+                                               << 1 << QByteArray("Ann:?? ?\r\n\r\n");
+    }
+
+    void fileHoldsTextAndCrlf()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, linesBeforeStart);
+        QFETCH(QByteArray, expected);
+
+        QTemporaryDir dir;
+        ChatLog log;
+        QString text;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i == linesBeforeStart)
+                log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+            log.append(lines[i]);
+            text += lines[i] + "\r\n";
+        }
+        if (linesBeforeStart == lines.size())
+            log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+
+        QCOMPARE(log.text(), text);
+        QCOMPARE(fileBytes(log.logpath()), expected);
+    }
+
+    void logFileName_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("midnight, 1 January 2000")
+            << "/games" << gameStart() << "/games/game3155673600.log";
+        QTest::newRow("the count's first second")
+            << "/games" << QDateTime(QDate(1900, 1, 1), QTime(0, 0)) << "/games/game0.log";
+        QTest::newRow("the last second within 32 bits")
+            << "/games" << QDateTime(QDate(1968, 1, 20), QTime(3, 14, 7))
+            << "/games/game2147483647.log";
+        QTest::newRow("the first second past 32 bits")
+            << "/games" << QDateTime(QDate(1968, 1, 20), QTime(3, 14, 8))
+            << "/games/game2147483648.log";
+        QTest::newRow("leap day, milliseconds dropped")
+            << "/games" << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999))
+            << "/games/game3918239999.log";
+        QTest::newRow("wall clock far from UTC")
+            << "/games"
+            << QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone("Pacific/Kiritimati"))
+            << "/games/game3155673600.log";
+        QTest::newRow("root folder") << "/" << gameStart() << "/game3155673600.log";
+    }
+
+    void logFileName()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QDateTime, start);
+        QFETCH(QString, expected);
+
+        QCOMPARE(ChatLog::logFileName(folder, start), expected);
+    }
+
+    // What a reader sees between any two lines, as after a crash: the whole text and CR LF,
+    // with the bytes of the previous state still in place.
+    void appendOnlyExtendsTheFile()
+    {
+        QTemporaryDir dir;
+        ChatLog log;
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        QByteArray before = fileBytes(log.logpath());
+        for (int i = 0; i < 300; ++i) {
+            log.append("Bob:" + QString(i % 37, u'x') + QString::number(i));
+            const QByteArray after = fileBytes(log.logpath());
+            QVERIFY2(after.startsWith(before.chopped(2)), qPrintable(QString::number(i)));
+            QCOMPARE(after, log.text().toLatin1() + "\r\n");
+            before = after;
+        }
+    }
+
+    // Rewriting the whole file would put the "A" back; a line written at the end leaves it.
+    void appendLeavesEarlierBytesAlone()
+    {
+        QTemporaryDir dir;
+        ChatLog log;
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        log.append("Ann:hello");
+        QFile other(log.logpath());
+        QVERIFY(other.open(QIODevice::ReadWrite));
+        other.write("X");
+        other.close();
+
+        log.append("Bob:hi");
+
+        QCOMPARE(fileBytes(log.logpath()), QByteArray("Xnn:hello\r\nBob:hi\r\n\r\n"));
+    }
+
+    void startReplacesAnOlderFile()
+    {
+        QTemporaryDir dir;
+        QFile older(ChatLog::logFileName(dir.path(), gameStart()));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write(QByteArray(1000, 'Z'));
+        older.close();
+
+        ChatLog log;
+        log.append("QZ:Bob is online!");
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        QCOMPARE(fileBytes(log.logpath()), QByteArray("QZ:Bob is online!\r\n\r\n"));
+        log.append("Bob:hi");
+        QCOMPARE(fileBytes(log.logpath()), QByteArray("QZ:Bob is online!\r\nBob:hi\r\n\r\n"));
+    }
+
+    void logFolder_data()
+    {
+        QTest::addColumn<bool>("programFolderWritable");
+        QTest::newRow("program folder") << true;
+        QTest::newRow("fallback folder") << false;
+    }
+
+    void logFolder()
+    {
+        QFETCH(bool, programFolderWritable);
+
+        QTemporaryDir dir;
+        const QString programFolder =
+            programFolderWritable ? dir.path() : unwritableFolder(dir, "program");
+        const QString fallbackFolder = dir.filePath("appdata/Ironvale");
+        const QString expectedPath = ChatLog::logFileName(
+            programFolderWritable ? programFolder : fallbackFolder, gameStart());
+        ChatLog log;
+        QSignalSpy failed(&log, &ChatLog::logWriteFailed);
+        log.append("QZ:Bob is online!");
+
+        QCOMPARE(log.startLog(programFolder, gameStart(), fallbackFolder), expectedPath);
+        QCOMPARE(log.logpath(), expectedPath);
+        QCOMPARE(log.usesFallbackFolder(), !programFolderWritable);
+        QCOMPARE(QFileInfo::exists(fallbackFolder), !programFolderWritable);
+        log.append("Bob:hi");
+        QCOMPARE(fileBytes(expectedPath), QByteArray("QZ:Bob is online!\r\nBob:hi\r\n\r\n"));
+        QCOMPARE(failed.count(), 0);
+    }
+
+    void noWritableFolderIsReportedOnce()
+    {
+        QTemporaryDir dir;
+        const QString programFolder = unwritableFolder(dir, "program");
+        ChatLog log;
+        QSignalSpy failed(&log, &ChatLog::logWriteFailed);
+        QSignalSpy appended(&log, &ChatLog::appended);
+
+        log.startLog(programFolder, gameStart(), unwritableFolder(dir, "appdata"));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), ChatLog::logFileName(programFolder, gameStart()));
+
+        log.append("Ann:hello");
+        log.append("Bob:hi");
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(appended.count(), 2);
+        QCOMPARE(log.text(), QString("Ann:hello\r\nBob:hi\r\n"));
+    }
+
+    void linesLostToAFullDiskReturn_data()
+    {
+        QTest::addColumn<bool>("byFinalWrite");
+        QTest::newRow("with the next line") << false;
+        QTest::newRow("with the final write") << true;
+    }
+
+    void linesLostToAFullDiskReturn()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(bool, byFinalWrite);
+
+        QTemporaryDir dir;
+        ChatLog log;
+        QSignalSpy failed(&log, &ChatLog::logWriteFailed);
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        log.append("Ann:hello");
+        {
+            const FileSizeLimit diskFull(fileBytes(log.logpath()).size() + 4);
+            log.append("Bob:this line does not fit");
+            log.append("Ann:nor this one");
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(failed.at(0).at(0).toString(), log.logpath());
+            QVERIFY(fileBytes(log.logpath()).startsWith("Ann:hello\r\n"));
+        }
+        if (byFinalWrite)
+            log.finalWrite();
+        else
+            log.append("Bob:back");
+
+        QCOMPARE(fileBytes(log.logpath()), log.text().toLatin1() + "\r\n");
+        QCOMPARE(failed.count(), 1);
+#else
+        QSKIP("needs a file size limit");
+#endif
+    }
+
+    void finalWriteLeavesTheWholeText()
+    {
+        QTemporaryDir dir;
+        ChatLog log;
+        log.append("QZ:Bob is online!");
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        log.append("Game ended Voluntarily.");
+        log.finalWrite();
+        QCOMPARE(fileBytes(log.logpath()),
+                 QByteArray("QZ:Bob is online!\r\nGame ended Voluntarily.\r\n\r\n"));
+    }
+
+    void plusCannotEnterTheMessage_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("typed") << "a+b" << false << "ab";
+        QTest::newRow("typed alone") << "+" << false << "";
+        QTest::newRow("pasted with a plus") << "1+1" << true << "";
+        QTest::newRow("pasted without") << "hello there" << true << "hello there";
+    }
+
+    void plusCannotEnterTheMessage()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, pasted);
+        QFETCH(QString, expected);
+
+        QWidget table;
+        auto* pane = new ChatPane(&table);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(input);
+            pane->Tmess()->paste();
+        } else {
+            QTest::keyClicks(pane->Tmess(), input);
+        }
+        QCOMPARE(pane->Tmess()->text(), expected);
+    }
+
+    void enterEmitsTheTypedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("spaces kept") << "  hello  ";
+        QTest::newRow("empty") << "";
+    }
+
+    void enterEmitsTheTypedText()
+    {
+        QFETCH(QString, typed);
+
+        QWidget table;
+        auto* pane = new ChatPane(&table);
+        QSignalSpy entered(pane, &ChatPane::messageEntered);
+        QTest::keyClicks(pane->Tmess(), typed);
+        QTest::keyClick(pane->Tmess(), Qt::Key_Return);
+
+        QCOMPARE(entered.count(), 1);
+        QCOMPARE(entered.at(0).at(0).toString(), typed);
+        QCOMPARE(pane->Tmess()->text(), QString());
+    }
+
+    void paneShowsTheLogAtItsEnd()
+    {
+        QWidget table;
+        auto* pane = new ChatPane(&table);
+        pane->Tchat()->setGeometry(0, 0, 300, 120);
+        table.resize(320, 140);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+        ChatLog log;
+        log.append("QZ:Bob is online!");
+        pane->setChatLog(&log);
+        for (int i = 0; i < 100; ++i)
+            log.append("Bob:line " + QString::number(i));
+
+        QCOMPARE(pane->Tchat()->toPlainText(), QString(log.text()).replace("\r\n", "\n"));
+        const QScrollBar* bar = pane->Tchat()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
 };
-QTEST_GUILESS_MAIN(TestChatLog)
+
+QTEST_MAIN(TestChatLog)
 #include "tst_chatlog.moc"
