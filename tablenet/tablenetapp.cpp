@@ -65,7 +65,10 @@ void TablenetApp::start()
 
 void TablenetApp::showAbout(QWidget* parent)
 {
-    m_about = new AboutBox(parent);
+    m_about = new AboutBox(QStringLiteral("Valdrake: Ironvale Internet Player"),
+                           QStringLiteral("Play Ironvale: TCG against an opponent over the "
+                                          "Internet, or draw a sample hand on your own."),
+                           parent);
     m_about->setAttribute(Qt::WA_DeleteOnClose);
     m_about->open();
 }

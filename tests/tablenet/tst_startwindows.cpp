@@ -461,14 +461,14 @@ private slots:
         QFETCH(QString, applicationVersion);
         QFETCH(QString, shown);
         QCoreApplication::setApplicationVersion(applicationVersion);
-        AboutBox about;
+        AboutBox about("Valdrake: Ironvale Internet Player", "Play it.");
         QCoreApplication::setApplicationVersion(QString());
         QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), shown);
     }
 
     void aboutBoxOkCloses()
     {
-        AboutBox about;
+        AboutBox about("Valdrake: Ironvale Internet Player", "Play it.");
         about.show();
         QPushButton* ok = about.findChild<QPushButton*>();
         QCOMPARE(ok->text(), "&Ok");

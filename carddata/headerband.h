@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// The dark steel band across the top of the start windows: a title and a line beneath it.
+// The dark steel band across the top of the programs' small windows: a title and a line beneath it.
 class HeaderBand : public QWidget
 {
     Q_OBJECT

@@ -19,21 +19,21 @@ QString version()
 
 } // namespace
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(const QString& product, const QString& purpose, QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Valdrake...."));
 
-    auto* product = new QLabel(QStringLiteral("Valdrake: Ironvale Internet Player"));
-    QFont productFont = product->font();
+    auto* productLine = new QLabel(product);
+    QFont productFont = productLine->font();
     productFont.setBold(true);
-    product->setFont(productFont);
+    productLine->setFont(productFont);
 
     auto* versionLine = new QLabel(QStringLiteral("Version %1").arg(version()));
     versionLine->setObjectName(QStringLiteral("lblVersion"));
 
-    auto* purpose = new QLabel(QStringLiteral("Play Ironvale: TCG against an opponent over the "
-                                              "Internet, or draw a sample hand on your own."));
-    purpose->setWordWrap(true);
+    auto* purposeLine = new QLabel(purpose);
+    purposeLine->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
@@ -43,10 +43,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(18, 14, 18, 14);
     body->setSpacing(6);
-    body->addWidget(product);
+    body->addWidget(productLine);
     body->addWidget(versionLine);
     body->addSpacing(6);
-    body->addWidget(purpose);
+    body->addWidget(purposeLine);
     body->addSpacing(10);
     body->addWidget(buttons);
 
