@@ -1,0 +1,37 @@
+#pragma once
+
+#include "deckfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One deck as a deck window edits it: header, entries in list order, file and unsaved changes.
+// It knows no widget.
+class DeckDocument
+{
+public:
+    DeckHeader header;
+    QList<DeckEntry> entries;
+    QString path;
+    bool changed = false;
+
+    // "3 - X": the count, " - " and the trimmed name.
+    static QString listLine(const DeckEntry& entry);
+    QStringList listLines() const;
+    int totalCount() const;
+    // Index of the entry with this id, or -1.
+    int indexOf(qint16 id) const;
+
+    // One more copy of a card that passed the rules: a further copy of an existing entry, or a
+    // new entry with count 1 and this name. Marks the deck changed.
+    void addCopy(qint16 id, const QString& name);
+    // Drops the entries at these list rows, keeping the others in order. Marks it changed.
+    void removeRows(const QList<int>& rows);
+
+    // Reads the deck file at `path`; on failure nothing changes and `error` says why.
+    bool open(const QString& path, QString* error);
+    // Writes to `path` without truncating (the bytes behind the last entry stay); clears
+    // `changed`.
+    bool save(QString* error);
+};

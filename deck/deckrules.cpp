@@ -1,0 +1,1 @@
+#include "deckrules.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "deckfile.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+struct Card;
+
+// Looks a card up by id among all cards, whatever the browser's filter; nullptr when the card
+// table does not hold the id.
+using CardLookup = std::function<const Card*(qint16 id)>;
+
+// What the construction rules say about adding one copy of a card to a deck.
+struct RuleVerdict
+{
+    enum class Kind {
+        Allowed,
+        Refused,  // `text` is the refusal, shown with a warning icon
+        AskBanned // `text` is the question about a banned card; Yes adds it
+    };
+    Kind kind = Kind::Allowed;
+    QString text;
+};
+
+// The deck construction rules, in their order; the first that refuses decides. Pure: the
+// caller shows the refusal or asks the banned question.
+RuleVerdict allowcard(const DeckHeader& header, const QList<DeckEntry>& entries, qint16 id,
+                      const CardLookup& lookup);
+
+// Whether `card` may join a deck of the Clan/House `clanHouse` under the universal rules.
+bool checkAff(const Card& card, int clanHouse);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "deckfile.h"
+
+#include <QDialog>
+
+class Prompter;
+struct Card;
+
+// The card quantity dialog for one deck entry. After exec(), quantity() is the chosen count,
+// or the old count when the dialog was closed by its close box.
+class frmNum : public QDialog
+{
+    Q_OBJECT
+public:
+    // `card` is the entry's card, `current` its count, `deckTotal` the copies of the whole deck,
+    // `hasBox` whether the deck holds a Box card (one copy more fits then).
+    frmNum(const Card& card, int current, int deckTotal, bool hasBox, const DeckHeader& deckProps,
+           Prompter& prompter, QWidget* parent = nullptr);
+
+    int quantity() const;
+};
