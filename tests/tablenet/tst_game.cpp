@@ -226,6 +226,27 @@ private slots:
         QCOMPARE(log.readAll(), (QDir::toNativeSeparators(path) + "\r\n\r\n").toLatin1());
     }
 
+    void unwritableProgramFolderMovesTheLog()
+    {
+        SeededRandom random(7);
+        auto game = makeGame(random, true);
+        // A folder below a plain file can never be created, whoever runs the test.
+        const QString plainFile = m_logs.filePath("not-a-folder");
+        QFile file(plainFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        game->logFolder = plainFile + "/programs";
+        QVERIFY(game->initialize(readDeck("Scouts.ZDK"), ownStockpile));
+
+        const QString logpath = game->chat.logpath();
+        QVERIFY(logpath.startsWith(game->fallbackLogFolder));
+        QVERIFY(QFile::exists(logpath));
+        const QStringList lines = game->chat.text().split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].contains(QDir::toNativeSeparators(game->fallbackLogFolder)));
+        QCOMPARE(lines[1], QDir::toNativeSeparators(logpath));
+    }
+
     void drawcardsEdges_data()
     {
         QTest::addColumn<int>("stock");
