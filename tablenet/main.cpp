@@ -1,15 +1,105 @@
 #include "carddatabase.h"
+#include "deckfile.h"
 #include "messageboxprompter.h"
 #include "randomsource.h"
 #include "tablenetapp.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTextStream>
+
+#include <optional>
+
+namespace {
+
+// A game started from the command line, as if its dialog had been filled in.
+struct GameStart
+{
+    TablenetApp::Mode mode;
+    QString name;
+    QString deckPath;
+    QString address;
+};
+
+int usageError(const QString& message)
+{
+    QTextStream(stderr) << "tablenet: " << message << "\n"
+                        << "Try 'tablenet --help'.\n";
+    return 2;
+}
+
+// Reads the command line. Returns an exit status when the program should end at once.
+std::optional<int> parseArguments(const QStringList& arguments, std::optional<GameStart>* start)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "The Ironvale online table. Without options it opens its start menu.");
+    const QCommandLineOption help({"h", "help"}, "Show these options.");
+    const QCommandLineOption solo("solo", "Play alone (sample draw).");
+    const QCommandLineOption host("host", "Host a game on port 1001.");
+    const QCommandLineOption join("join", "Join the game hosted at ADDRESS.", "ADDRESS");
+    const QCommandLineOption name("name", "Your name (at most 10 characters).", "NAME");
+    const QCommandLineOption deck("deck", "The deck file (*.ZDK) to play.", "FILE");
+    parser.addOptions({help, solo, host, join, name, deck});
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText().replace("<executable_name>", "tablenet");
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError("unexpected argument " + parser.positionalArguments().first());
+
+    const int modes = int(parser.isSet(solo)) + int(parser.isSet(host)) + int(parser.isSet(join));
+    if (modes == 0) {
+        if (parser.isSet(name) || parser.isSet(deck))
+            return usageError("--name and --deck go with --solo, --host or --join.");
+        return std::nullopt;
+    }
+    if (modes > 1)
+        return usageError("choose one of --solo, --host and --join.");
+    if (!parser.isSet(name) || !parser.isSet(deck))
+        return usageError("a game needs --name and --deck.");
+
+    GameStart game;
+    game.mode = parser.isSet(solo)   ? TablenetApp::Mode::Solo
+                : parser.isSet(host) ? TablenetApp::Mode::Host
+                                     : TablenetApp::Mode::Join;
+    game.address = parser.value(join).trimmed();
+    game.name = parser.value(name).trimmed();
+    if (game.name.isEmpty() || game.name.size() > 10 || game.name.contains(u'+') ||
+        game.name.contains(u'$'))
+        return usageError("the name must have 1 to 10 characters, without \"+\" or \"$\".");
+    if (game.mode == TablenetApp::Mode::Join && game.address.isEmpty())
+        return usageError("--join needs the host's address.");
+    // Relative to where the command was given, before the program moves to its own folder.
+    game.deckPath = QFileInfo(parser.value(deck)).absoluteFilePath();
+    DeckHeader header;
+    QString error;
+    if (!DeckFile::readHeader(game.deckPath, &header, &error))
+        return usageError(error);
+    *start = game;
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // Read before the window system is reached, so --help and mistakes are answered on a
+    // terminal without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    std::optional<GameStart> start;
+    if (const std::optional<int> status = parseArguments(arguments, &start))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tablenet"));
     QApplication::setOrganizationName(QStringLiteral("Ironvale"));
@@ -25,6 +115,7 @@ int main(int argc, char* argv[])
     CardDatabase cards;
     QString error;
     if (!cards.open(QString::fromLatin1(CardDatabase::fileName), &error)) {
+        QTextStream(stderr) << "tablenet: " << error << "\n";
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Valdrake"), error);
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -38,6 +129,9 @@ int main(int argc, char* argv[])
                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QObject::connect(&flow, &TablenetApp::finished, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    flow.start();
+    if (start)
+        flow.startGame(start->mode, start->name, start->deckPath, start->address);
+    else
+        flow.start();
     return app.exec();
 }

@@ -2,19 +2,40 @@
 
 #include "aboutbox.h"
 #include "carddatabase.h"
+#include "deckfile.h"
 #include "frmboard.h"
 #include "frmhost.h"
 #include "frmjoin.h"
 #include "game.h"
+#include "gameserver.h"
+#include "peerlink.h"
 #include "prompter.h"
 #include "startmenu.h"
 
 #include <QDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int joinSeconds = 60;
+
+} // namespace
 
 TablenetApp::TablenetApp(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
                          QObject* parent)
-    : QObject(parent), m_cards(cards), m_prompter(prompter), m_random(random)
+    : QObject(parent), m_cards(cards), m_prompter(prompter), m_random(random),
+      m_port(PeerLink::gamePort), m_link(std::make_unique<PeerLink>())
 {
+    m_joinTimer = new QTimer(this);
+    m_joinTimer->setInterval(1000);
+    connect(m_joinTimer, &QTimer::timeout, this, &TablenetApp::joinTick);
+    connect(m_link.get(), &PeerLink::peerConnected, this, &TablenetApp::opponentArrived);
+    connect(m_link.get(), &PeerLink::frameTooLong, this, [this] {
+        m_prompter.message(QStringLiteral("Valdrake"),
+                           QStringLiteral("Your opponent sent a message longer than any game "
+                                          "message; the connection is closed."),
+                           Prompter::Icon::Warning);
+    });
 }
 
 TablenetApp::~TablenetApp()
@@ -57,10 +78,34 @@ void TablenetApp::setLogFolders(const QString& programFolder, const QString& fal
     m_fallbackLogFolder = fallbackFolder;
 }
 
+void TablenetApp::setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds)
+{
+    m_joinTimer->setInterval(joinTickMilliseconds);
+    m_watchInterval = watchMilliseconds;
+}
+
 void TablenetApp::start()
 {
     showAbout(nullptr);
     connect(m_about, &QDialog::finished, this, &TablenetApp::showStartMenu);
+}
+
+bool TablenetApp::startGame(Mode mode, const QString& name, const QString& deckPath,
+                            const QString& address)
+{
+    if (mode == Mode::Join)
+        openJoinDialog();
+    else
+        openHostDialog(mode);
+    StartDialog* dialog = mode == Mode::Join ? static_cast<StartDialog*>(m_join)
+                                             : static_cast<StartDialog*>(m_host);
+    dialog->setName(name);
+    if (m_join)
+        m_join->setAddress(address);
+    if (!dialog->useDeck(deckPath))
+        return false;
+    dialog->pressAction();
+    return true;
 }
 
 void TablenetApp::showAbout(QWidget* parent)
@@ -77,8 +122,8 @@ void TablenetApp::showStartMenu()
 {
     if (!m_menu) {
         m_menu = new StartMenu;
-        connect(m_menu, &StartMenu::soloRequested, this, [this] { openHostDialog(true); });
-        connect(m_menu, &StartMenu::hostRequested, this, [this] { openHostDialog(false); });
+        connect(m_menu, &StartMenu::soloRequested, this, [this] { openHostDialog(Mode::Solo); });
+        connect(m_menu, &StartMenu::hostRequested, this, [this] { openHostDialog(Mode::Host); });
         connect(m_menu, &StartMenu::joinRequested, this, &TablenetApp::openJoinDialog);
         connect(m_menu, &StartMenu::quitRequested, this, &TablenetApp::finished);
     }
@@ -87,78 +132,177 @@ void TablenetApp::showStartMenu()
     m_menu->activateWindow();
 }
 
-void TablenetApp::openHostDialog(bool solo)
+void TablenetApp::openHostDialog(Mode mode)
 {
+    const bool solo = mode == Mode::Solo;
     m_host = new FrmHost(m_prompter, solo ? FrmHost::Mode::Solo : FrmHost::Mode::Host);
     m_host->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_host, &StartDialog::cancelled, this, &TablenetApp::backToStartMenu);
-    if (solo)
-        connect(m_host, &FrmHost::beginRequested, this, &TablenetApp::beginSolo);
-    else
-        connect(m_host, &FrmHost::beginRequested, this, &TablenetApp::refuseOnlinePlay);
+    connect(m_host, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
+    connect(m_host, &FrmHost::beginRequested, this,
+            solo ? &TablenetApp::beginSolo : &TablenetApp::beginHost);
     // The next window is up before the menu goes, so there is never a moment without one.
     m_host->open();
-    m_menu->hide();
+    if (m_menu)
+        m_menu->hide();
 }
 
 void TablenetApp::openJoinDialog()
 {
     m_join = new FrmJoin(m_prompter);
     m_join->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_join, &StartDialog::cancelled, this, &TablenetApp::backToStartMenu);
-    connect(m_join, &FrmJoin::connectRequested, this, &TablenetApp::refuseOnlinePlay);
+    connect(m_join, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
+    connect(m_join, &FrmJoin::connectRequested, this, &TablenetApp::beginJoin);
     m_join->open();
-    m_menu->hide();
+    if (m_menu)
+        m_menu->hide();
+}
+
+void TablenetApp::dialogCancelled()
+{
+    if (m_joinTimer->isActive()) {
+        stopJoinAttempt(QStringLiteral("Connect attempt stopped by user."));
+        return;
+    }
+    // A host who gives up waiting frees the port again.
+    m_link->stopListening();
+    backToStartMenu();
 }
 
 void TablenetApp::backToStartMenu()
 {
     showStartMenu();
-    for (StartDialog* dialog : {static_cast<StartDialog*>(m_host), static_cast<StartDialog*>(m_join)}) {
+    closeDialogs();
+}
+
+void TablenetApp::closeDialogs()
+{
+    for (StartDialog* dialog :
+         {static_cast<StartDialog*>(m_host), static_cast<StartDialog*>(m_join)}) {
         if (dialog)
             dialog->close();
     }
 }
 
-void TablenetApp::refuseOnlinePlay()
+bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
 {
+    QString error;
+    if (!DeckFile::read(deckPath, deck, &error)) {
+        m_prompter.message(StartDialog::apptitle(), error, Prompter::Icon::Warning);
+        return false;
+    }
+    const QList<qint16> unknown = Game::unknownCardIds(*deck, m_cards);
+    if (unknown.isEmpty())
+        return true;
+    QStringList numbers;
+    for (qint16 id : unknown)
+        numbers.append(QString::number(id));
     m_prompter.message(StartDialog::apptitle(),
-                       QStringLiteral("Playing online is not available yet in this version. "
-                                      "Use \"Play Alone (Sample Draw)\" to try a deck."),
-                       Prompter::Icon::Information);
+                       QStringLiteral("The deck \"%1\" holds cards that the card database does "
+                                      "not know (card ids %2). Please choose another deck.")
+                           .arg(QDir::toNativeSeparators(deckPath), numbers.join(", ")),
+                       Prompter::Icon::Warning);
+    return false;
+}
+
+void TablenetApp::createGame(Mode mode, const QString& name)
+{
+    m_game = std::make_unique<Game>(m_cards, m_random);
+    m_game->logFolder = m_logFolder;
+    m_game->fallbackLogFolder = m_fallbackLogFolder;
+    if (mode == Mode::Solo) {
+        m_game->setupSolo(name);
+        return;
+    }
+    if (mode == Mode::Host)
+        m_game->setupHost(name);
+    else
+        m_game->setupJoiner(name);
+    m_server = std::make_unique<GameServer>(*m_game);
+    connect(m_game.get(), &Game::frameReady, m_link.get(), &PeerLink::send);
+    connect(m_link.get(), &PeerLink::frameReceived, m_game.get(),
+            [this](const QString& frame) { m_server->receive(frame); });
+}
+
+void TablenetApp::openBoard(const Deck& deck)
+{
+    m_board = new frmBoard(*m_game, m_cards, m_prompter);
+    m_board->setDeck(deck);
+    m_board->setWatchInterval(m_watchInterval);
+    connect(m_board, &frmBoard::aboutRequested, this, [this] { showAbout(m_board); });
+    connect(m_board, &frmBoard::gameEnded, this, &TablenetApp::finished);
+    if (!m_game->solomode)
+        m_board->watchLink(m_link.get());
+    m_board->show();
+    closeDialogs();
+    if (m_menu)
+        m_menu->close();
 }
 
 void TablenetApp::beginSolo(const QString& name, const QString& deckPath)
 {
     Deck deck;
+    if (!loadDeck(deckPath, &deck))
+        return;
+    createGame(Mode::Solo, name);
+    openBoard(deck);
+}
+
+void TablenetApp::beginHost(const QString& name, const QString& deckPath)
+{
+    if (m_link->isListening())
+        return;
+    Deck deck;
+    if (!loadDeck(deckPath, &deck))
+        return;
     QString error;
-    if (!DeckFile::read(deckPath, &deck, &error)) {
+    if (!m_link->listen(m_port, &error)) {
         m_prompter.message(StartDialog::apptitle(), error, Prompter::Icon::Warning);
         return;
     }
-    const QList<qint16> unknown = Game::unknownCardIds(deck, m_cards);
-    if (!unknown.isEmpty()) {
-        QStringList numbers;
-        for (qint16 id : unknown)
-            numbers.append(QString::number(id));
-        m_prompter.message(StartDialog::apptitle(),
-                           QStringLiteral("The deck \"%1\" holds cards that the card database "
-                                          "does not know (card ids %2). Please choose another "
-                                          "deck.")
-                               .arg(QDir::toNativeSeparators(deckPath), numbers.join(", ")),
-                           Prompter::Icon::Warning);
-        return;
-    }
+    createGame(Mode::Host, name);
+    m_pendingDeck = std::make_unique<Deck>(deck);
+    m_host->setWaiting(true);
+}
 
-    m_game = std::make_unique<Game>(m_cards, m_random);
-    m_game->logFolder = m_logFolder;
-    m_game->fallbackLogFolder = m_fallbackLogFolder;
-    m_game->setupSolo(name);
-    m_board = new frmBoard(*m_game, m_cards, m_prompter);
-    m_board->setDeck(deck);
-    connect(m_board, &frmBoard::aboutRequested, this, [this] { showAbout(m_board); });
-    connect(m_board, &frmBoard::gameEnded, this, &TablenetApp::finished);
-    m_board->show();
-    m_host->close();
-    m_menu->close();
+void TablenetApp::opponentArrived()
+{
+    if (!m_pendingDeck || m_board)
+        return;
+    openBoard(*m_pendingDeck);
+    m_pendingDeck.reset();
+}
+
+void TablenetApp::beginJoin(const QString& name, const QString& address, const QString& deckPath)
+{
+    Deck deck;
+    if (!loadDeck(deckPath, &deck))
+        return;
+    createGame(Mode::Join, name);
+    m_pendingDeck = std::make_unique<Deck>(deck);
+    m_join->setConnecting(true);
+    m_countdown = joinSeconds;
+    m_link->connectToHost(address, m_port);
+    m_joinTimer->start();
+}
+
+void TablenetApp::joinTick()
+{
+    m_join->showCountdown(m_countdown);
+    const int before = m_countdown--;
+    if (before == 1) {
+        stopJoinAttempt(QStringLiteral("Connection Timed Out."));
+    } else if (m_link->isConnected()) {
+        m_joinTimer->stop();
+        openBoard(*m_pendingDeck);
+        m_pendingDeck.reset();
+    }
+}
+
+void TablenetApp::stopJoinAttempt(const QString& message)
+{
+    // Stopped before the message shows, so no tick runs while it waits for the player.
+    m_joinTimer->stop();
+    m_link->abort();
+    m_join->setConnecting(false);
+    m_prompter.message(StartDialog::apptitle(), message, Prompter::Icon::Warning);
 }

@@ -10,26 +10,43 @@ class CardDatabase;
 class FrmHost;
 class FrmJoin;
 class Game;
+class GameServer;
+class PeerLink;
 class Prompter;
+class QTimer;
 class RandomSource;
+class StartDialog;
 class StartMenu;
 class frmBoard;
+struct Deck;
 
 // Runs the windows of one program run one after another: About box, start menu, the host or
-// join dialog, then the table, which stays until the program ends.
+// join dialog, then the table, which stays until the program ends. It owns the connection to
+// the opponent, which the dialogs open and the table uses.
 class TablenetApp : public QObject
 {
     Q_OBJECT
 
 public:
+    enum class Mode { Solo, Host, Join };
+
     TablenetApp(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
                 QObject* parent = nullptr);
     ~TablenetApp() override;
 
     // Where game logs go: the program folder, else the user's data folder.
     void setLogFolders(const QString& programFolder, const QString& fallbackFolder);
+    // The port to host on and join to; tests use a free one.
+    void setPort(quint16 port) { m_port = port; }
+    // The join countdown's and the table's watch intervals; tests shorten them.
+    void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds);
 
+    // The About box, then the start menu.
     void start();
+    // Straight into a game, as if the player had filled the dialog of `mode` and pressed its
+    // Begin or Connect; false when the deck file cannot be read.
+    bool startGame(Mode mode, const QString& name, const QString& deckPath,
+                   const QString& address = QString());
 
     AboutBox* aboutBox() const;
     StartMenu* startMenu() const;
@@ -37,6 +54,7 @@ public:
     FrmJoin* joinDialog() const;
     frmBoard* board() const;
     Game* game() const { return m_game.get(); }
+    PeerLink* link() const { return m_link.get(); }
 
 signals:
     // The program ends.
@@ -45,22 +63,38 @@ signals:
 private:
     void showAbout(QWidget* parent);
     void showStartMenu();
-    void openHostDialog(bool solo);
+    void openHostDialog(Mode mode);
     void openJoinDialog();
+    void dialogCancelled();
     void backToStartMenu();
+    bool loadDeck(const QString& deckPath, Deck* deck);
     void beginSolo(const QString& name, const QString& deckPath);
-    void refuseOnlinePlay();
+    void beginHost(const QString& name, const QString& deckPath);
+    void opponentArrived();
+    void beginJoin(const QString& name, const QString& address, const QString& deckPath);
+    void joinTick();
+    void stopJoinAttempt(const QString& message);
+    void createGame(Mode mode, const QString& name);
+    void openBoard(const Deck& deck);
+    void closeDialogs();
 
     const CardDatabase& m_cards;
     Prompter& m_prompter;
     RandomSource& m_random;
     QString m_logFolder;
     QString m_fallbackLogFolder;
+    quint16 m_port;
+    int m_watchInterval = 500;
 
     QPointer<AboutBox> m_about;
     QPointer<StartMenu> m_menu;
     QPointer<FrmHost> m_host;
     QPointer<FrmJoin> m_join;
+    std::unique_ptr<PeerLink> m_link;
     std::unique_ptr<Game> m_game;
+    std::unique_ptr<GameServer> m_server;
     QPointer<frmBoard> m_board;
+    std::unique_ptr<Deck> m_pendingDeck;
+    QTimer* m_joinTimer;
+    int m_countdown = 0;
 };

@@ -38,16 +38,36 @@ QString ChatLog::startLog(const QString& programFolder, const QDateTime& localSt
     m_pending.clear();
     m_usesFallbackFolder = false;
     m_logpath = logFileName(programFolder, localStart);
-    if (!openLog(m_logpath)) {
-        const QString fallbackPath = logFileName(fallbackFolder, localStart);
-        if (QDir().mkpath(fallbackFolder) && openLog(fallbackPath)) {
-            m_logpath = fallbackPath;
-            m_usesFallbackFolder = true;
-        } else {
-            reportFailure();
-        }
+    const QString path = claimLogFile(programFolder, localStart);
+    if (!path.isEmpty() && openLog(path)) {
+        m_logpath = path;
+        return m_logpath;
+    }
+    const QString fallbackPath = QDir().mkpath(fallbackFolder)
+                                     ? claimLogFile(fallbackFolder, localStart)
+                                     : QString();
+    if (!fallbackPath.isEmpty() && openLog(fallbackPath)) {
+        m_logpath = fallbackPath;
+        m_usesFallbackFolder = true;
+    } else {
+        reportFailure();
     }
     return m_logpath;
+}
+
+QString ChatLog::claimLogFile(const QString& folder, const QDateTime& localStart)
+{
+    // Two games started in the same second from one folder, such as a host and a joiner on one
+    // machine, would write one file: the later game takes the next second that is free.
+    for (int later = 0; later < 60; ++later) {
+        const QString path = logFileName(folder, localStart.addSecs(later));
+        QFile claim(path);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!claim.exists())
+            return QString();
+    }
+    return QString();
 }
 
 void ChatLog::finalWrite()

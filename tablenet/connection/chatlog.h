@@ -40,6 +40,7 @@ signals:
     void logWriteFailed(const QString& path);
 
 private:
+    static QString claimLogFile(const QString& folder, const QDateTime& localStart);
     bool openLog(const QString& path);
     void writePending();
     void reportFailure();

@@ -10,4 +10,13 @@ QString make(int code, const QString& payload = QString());
 // The text followed by spaces up to `width` characters: the fixed-width number fields.
 QString padfield(const QString& text, int width);
 
+// "+" ends a frame and "$" ends a list element, so a card name or chat text holding either is
+// sent with them spelled "%2B" and "%24"; the receiving table turns them back.
+QString escapeText(const QString& text);
+QString unescapeText(const QString& text);
+
+// A number field read strictly: the whole field, spaces aside, must be a decimal number that
+// fits 16 bits. Anything else is not a number and the frame that carries it is not obeyed.
+bool readNumber(QStringView field, int* value);
+
 } // namespace Frame

@@ -54,3 +54,8 @@ void FrmJoin::requestConnection()
     }
     emit connectRequested(name, address, deckPath());
 }
+
+void FrmJoin::setAddress(const QString& address)
+{
+    Text3->setText(address);
+}

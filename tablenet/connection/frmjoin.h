@@ -16,6 +16,7 @@ public:
     void setConnecting(bool connecting);
     // Shows "Connecting..." followed by the seconds left.
     void showCountdown(int seconds);
+    void setAddress(const QString& address);
 
 signals:
     // Name, address and deck are all given; `name` and `address` are trimmed.

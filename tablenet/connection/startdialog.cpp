@@ -130,13 +130,28 @@ void StartDialog::selectDeck()
 {
     const QString path = m_prompter.askOpenFileName(QStringLiteral("Select Deck"),
                                                     QStringLiteral("Decks (*.ZDK *.zdk)"));
-    if (path.isEmpty())
-        return;
+    // A file that cannot be read leaves the earlier choice standing, without a word.
+    if (!path.isEmpty())
+        useDeck(path);
+}
+
+void StartDialog::setName(const QString& name)
+{
+    Text1->setText(name);
+}
+
+bool StartDialog::useDeck(const QString& path)
+{
     DeckHeader header;
     QString error;
-    // A file that cannot be read leaves the earlier choice standing, without a word.
     if (!DeckFile::readHeader(path, &header, &error))
-        return;
+        return false;
     Text2->setText(header.deckName);
     m_deckPath = path;
+    return true;
+}
+
+void StartDialog::pressAction()
+{
+    emit btnup[Action]->activated();
 }

@@ -26,6 +26,12 @@ public:
     ImageButton* button(int index) const { return btnup[index]; }
     QString deckPath() const { return m_deckPath; }
 
+    // Fill the dialog in as a player would, for starts from the command line: the name, a deck
+    // file taken without the file dialog (false when it cannot be read), and the action button.
+    void setName(const QString& name);
+    bool useDeck(const QString& path);
+    void pressAction();
+
 public slots:
     void reject() override;
 

@@ -3,7 +3,9 @@
 #include "carddatabase.h"
 #include "carddetailpanel.h"
 #include "chatpane.h"
+#include "frmhort.h"
 #include "game.h"
+#include "peerlink.h"
 #include "prompter.h"
 #include "tablesurface.h"
 #include "twips.h"
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +53,73 @@ frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QW
 
     connect(&m_game, &Game::pilesChanged, this, &frmBoard::refreshPiles);
     connect(&m_game, &Game::tableChanged, b1, qOverload<>(&QWidget::update));
+    connect(&m_game, &Game::turnChanged, this, [this] { Lturn->setText(m_game.turnText()); });
+    // Both open a modal window, which must not run inside the handler of the frame that asked
+    // for it: frames arriving meanwhile would wait until it closes.
+    connect(&m_game, &Game::coinTossWanted, this, &frmBoard::showCoinToss, Qt::QueuedConnection);
+    connect(&m_game, &Game::opponentEnded, this, &frmBoard::opponentEnded, Qt::QueuedConnection);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &frmBoard::watchTick);
+}
+
+void frmBoard::watchLink(PeerLink* link)
+{
+    m_link = link;
+    Timer1->start();
+}
+
+void frmBoard::setWatchInterval(int milliseconds)
+{
+    Timer1->setInterval(milliseconds);
+}
+
+void frmBoard::watchTick()
+{
+    if (!m_namesshown && !m_game.playernames[m_game.myindex].isEmpty() &&
+        !m_game.playernames[m_game.oppindex].isEmpty()) {
+        m_namesshown = true;
+        // The host's stockpile lies low and the joiner's high, on both screens alike.
+        b1->setStockpileNames(m_game.playernames[0], m_game.playernames[1]);
+    }
+    if (m_link && m_link->isClosedOrClosing()) {
+        Timer1->stop();
+        m_prompter.message(boardTitle, QStringLiteral("Your opponent has disconnected."),
+                           Prompter::Icon::Critical);
+        finish();
+    }
+}
+
+frmHorT* frmBoard::coinTossDialog() const
+{
+    return m_coinToss;
+}
+
+void frmBoard::showCoinToss()
+{
+    m_coinToss = new frmHorT(this);
+    m_coinToss->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_coinToss, &QDialog::accepted, this,
+            [this] { m_game.tossCoin(m_coinToss->headsCalled()); });
+    m_coinToss->open();
+}
+
+void frmBoard::opponentEnded()
+{
+    Timer1->stop();
+    m_prompter.message(boardTitle,
+                       QStringLiteral("Your opponent has ended the game and disconnected."),
+                       Prompter::Icon::Information);
+    if (m_link)
+        m_link->abort();
+    finish();
+}
+
+void frmBoard::finish()
+{
+    m_mayclose = true;
+    close();
 }
 
 void frmBoard::createPanels()
@@ -148,6 +218,8 @@ void frmBoard::firstActivation()
 {
     if (m_game.solomode)
         setWindowTitle(QStringLiteral("Sample Draw"));
+    else if (!m_game.isjoiner)
+        m_game.sendHello();
     Lyou->setText(m_game.myname);
     m_game.initialize(m_deck, ownStockpile());
     b1->setStockpileNames(m_game.myname, b1->upperName());
@@ -197,7 +269,15 @@ void frmBoard::endGame()
                              Prompter::Icon::Question))
         return;
     m_mayclose = true;
-    m_game.chat.append(QStringLiteral("Game ended Voluntarily."));
+    m_game.endVoluntarily();
+    if (!m_game.solomode) {
+        Timer1->stop();
+        m_prompter.message(boardTitle, QStringLiteral("Click Me to Disconnect."),
+                           Prompter::Icon::Warning);
+        // The farewell frames must reach the peer before the connection goes.
+        if (m_link)
+            m_link->closeGracefully();
+    }
     close();
 }
 

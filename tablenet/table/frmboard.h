@@ -3,16 +3,20 @@
 #include "boardlayout.h"
 #include "deckfile.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class CardDatabase;
 class CardDetailPanel;
 class ChatPane;
 class Game;
+class PeerLink;
 class Prompter;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QTimer;
+class frmHorT;
 class TableSurface;
 
 // The game table window: the table with both stockpiles, the hand and scrapheap lists, the card
@@ -27,17 +31,25 @@ public:
 
     // The deck this side plays; the game starts with it when the window is first shown.
     void setDeck(const Deck& deck) { m_deck = deck; }
+    // The connection to the opponent; none in solo play. From now on the window shows both
+    // names once they are known and ends the game when the connection is lost.
+    void watchLink(PeerLink* link);
+    // How often that happens; a test may shorten it.
+    void setWatchInterval(int milliseconds);
 
     const BoardLayout& boardLayout() const { return m_layout; }
     QListWidget* handList() const { return List3; }
     QListWidget* scrapheapList() const { return List2; }
     QLabel* stockpileStatus() const { return Lpile; }
+    QLabel* turnLabel() const { return Lturn; }
     CardDetailPanel* detailPanel() const { return Picture1; }
     TableSurface* table() const { return b1; }
     QMenu* stockpileMenu() const { return mnuCom; }
 
     // The Stockpile menu's "End Game (Disconnect)".
     void endGame();
+    // The frame before the table: the coin toss, which the host's game asks for.
+    frmHorT* coinTossDialog() const;
 
 signals:
     void aboutRequested();
@@ -56,6 +68,10 @@ private:
     void showPileCard(QListWidget* list, int row);
     void openStockpileMenu(bool lower, const QPoint& globalPos);
     QRect ownStockpile() const;
+    void watchTick();
+    void showCoinToss();
+    void opponentEnded();
+    void finish();
 
     Game& m_game;
     const CardDatabase& m_cards;
@@ -64,6 +80,10 @@ private:
     Deck m_deck;
     bool m_firstActivation = true;
     bool m_mayclose = false;
+    bool m_namesshown = false;
+    PeerLink* m_link = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPointer<frmHorT> m_coinToss;
 
     CardDetailPanel* Picture1 = nullptr;
     QWidget* Picture3 = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,6 +46,38 @@ void Game::setupSolo(const QString& name)
     playernames[0] = name;
 }
 
+void Game::setupHost(const QString& name)
+{
+    solomode = false;
+    isjoiner = false;
+    myindex = 0;
+    oppindex = 1;
+    myname = name;
+    playernames[0] = name;
+}
+
+void Game::setupJoiner(const QString& name)
+{
+    solomode = false;
+    isjoiner = true;
+    myindex = 1;
+    oppindex = 0;
+    myname = name;
+    playernames[1] = name;
+}
+
+QString Game::turnText() const
+{
+    return QStringLiteral("Turn %1, %2").arg(turn.turn).arg(playernames[turn.active]);
+}
+
+QString Game::phaseName(int phase)
+{
+    static const QStringList names = {"UnTap Phase",    "Draw Phase",     "Repair/Reload Phase",
+                                      "Deploy Phase",   "Missions Phase", "End of Turn Phase"};
+    return names.value(phase - 1);
+}
+
 QList<qint16> Game::unknownCardIds(const Deck& deck, const CardDatabase& cards)
 {
     QList<qint16> unknown;
@@ -74,7 +107,7 @@ bool Game::initialize(const Deck& deck, const QRect& ownStockpile)
             const QString text = QStringLiteral("Dropped %1 to table from deck.")
                                      .arg(entry.name.trimmed());
             chat.append(text);
-            send(4, text);
+            sendChatText(text);
             for (int copy = 0; copy < entry.count; ++copy) {
                 addcard(myindex, x, y, entry.id, 0);
                 x += ownStockpile.width() + 20;
@@ -184,8 +217,174 @@ CardPicture Game::pictureFor(qint16 id) const
 
 void Game::sendChat(const QString& typed)
 {
-    send(4, typed.trimmed());
+    sendChatText(typed.trimmed());
     chat.append(myname + u':' + typed);
+}
+
+void Game::sendHello()
+{
+    send(1);
+}
+
+QString Game::cointoss()
+{
+    m_random.reseed();
+    const int n = int(std::floor(m_random.uniform() * 1000)) + 1;
+    return n % 2 == 0 ? QStringLiteral("Heads") : QStringLiteral("Tails");
+}
+
+void Game::tossCoin(bool callHeads)
+{
+    const QString call = callHeads ? QStringLiteral("I choose Heads.")
+                                   : QStringLiteral("I choose Tails.");
+    chat.append(call);
+    sendChatText(call);
+    const QString result = cointoss();
+    const QString flip = QStringLiteral("Flip Coin...It's ") + result;
+    chat.append(flip);
+    sendChatText(flip);
+    const bool won = (result == QLatin1String("Heads")) == callHeads;
+    turn.active = won ? myindex : oppindex;
+    send(45, QString::number(turn.active));
+    emit turnChanged();
+}
+
+void Game::endVoluntarily()
+{
+    chat.append(QStringLiteral("Game ended Voluntarily."));
+    sendChatText(QStringLiteral("Your opponent has chosen to voluntarily end this game."));
+    send(20);
+}
+
+void Game::receiveHello()
+{
+    send(2, Frame::escapeText(myname));
+}
+
+void Game::receivePlayerName(const QString& name)
+{
+    playernames[oppindex] = name;
+    chat.append(QStringLiteral("QZ:") + name + QStringLiteral(" is online!"));
+    if (isjoiner)
+        return;
+    send(2, Frame::escapeText(myname));
+    emit coinTossWanted();
+}
+
+void Game::receiveChat(const QString& text)
+{
+    chat.append(peerName() + u':' + text);
+}
+
+void Game::receivePlacement(int x, int y, int owner, qint16 id, bool faceDown)
+{
+    addcard(owner, x, y, id, faceDown ? -1 : 0, Origin::Peer);
+}
+
+void Game::receiveGiven(int slot)
+{
+    TableSlot* given = table.slot(slot);
+    if (!given)
+        return;
+    given->card.owner = qint16(myindex);
+    chat.append(peerName() + QStringLiteral(" gives you ") + given->card.name.trimmed() + u'.');
+    emit tableChanged();
+}
+
+void Game::receiveMarker(Marker marker, int slot, bool on)
+{
+    TableSlot* marked = table.slot(slot);
+    if (!marked)
+        return;
+    static const struct
+    {
+        const char* on;
+        const char* off;
+    } words[] = {{"Depleted.", "Undepleted."}, {"Tapped.", "Untapped."}, {"Guarding.", "UnGuarding."}};
+    bool* state = marker == Marker::Depleted ? &marked->depleted
+                  : marker == Marker::Tapped ? &marked->tapped
+                                             : &marked->guarding;
+    *state = on;
+    const QString word = QString::fromLatin1(on ? words[int(marker)].on : words[int(marker)].off);
+    const QString what = marked->card.hdn ? QStringLiteral("Hidden Card ") + word
+                                          : marked->card.name.trimmed() + u' ' + word;
+    chat.append(peerName() + u':' + what);
+    emit tableChanged();
+}
+
+void Game::receiveMove(int slot, int left, int top)
+{
+    TableSlot* moved = table.slot(slot);
+    if (!moved)
+        return;
+    moved->x = left;
+    moved->y = top;
+    emit tableChanged();
+}
+
+void Game::receiveHidden(int slot, bool hide)
+{
+    TableSlot* turned = table.slot(slot);
+    if (!turned)
+        return;
+    if (hide) {
+        turned->card.hdn = -1;
+        turned->picture = CardPicture::Hidden;
+        chat.append(peerName() + QStringLiteral(" hides a card."));
+    } else {
+        turned->card.hdn = 0;
+        turned->picture = pictureFor(turned->card.id);
+        chat.append(peerName() + QStringLiteral(" reveals ") + turned->card.name.trimmed() + u'.');
+    }
+    emit tableChanged();
+}
+
+void Game::setcounters(int slot, int damage, int general, int construction, int hidegeneral)
+{
+    TableSlot* counted = table.slot(slot);
+    if (!counted)
+        return;
+    // Counters hold 0 to 99 whatever a peer sends.
+    const auto bounded = [](int value) { return qint16(std::clamp(value, 0, 99)); };
+    counted->card.damage = bounded(damage);
+    counted->card.general = bounded(general);
+    counted->card.construction = bounded(construction);
+    counted->card.hidegeneral = hidegeneral ? 1 : 0;
+    emit tableChanged();
+}
+
+void Game::receiveRemoved(int slot)
+{
+    if (TableSlot* removed = table.slot(slot)) {
+        removed->onTable = false;
+        emit tableChanged();
+    }
+}
+
+void Game::receiveFirstPlayer(int player)
+{
+    if (player != 0 && player != 1)
+        return;
+    turn.active = player;
+    emit turnChanged();
+}
+
+void Game::receiveToFront(int slot)
+{
+    if (!table.slot(slot))
+        return;
+    table.bringToFront(slot);
+    emit tableChanged();
+}
+
+void Game::receiveGameEnded()
+{
+    emit opponentEnded();
+}
+
+void Game::sendChatText(const QString& text)
+{
+    send(4, Frame::escapeText(text));
 }
 
 void Game::send(int code, const QString& payload)

@@ -52,8 +52,23 @@ public:
     QString fallbackLogFolder;
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 
-    // Plays alone as player 0.
+    // Plays alone as player 0, hosts as player 0, or joins as player 1.
     void setupSolo(const QString& name);
+    void setupHost(const QString& name);
+    void setupJoiner(const QString& name);
+
+    // The shared turn record; both tables step it alike.
+    struct TurnRecord
+    {
+        int phase = 1;
+        int turn = 1;
+        int half = 1;
+        int active = 0;
+    };
+    TurnRecord turn;
+    // "Turn " + turn counter + ", " + the active player's name.
+    QString turnText() const;
+    static QString phaseName(int phase);
 
     // Ids of the deck's entries that the card table does not hold, each once.
     static QList<qint16> unknownCardIds(const Deck& deck, const CardDatabase& cards);
@@ -78,14 +93,47 @@ public:
     // A line the user typed in the message line.
     void sendChat(const QString& typed);
 
+    // The host's first words once the opponent is connected.
+    void sendHello();
+    // "Heads" or "Tails", freshly from the clock-seeded random source.
+    QString cointoss();
+    // The host's call in the coin toss; the winner of the toss goes first.
+    void tossCoin(bool callHeads);
+    // "End Game (Disconnect)": the last line of the game, and the peer is told.
+    void endVoluntarily();
+
+    // What the peer tells; the frames are already read and checked. A message naming a slot
+    // that does not exist is ignored.
+    void receiveHello();
+    void receivePlayerName(const QString& name);
+    void receiveChat(const QString& text);
+    void receivePlacement(int x, int y, int owner, qint16 id, bool faceDown);
+    void receiveGiven(int slot);
+    enum class Marker { Depleted, Tapped, Guarding };
+    void receiveMarker(Marker marker, int slot, bool on);
+    void receiveMove(int slot, int left, int top);
+    void receiveHidden(int slot, bool hide);
+    void setcounters(int slot, int damage, int general, int construction, int hidegeneral);
+    void receiveRemoved(int slot);
+    void receiveFirstPlayer(int player);
+    void receiveToFront(int slot);
+    void receiveGameEnded();
+
 signals:
     // A whole frame for the peer; never emitted in solo mode.
     void frameReady(const QString& frame);
     void pilesChanged();
     void tableChanged();
+    void turnChanged();
+    // The host learnt the joiner's name: the coin toss decides who goes first.
+    void coinTossWanted();
+    // The opponent ended the game.
+    void opponentEnded();
 
 private:
     void send(int code, const QString& payload = QString());
+    void sendChatText(const QString& text);
+    QString peerName() const { return playernames[oppindex]; }
     int place(int owner, int x, int y, qint16 ind, int hdn);
     void announcePlacement(const TableSlot& slot);
     CardPicture pictureFor(qint16 id) const;

@@ -194,10 +194,12 @@ private slots:
         QCOMPARE(fileBytes(log.logpath()), QByteArray("Xnn:hello\r\nBob:hi\r\n\r\n"));
     }
 
-    void startReplacesAnOlderFile()
+    void gamesStartedInOneSecondKeepTheirOwnFiles()
     {
+        // A host and a joiner on one machine start in the same second, in the same folder.
         QTemporaryDir dir;
-        QFile older(ChatLog::logFileName(dir.path(), gameStart()));
+        const QString taken = ChatLog::logFileName(dir.path(), gameStart());
+        QFile older(taken);
         QVERIFY(older.open(QIODevice::WriteOnly));
         older.write(QByteArray(1000, 'Z'));
         older.close();
@@ -205,9 +207,11 @@ private slots:
         ChatLog log;
         log.append("QZ:Bob is online!");
         log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
-        QCOMPARE(fileBytes(log.logpath()), QByteArray("QZ:Bob is online!\r\n\r\n"));
+        QCOMPARE(log.logpath(), ChatLog::logFileName(dir.path(), gameStart().addSecs(1)));
+        QVERIFY(!log.usesFallbackFolder());
         log.append("Bob:hi");
         QCOMPARE(fileBytes(log.logpath()), QByteArray("QZ:Bob is online!\r\nBob:hi\r\n\r\n"));
+        QCOMPARE(fileBytes(taken), QByteArray(1000, 'Z'));
     }
 
     void logFolder_data()

@@ -203,27 +203,22 @@ private slots:
         QVERIFY(m_app->board());
     }
 
-    void onlinePlaySaysItIsNotAvailable()
+    void cancelGoesBackToTheMenu()
     {
         FrmHost* host = openHostDialog(StartMenu::Host);
         QVERIFY(host);
         QCOMPARE(host->windowTitle(), QStringLiteral("Host Game"));
-        begin(host, "Ann", programDir + "/Vanguard.ZDK");
-        QVERIFY(!m_app->board());
-        QVERIFY(m_prompter.shown.last().text.contains("not available yet"));
-
         press(host->button(StartDialog::Cancel));
         QVERIFY(m_app->startMenu()->isVisible());
         QTRY_VERIFY(!m_app->hostDialog());
 
         press(m_app->startMenu()->button(StartMenu::Join));
-        FrmJoin* join = m_app->joinDialog();
-        QVERIFY(join);
-        QTest::keyClicks(join->findChild<QLineEdit*>("Text1"), "Bo");
-        m_prompter.fileAnswers.append(programDir + "/Vanguard.ZDK");
-        press(join->button(StartDialog::SelectDeck));
-        press(join->button(StartDialog::Action));
-        QVERIFY(m_prompter.shown.last().text.contains("not available yet"));
+        QVERIFY(m_app->joinDialog());
+        QVERIFY(!m_app->startMenu()->isVisible());
+        press(m_app->joinDialog()->button(StartDialog::Cancel));
+        QVERIFY(m_app->startMenu()->isVisible());
+        QTRY_VERIFY(!m_app->joinDialog());
+        QVERIFY(m_prompter.shown.isEmpty());
     }
 
     void quitEndsTheProgram()

@@ -1,0 +1,128 @@
+#include "peerlink.h"
+
+#include "ansitext.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+PeerLink::PeerLink(QObject* parent) : QObject(parent) {}
+
+PeerLink::~PeerLink()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+bool PeerLink::listen(quint16 port, QString* error)
+{
+    if (isListening())
+        return true;
+    if (!m_server) {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, &PeerLink::acceptConnection);
+    }
+    if (m_server->listen(QHostAddress::Any, port))
+        return true;
+    QString reason = m_server->errorString();
+    if (m_server->serverError() == QAbstractSocket::SocketAccessError) {
+        reason += QStringLiteral(". On this system only an administrator may open ports below "
+                                 "1024; ask one to run the game with that right.");
+    } else if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        reason += QStringLiteral(". Another program, or another game, is already using it.");
+    }
+    *error = QStringLiteral("Cannot host a game on port %1: %2").arg(port).arg(reason);
+    return false;
+}
+
+bool PeerLink::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void PeerLink::stopListening()
+{
+    if (m_server)
+        m_server->close();
+}
+
+void PeerLink::acceptConnection()
+{
+    while (QTcpSocket* incoming = m_server->nextPendingConnection()) {
+        // One opponent per game: a later request is turned away without touching the game.
+        if (m_socket) {
+            incoming->abort();
+            incoming->deleteLater();
+            continue;
+        }
+        adopt(incoming);
+        emit peerConnected();
+    }
+}
+
+void PeerLink::connectToHost(const QString& address, quint16 port)
+{
+    if (m_socket)
+        m_socket->abort();
+    auto* socket = new QTcpSocket(this);
+    adopt(socket);
+    socket->connectToHost(address, port);
+}
+
+void PeerLink::adopt(QTcpSocket* socket)
+{
+    socket->setParent(this);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket = socket;
+    m_reader = FrameReader();
+    connect(socket, &QTcpSocket::readyRead, this, &PeerLink::readArrived);
+}
+
+bool PeerLink::isConnected() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+bool PeerLink::isClosedOrClosing() const
+{
+    return !m_socket || m_socket->state() == QAbstractSocket::UnconnectedState ||
+           m_socket->state() == QAbstractSocket::ClosingState;
+}
+
+void PeerLink::send(const QString& frame)
+{
+    if (isConnected())
+        m_socket->write(AnsiText::encode(frame));
+}
+
+void PeerLink::readArrived()
+{
+    QStringList frames;
+    if (!m_reader.feed(AnsiText::decode(m_socket->readAll()), &frames)) {
+        m_socket->abort();
+        emit frameTooLong();
+        return;
+    }
+    // A receiver may end the game and close the link while frames of this arrival remain.
+    const QPointer<QTcpSocket> socket = m_socket;
+    for (const QString& frame : frames) {
+        if (!socket || socket != m_socket)
+            break;
+        emit frameReceived(frame);
+    }
+}
+
+void PeerLink::closeGracefully()
+{
+    if (!m_socket)
+        return;
+    m_socket->flush();
+    m_socket->disconnectFromHost();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->waitForDisconnected(1000);
+}
+
+void PeerLink::abort()
+{
+    if (m_socket)
+        m_socket->abort();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framereader.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The one connection to the other table: the host listens for it, the joiner connects. Frames
+// go out whole; what arrives is cut into frames and handed on in order.
+class PeerLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The port every copy of the program hosts on and joins to.
+    static constexpr quint16 gamePort = 1001;
+
+    explicit PeerLink(QObject* parent = nullptr);
+    ~PeerLink() override;
+
+    // Starts listening; on failure `error` says why in words a player can act on. Listening
+    // twice on one link is a no-op.
+    bool listen(quint16 port, QString* error);
+    bool isListening() const;
+    void stopListening();
+
+    void connectToHost(const QString& address, quint16 port);
+    bool isConnected() const;
+    // True once the connection is gone or going: the disconnect watch ends the game on it.
+    bool isClosedOrClosing() const;
+
+    void send(const QString& frame);
+    // Lets the frames already sent reach the peer, then closes.
+    void closeGracefully();
+    // Drops the connection at once, as when a join attempt is given up.
+    void abort();
+
+signals:
+    // The host's listener accepted the opponent's connection.
+    void peerConnected();
+    void frameReceived(const QString& frame);
+    // The peer sent more than a frame may hold without ending it; the link is closed.
+    void frameTooLong();
+
+private:
+    void acceptConnection();
+    void adopt(QTcpSocket* socket);
+    void readArrived();
+
+    QPointer<QTcpServer> m_server;
+    QPointer<QTcpSocket> m_socket;
+    FrameReader m_reader;
+};
