@@ -1,1 +1,103 @@
 #include "deckdocument.h"
+
+#include "ansitext.h"
+#include "card.h"
+
+#include <QSet>
+
+QString DeckDocument::listLine(const DeckEntry& entry)
+{
+    return QString::number(entry.count) + QStringLiteral(" - ") + entry.name.trimmed();
+}
+
+QStringList DeckDocument::listLines() const
+{
+    QStringList lines;
+    lines.reserve(entries.size());
+    for (const DeckEntry& entry : entries)
+        lines.append(listLine(entry));
+    return lines;
+}
+
+int DeckDocument::totalCount() const
+{
+    int total = 0;
+    for (const DeckEntry& entry : entries)
+        total += entry.count;
+    return total;
+}
+
+int DeckDocument::indexOf(qint16 id) const
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+void DeckDocument::addCopy(qint16 id, const QString& name)
+{
+    const int row = indexOf(id);
+    if (row >= 0)
+        ++entries[row].count;
+    else
+        entries.append(DeckEntry{id, 1, AnsiText::fitted(name, DeckFile::textSize)});
+    header.entryCount = qint16(entries.size());
+    changed = true;
+}
+
+void DeckDocument::removeRows(const QList<int>& rows)
+{
+    const QSet<int> dropped(rows.begin(), rows.end());
+    QList<DeckEntry> kept;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!dropped.contains(int(i)))
+            kept.append(entries[i]);
+    }
+    entries = kept;
+    header.entryCount = qint16(entries.size());
+    changed = true;
+}
+
+QList<qint16> DeckDocument::unknownIds(const CardLookup& lookup) const
+{
+    QList<qint16> ids;
+    for (const DeckEntry& entry : entries) {
+        if (!lookup(entry.id))
+            ids.append(entry.id);
+    }
+    return ids;
+}
+
+bool DeckDocument::hasBox(const CardLookup& lookup) const
+{
+    for (const DeckEntry& entry : entries) {
+        const Card* card = lookup(entry.id);
+        if (card && card->mainType == QLatin1String("Box"))
+            return true;
+    }
+    return false;
+}
+
+bool DeckDocument::open(const QString& filePath, QString* error)
+{
+    Deck deck;
+    if (!DeckFile::read(filePath, &deck, error))
+        return false;
+    header = deck.header;
+    entries = deck.entries;
+    path = filePath;
+    changed = false;
+    return true;
+}
+
+bool DeckDocument::save(QString* error)
+{
+    Deck deck{header, entries};
+    if (!DeckFile::write(path, deck, error))
+        return false;
+    header.entryCount = deck.header.entryCount;
+    changed = false;
+    return true;
+}

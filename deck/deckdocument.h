@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deckfile.h"
+#include "deckrules.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,12 @@ public:
     void addCopy(qint16 id, const QString& name);
     // Drops the entries at these list rows, keeping the others in order. Marks it changed.
     void removeRows(const QList<int>& rows);
+
+    // Ids of the entries the card table does not hold, in list order, so the window can name
+    // them when the deck opens.
+    QList<qint16> unknownIds(const CardLookup& lookup) const;
+    // Whether an entry's card is a Box card; the quantity dialog gives it one place more.
+    bool hasBox(const CardLookup& lookup) const;
 
     // Reads the deck file at `path`; on failure nothing changes and `error` says why.
     bool open(const QString& path, QString* error);

@@ -1,1 +1,139 @@
 #include "frmnum.h"
+
+#include "card.h"
+#include "prompter.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString messageTitle = QStringLiteral("Valdrake");
+
+} // namespace
+
+frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
+               const DeckHeader& deckProps, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_rules(card, current, deckTotal, hasBox, deckProps), m_prompter(prompter),
+      m_quantity(current), Label1(new QLabel(card.name.trimmed())), Tquan(new QLineEdit),
+      VScroll1(new QScrollBar(Qt::Vertical))
+{
+    setObjectName(QStringLiteral("frmNum"));
+    setWindowTitle(QStringLiteral("Card Quantity"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Tquan->setObjectName(QStringLiteral("Tquan"));
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+
+    // The card name comes from the database: never read as markup.
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAutoFillBackground(true);
+    Label1->setContentsMargins(8, 4, 8, 4);
+    QPalette strip = Label1->palette();
+    strip.setColor(QPalette::Window, QColor(0, 0, 160));
+    strip.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(strip);
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+
+    auto* prompt = new QLabel(QStringLiteral("Set Quantity to"));
+    prompt->setTextFormat(Qt::PlainText);
+    Tquan->setAlignment(Qt::AlignCenter);
+    Tquan->setFixedWidth(Tquan->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    VScroll1->setRange(0, m_rules.bound());
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setFixedHeight(Tquan->sizeHint().height() + 12);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(prompt);
+    row->addSpacing(8);
+    row->addWidget(Tquan);
+    row->addWidget(VScroll1);
+    row->addStretch();
+
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* inside = new QVBoxLayout(frame);
+    inside->addWidget(Label1);
+    inside->addLayout(row);
+
+    auto* done = new QPushButton(QStringLiteral("&Done"));
+    done->setObjectName(QStringLiteral("cmdDone"));
+    done->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(done);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    // A name of forty wide characters needs more than the usual width.
+    setFixedSize(std::max(312, layout->sizeHint().width()), layout->sizeHint().height());
+
+    connect(Tquan, &QLineEdit::textChanged, this, &frmNum::Tquan_Change);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmNum::VScroll1_Change);
+    connect(done, &QPushButton::clicked, this, &frmNum::Done_Click);
+
+    // The start value is checked against the size limit like any other, so a deck that is
+    // already too large is brought down as the dialog opens.
+    const int start = m_rules.startValue();
+    Tquan->setText(QString::number(start));
+    VScroll1->setValue(start);
+}
+
+int frmNum::quantity() const
+{
+    return m_quantity;
+}
+
+void frmNum::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmNum::VScroll1_Change(int value)
+{
+    Tquan->setText(QString::number(value));
+    // Each copy given back is announced, as if the user had stepped down once per message;
+    // at 0 there is nothing left to give back, so the stepping and the messages end there.
+    const int fitting = m_rules.fittingValue(value);
+    for (int step = value; step > fitting; --step)
+        m_prompter.message(messageTitle,
+                           QStringLiteral("This action will exceed your deck size limit!"),
+                           Prompter::Icon::Warning);
+    if (fitting != value)
+        VScroll1->setValue(fitting);
+}
+
+void frmNum::Tquan_Change(const QString& text)
+{
+    const QString clamped = m_rules.clampedText(text);
+    if (clamped != text)
+        Tquan->setText(clamped);
+}
+
+void frmNum::Done_Click()
+{
+    QString refusal;
+    const std::optional<int> accepted = m_rules.acceptedQuantity(Tquan->text(), &refusal);
+    if (!accepted) {
+        m_prompter.message(messageTitle, refusal, Prompter::Icon::Warning);
+        return;
+    }
+    m_quantity = *accepted;
+    accept();
+}

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "deckfile.h"
+#include "quantityrules.h"
 
 #include <QDialog>
 
 class Prompter;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
 struct Card;
 
 // The card quantity dialog for one deck entry. After exec(), quantity() is the chosen count,
@@ -19,4 +23,19 @@ public:
            Prompter& prompter, QWidget* parent = nullptr);
 
     int quantity() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void VScroll1_Change(int value);
+    void Tquan_Change(const QString& text);
+    void Done_Click();
+
+    QuantityRules m_rules;
+    Prompter& m_prompter;
+    int m_quantity;
+    QLabel* Label1;
+    QLineEdit* Tquan;
+    QScrollBar* VScroll1;
 };

@@ -15,12 +15,6 @@
 #include <QDir>
 #include <QTimer>
 
-namespace {
-
-constexpr int joinSeconds = 60;
-
-} // namespace
-
 TablenetApp::TablenetApp(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
                          QObject* parent)
     : QObject(parent), m_cards(cards), m_prompter(prompter), m_random(random),
@@ -280,18 +274,18 @@ void TablenetApp::beginJoin(const QString& name, const QString& address, const Q
     createGame(Mode::Join, name);
     m_pendingDeck = std::make_unique<Deck>(deck);
     m_join->setConnecting(true);
-    m_countdown = joinSeconds;
+    m_countdown.start();
     m_link->connectToHost(address, m_port);
     m_joinTimer->start();
 }
 
 void TablenetApp::joinTick()
 {
-    m_join->showCountdown(m_countdown);
-    const int before = m_countdown--;
-    if (before == 1) {
+    const JoinCountdown::Outcome outcome = m_countdown.tick(m_link->isConnected());
+    m_join->showCountdown(m_countdown.shown());
+    if (outcome == JoinCountdown::Outcome::TimedOut) {
         stopJoinAttempt(QStringLiteral("Connection Timed Out."));
-    } else if (m_link->isConnected()) {
+    } else if (outcome == JoinCountdown::Outcome::Connected) {
         m_joinTimer->stop();
         openBoard(*m_pendingDeck);
         m_pendingDeck.reset();

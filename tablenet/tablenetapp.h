@@ -1,5 +1,7 @@
 #pragma once
 
+#include "joincountdown.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -96,5 +98,5 @@ private:
     QPointer<frmBoard> m_board;
     std::unique_ptr<Deck> m_pendingDeck;
     QTimer* m_joinTimer;
-    int m_countdown = 0;
+    JoinCountdown m_countdown;
 };

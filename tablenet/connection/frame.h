@@ -11,7 +11,8 @@ QString make(int code, const QString& payload = QString());
 QString padfield(const QString& text, int width);
 
 // "+" ends a frame and "$" ends a list element, so a card name or chat text holding either is
-// sent with them spelled "%2B" and "%24"; the receiving table turns them back.
+// sent with them spelled "%2B" and "%24", and "%" itself as "%25"; the receiving table turns
+// them back.
 QString escapeText(const QString& text);
 QString unescapeText(const QString& text);
 

@@ -180,7 +180,8 @@ void frmBoard::createPanels()
     place(Frame1, m_layout.frame1);
     Frame1->setStyleSheet(QStringLiteral("#Frame1 { border: 1px solid rgb(140,140,140); "
                                          "border-radius: 4px; }"));
-    Lturn = makeLabel(QStringLiteral("Turn 1"), Frame1, QStringLiteral("Lturn"));
+    // The coin toss may have named the first player before this window opened.
+    Lturn = makeLabel(m_game.turnText(), Frame1, QStringLiteral("Lturn"));
     Lturn->setGeometry(8, 8, Frame1->width() - 16, 18);
     Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
     Lphase->setGeometry(8, 30, Frame1->width() - 16, 18);

@@ -68,6 +68,8 @@ void Game::setupJoiner(const QString& name)
 
 QString Game::turnText() const
 {
+    if (!turn.firstPlayerChosen)
+        return QStringLiteral("Turn 1");
     return QStringLiteral("Turn %1, %2").arg(turn.turn).arg(playernames[turn.active]);
 }
 
@@ -245,6 +247,7 @@ void Game::tossCoin(bool callHeads)
     sendChatText(flip);
     const bool won = (result == QLatin1String("Heads")) == callHeads;
     turn.active = won ? myindex : oppindex;
+    turn.firstPlayerChosen = true;
     send(45, QString::number(turn.active));
     emit turnChanged();
 }
@@ -366,6 +369,7 @@ void Game::receiveFirstPlayer(int player)
     if (player != 0 && player != 1)
         return;
     turn.active = player;
+    turn.firstPlayerChosen = true;
     emit turnChanged();
 }
 

@@ -64,9 +64,12 @@ public:
         int turn = 1;
         int half = 1;
         int active = 0;
+        // Set once the coin toss has named the first player.
+        bool firstPlayerChosen = false;
     };
     TurnRecord turn;
-    // "Turn " + turn counter + ", " + the active player's name.
+    // "Turn " + turn counter + ", " + the active player's name; plain "Turn 1" until the coin
+    // toss has named the first player.
     QString turnText() const;
     static QString phaseName(int phase);
 

@@ -1,9 +1,484 @@
+#include "card.h"
+#include "deckfile.h"
+#include "frmnum.h"
+#include "frmprop.h"
+#include "houses.h"
+#include "quantityrules.h"
+#include "scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(DeckHeader)
+
+namespace {
+
+template <typename T> T* child(const QWidget& dialog, const char* name)
+{
+    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void clickDone(const QWidget& dialog)
+{
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdDone"), Qt::LeftButton);
+}
+
+Card cardOf(qint16 id, bool unique = false)
+{
+    Card card;
+    card.id = id;
+    card.name = QStringLiteral("Ridge Sentinel");
+    card.mainType = QStringLiteral("Vehicle");
+    card.set(CardFlag::Unique, unique);
+    return card;
+}
+
+DeckHeader limits(int maxCopies, int oneUnique = 1, int maxSize = 60)
+{
+    DeckHeader header;
+    header.maxCopies = qint16(maxCopies);
+    header.oneUnique = qint16(oneUnique);
+    header.maxSize = qint16(maxSize);
+    return header;
+}
+
+} // namespace
+
 class TestDeckDialogs : public QObject
 {
     Q_OBJECT
+
 private slots:
-    void placeholder() {}
+    void propertiesShowANewDeckAndWriteItBackUnchanged()
+    {
+        DeckHeader header;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        dialog.show();
+
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Deck Properties"));
+        QCOMPARE(child<QLineEdit>(dialog, "Tname")->text(), QStringLiteral("Untitled"));
+        QCOMPARE(child<QLineEdit>(dialog, "Twho")->text(), QString());
+        QCOMPARE(child<QLineEdit>(dialog, "Tsize")->text(), QStringLiteral("60"));
+        QVERIFY(!child<QCheckBox>(dialog, "Check1")->isChecked());
+        QVERIFY(child<QCheckBox>(dialog, "Check2")->isChecked());
+        const QComboBox* Cpick = child<QComboBox>(dialog, "Cpick");
+        QCOMPARE(Cpick->count(), Houses::count);
+        QCOMPARE(Cpick->itemText(10), QStringLiteral("St. Ives"));
+        QCOMPARE(Cpick->currentIndex(), -1);
+        QVERIFY(!Cpick->isEnabled());
+        QVERIFY(!child<QLabel>(dialog, "Lclan")->isEnabled());
+        const QComboBox* Cmax = child<QComboBox>(dialog, "Cmax");
+        QCOMPARE(Cmax->count(), 13);
+        QCOMPARE(Cmax->itemText(0), QStringLiteral("No Limit"));
+        QCOMPARE(Cmax->currentText(), QStringLiteral("6"));
+
+        clickDone(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(prompter.shown.isEmpty());
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.ZDK");
+        Deck deck{header, {}};
+        QString error;
+        QVERIFY2(DeckFile::write(path, deck, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("Untitled") + QByteArray(32, ' ') +
+                                     QByteArray(40, ' ') +
+                                     QByteArray::fromHex("3C000000FFFF06000100"
+                                                         "0000"));
+    }
+
+    void tickingUniversalRulesSelectsTheFirstHouse()
+    {
+        DeckHeader header;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        dialog.show();
+        auto* Check1 = child<QCheckBox>(dialog, "Check1");
+        const QComboBox* Cpick = child<QComboBox>(dialog, "Cpick");
+
+        QTest::mouseClick(Check1, Qt::LeftButton);
+        QCOMPARE(Cpick->currentText(), QStringLiteral("Jade Falcon"));
+        QVERIFY(Cpick->isEnabled());
+        QVERIFY(child<QLabel>(dialog, "Lclan")->isEnabled());
+
+        QTest::mouseClick(Check1, Qt::LeftButton);
+        QCOMPARE(Cpick->currentIndex(), -1);
+        QVERIFY(!Cpick->isEnabled());
+        QVERIFY(!child<QLabel>(dialog, "Lclan")->isEnabled());
+    }
+
+    void storedHouseLoadsAfterTheTickRule_data()
+    {
+        QTest::addColumn<int>("universalRules");
+        QTest::addColumn<int>("clanHouse");
+        QTest::addColumn<int>("shown");
+
+        QTest::newRow("Liao under the universal rules") << 1 << 7 << 7;
+        QTest::newRow("Comstar under the universal rules") << 1 << 12 << 12;
+        QTest::newRow("no house without the universal rules") << 0 << -1 << -1;
+        // Only a damaged file holds these; the first house stands in for them.
+        QTest::newRow("no house under the universal rules") << 1 << -1 << 0;
+        QTest::newRow("house 13 under the universal rules") << 1 << 13 << 0;
+    }
+
+    void storedHouseLoadsAfterTheTickRule()
+    {
+        QFETCH(int, universalRules);
+        QFETCH(int, clanHouse);
+        QFETCH(int, shown);
+
+        DeckHeader header;
+        header.universalRules = qint16(universalRules);
+        header.clanHouse = qint16(clanHouse);
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        QCOMPARE(child<QComboBox>(dialog, "Cpick")->currentIndex(), shown);
+        QCOMPARE(child<QComboBox>(dialog, "Cpick")->isEnabled(), universalRules == 1);
+
+        clickDone(dialog);
+        QCOMPARE(header.clanHouse, qint16(shown));
+    }
+
+    void doneCopiesTheControls()
+    {
+        DeckHeader header;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        dialog.show();
+        child<QLineEdit>(dialog, "Tname")->setText("Ridge Runners");
+        child<QLineEdit>(dialog, "Twho")->setText("M. Okafor");
+        child<QLineEdit>(dialog, "Tsize")->setText("45");
+        QTest::mouseClick(child<QCheckBox>(dialog, "Check1"), Qt::LeftButton);
+        child<QComboBox>(dialog, "Cpick")->setCurrentIndex(7);
+        child<QComboBox>(dialog, "Cmax")->setCurrentIndex(0);
+        QTest::mouseClick(child<QCheckBox>(dialog, "Check2"), Qt::LeftButton);
+        clickDone(dialog);
+
+        QCOMPARE(header.deckName, QStringLiteral("Ridge Runners").leftJustified(40));
+        QCOMPARE(header.author, QStringLiteral("M. Okafor").leftJustified(40));
+        QCOMPARE(header.maxSize, qint16(45));
+        QCOMPARE(header.universalRules, qint16(1));
+        QCOMPARE(header.clanHouse, qint16(7));
+        QCOMPARE(header.maxCopies, qint16(0));
+        QCOMPARE(header.oneUnique, qint16(0));
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void deckSizesBelowTwentyAreRefused_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("15") << "15";
+        QTest::newRow("19.") << "19.";
+        QTest::newRow("negative") << "-30";
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("number then letter") << "25x";
+        QTest::newRow("exponent") << "1e3";
+        QTest::newRow("empty") << "";
+    }
+
+    void deckSizesBelowTwentyAreRefused()
+    {
+        QFETCH(QString, size);
+        DeckHeader header;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        dialog.show();
+        child<QLineEdit>(dialog, "Tname")->setText("Edited");
+        child<QLineEdit>(dialog, "Tsize")->setText(size);
+        clickDone(dialog);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake: Deck Properties"));
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("Minimum Deck Size is 20."));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(header.deckName, QStringLiteral("Untitled"));
+        QCOMPARE(header.maxSize, qint16(60));
+
+        dialog.close();
+        QVERIFY2(dialog.isVisible(), "the close box is refused as well");
+        QCOMPARE(prompter.shown.size(), 2);
+    }
+
+    void deckSizesFromTwentyAreTaken_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("20") << "20" << 20;
+        QTest::newRow("60.") << "60." << 60;
+        QTest::newRow("with blanks") << " 45" << 45;
+        QTest::newRow("999") << "999" << 999;
+    }
+
+    void deckSizesFromTwentyAreTaken()
+    {
+        QFETCH(QString, size);
+        QFETCH(int, stored);
+        DeckHeader header;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        child<QLineEdit>(dialog, "Tsize")->setText(size);
+        clickDone(dialog);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(header.maxSize, qint16(stored));
+    }
+
+    void closeBoxCopiesNothing()
+    {
+        DeckHeader header;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        dialog.show();
+        child<QLineEdit>(dialog, "Tname")->setText("Edited");
+        child<QLineEdit>(dialog, "Tsize")->setText("30");
+        dialog.close();
+
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(header.deckName, QStringLiteral("Untitled"));
+        QCOMPARE(header.maxSize, qint16(60));
+    }
+
+    void quantityBounds_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("unique");
+        QTest::addColumn<DeckHeader>("header");
+        QTest::addColumn<int>("bound");
+
+        QTest::newRow("No Limit") << 60 << false << limits(0) << 100;
+        QTest::newRow("limit 4") << 60 << false << limits(4) << 4;
+        QTest::newRow("limit 12") << 60 << false << limits(12) << 12;
+        QTest::newRow("card 236") << 236 << false << limits(4) << 50;
+        QTest::newRow("card 240") << 240 << false << limits(0) << 50;
+        QTest::newRow("card 235") << 235 << false << limits(4) << 4;
+        QTest::newRow("card 241") << 241 << false << limits(4) << 4;
+        QTest::newRow("unique, one unique per deck") << 60 << true << limits(0) << 1;
+        QTest::newRow("unique card 237, one unique per deck") << 237 << true << limits(4) << 1;
+        QTest::newRow("unique, any number") << 60 << true << limits(4, 0) << 4;
+    }
+
+    void quantityBounds()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, unique);
+        QFETCH(DeckHeader, header);
+        QFETCH(int, bound);
+
+        const Card card = cardOf(qint16(id), unique);
+        QCOMPARE(QuantityRules::boundFor(card, header), bound);
+        ScriptedPrompter prompter;
+        frmNum dialog(card, 1, 1, false, header, prompter);
+        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->maximum(), bound);
+    }
+
+    void quantityDialogShowsTheCard()
+    {
+        Card card = cardOf(60);
+        card.name = QStringLiteral("<b>Ridge</b> Sentinel");
+        ScriptedPrompter prompter;
+        frmNum dialog(card, 3, 20, false, limits(6), prompter);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Card Quantity"));
+        const QLabel* Label1 = child<QLabel>(dialog, "Label1");
+        QCOMPARE(Label1->text(), card.name);
+        QCOMPARE(Label1->textFormat(), Qt::PlainText);
+        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QStringLiteral("3"));
+        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 3);
+        QCOMPARE(dialog.quantity(), 3);
+    }
+
+    // A deck of 58 copies with room for 60 and an entry of one copy.
+    void scrollBarStaysWithinTheDeckSize_data()
+    {
+        QTest::addColumn<bool>("hasBox");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("messages");
+
+        QTest::newRow("up to 3") << false << 2 << 3 << 0;
+        QTest::newRow("4 falls back to 3") << false << 3 << 3 << 1;
+        QTest::newRow("with a Box card up to 4") << true << 3 << 4 << 0;
+        QTest::newRow("with a Box card 5 falls back to 4") << true << 4 << 4 << 1;
+    }
+
+    void scrollBarStaysWithinTheDeckSize()
+    {
+        QFETCH(bool, hasBox);
+        QFETCH(int, steps);
+        QFETCH(int, value);
+        QFETCH(int, messages);
+
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 1, 58, hasBox, limits(6), prompter);
+        auto* VScroll1 = child<QScrollBar>(dialog, "VScroll1");
+        for (int step = 0; step < steps; ++step)
+            VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+
+        QCOMPARE(VScroll1->value(), value);
+        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QString::number(value));
+        QCOMPARE(prompter.shown.size(), messages);
+        for (const ScriptedPrompter::Shown& shown : prompter.shown) {
+            QCOMPARE(shown.title, QStringLiteral("Valdrake"));
+            QCOMPARE(shown.text, QStringLiteral("This action will exceed your deck size limit!"));
+            QCOMPARE(shown.icon, Prompter::Icon::Warning);
+        }
+        clickDone(dialog);
+        QCOMPARE(dialog.quantity(), value);
+    }
+
+    void eachCopyGivenBackIsAnnounced()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 1, 58, false, limits(6), prompter);
+        child<QScrollBar>(dialog, "VScroll1")->setValue(6);
+        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 3);
+        QCOMPARE(prompter.shown.size(), 3);
+    }
+
+    void deckOverItsSizeIsBroughtDownOnOpeningAndStopsAtZero()
+    {
+        ScriptedPrompter prompter;
+        // The other cards alone are 61 of 60: no count of this card fits, and 0 is the floor.
+        frmNum dialog(cardOf(60), 2, 63, false, limits(6), prompter);
+        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 0);
+        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QStringLiteral("0"));
+        QCOMPARE(prompter.shown.size(), 2);
+
+        clickDone(dialog);
+        QCOMPARE(dialog.quantity(), 0);
+    }
+
+    void countAboveTheBoundOpensWithinIt()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 9, 20, false, limits(4), prompter);
+        dialog.show();
+        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 4);
+        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QStringLiteral("4"));
+        QCOMPARE(dialog.quantity(), 9);
+
+        clickDone(dialog);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.quantity(), 4);
+    }
+
+    void closeBoxKeepsTheOldCount()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 9, 20, false, limits(4), prompter);
+        dialog.show();
+        child<QScrollBar>(dialog, "VScroll1")->setValue(2);
+        dialog.close();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.quantity(), 9);
+    }
+
+    void typedTextIsKeptWithinTheBound_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("below 0") << "-3"
+                                 << "0";
+        QTest::newRow("above the bound") << "70"
+                                         << "6";
+        QTest::newRow("far above the bound") << "99999999999"
+                                             << "6";
+        QTest::newRow("within the bound") << "5"
+                                          << "5";
+        QTest::newRow("letters") << "abc"
+                                 << "abc";
+        QTest::newRow("a fraction") << "3.5"
+                                    << "3.5";
+    }
+
+    void typedTextIsKeptWithinTheBound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 2, 58, false, limits(6), prompter);
+        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        Tquan->selectAll();
+        QTest::keyClicks(Tquan, typed);
+        QCOMPARE(Tquan->text(), shown);
+        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 2);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void doneRefusesWhatIsNotAQuantity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "You must enter a value!";
+        QTest::newRow("blanks") << "  "
+                                << "You must enter a value!";
+        QTest::newRow("letters") << "abc"
+                                 << "Illegal Value!";
+        QTest::newRow("a fraction") << "3.5"
+                                    << "Illegal Value!";
+        QTest::newRow("number then letter") << "2x"
+                                            << "Illegal Value!";
+        QTest::newRow("a sign alone") << "-"
+                                      << "Illegal Value!";
+    }
+
+    void doneRefusesWhatIsNotAQuantity()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 2, 20, false, limits(6), prompter);
+        dialog.show();
+        child<QLineEdit>(dialog, "Tquan")->setText(text);
+        clickDone(dialog);
+
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.quantity(), 2);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake"));
+        QCOMPARE(prompter.shown[0].text, message);
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+    }
+
+    void doneTakesAWholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("quantity");
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("the bound") << "6" << 6;
+        QTest::newRow("with blanks") << " 4 " << 4;
+        QTest::newRow("typed above the size limit") << "5" << 5;
+    }
+
+    void doneTakesAWholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, quantity);
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 2, 58, false, limits(6), prompter);
+        child<QLineEdit>(dialog, "Tquan")->setText(text);
+        clickDone(dialog);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.quantity(), quantity);
+    }
 };
+
 QTEST_MAIN(TestDeckDialogs)
 #include "tst_deckdialogs.moc"

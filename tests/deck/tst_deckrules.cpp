@@ -1,9 +1,472 @@
+#include "ansitext.h"
+#include "card.h"
+#include "deckdocument.h"
+#include "deckfile.h"
+#include "deckrules.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <initializer_list>
+#include <utility>
+
+Q_DECLARE_METATYPE(DeckHeader)
+Q_DECLARE_METATYPE(DeckEntry)
+Q_DECLARE_METATYPE(RuleVerdict::Kind)
+
+namespace {
+
+using Kind = RuleVerdict::Kind;
+
+// Ids the fixture uses; 999 is in no card table.
+enum : qint16 {
+    FirstUnit = 1,   // 1 to 12 are non-'Vude units
+    FirstVude = 101, // 101 to 110 are 'Vude units
+    FirstAlliance = 20,
+    SecondAlliance = 21,
+    SupplyBox = 30,
+    CacheBox = 31,
+    BoxPower = 40,
+    TwinA = 50,
+    TwinB = 51,
+    Plain = 60,
+    Filler = 61,
+    OreSeam = 236,
+    PowerGrid = 237,
+    LoneHero = 70,
+    DavionGuard = 80,
+    SteinerGuard = 81,
+    SphereMilitia = 82,
+    ClanWarrior = 83,
+    FreeTrader = 84,
+    ViperStriker = 85,
+    BannedClanRelic = 86,
+    BannedSphereRelic = 87,
+    ForbiddenScroll = 88,
+    TiedNoSide = 89,
+    BothSides = 90,
+    Unknown = 999,
+};
+
+Card makeCard(qint16 id, const QString& name, const QString& mainType,
+              std::initializer_list<CardFlag> flags = {}, const QString& subType = "NA",
+              const QString& rarity = "Common")
+{
+    Card card;
+    card.id = id;
+    card.name = name;
+    card.mainType = mainType;
+    card.subType = subType;
+    card.rarity = rarity;
+    for (CardFlag flag : flags)
+        card.set(flag);
+    return card;
+}
+
+const QHash<qint16, Card>& fixtureCards()
+{
+    static const QHash<qint16, Card> cards = [] {
+        QList<Card> list;
+        for (int i = 0; i < 12; ++i)
+            list.append(makeCard(qint16(FirstUnit + i), QStringLiteral("Unit %1").arg(i + 1),
+                                 "'Mech", {CardFlag::Unit}));
+        for (int i = 0; i < 10; ++i)
+            list.append(makeCard(qint16(FirstVude + i), QStringLiteral("Vude %1").arg(i + 1),
+                                 "'Vude", {CardFlag::Unit}));
+        list += {
+            makeCard(FirstAlliance, "First Alliance", "Command", {}, "Alliance"),
+            makeCard(SecondAlliance, "Second Alliance", "Command", {}, "Alliance"),
+            makeCard(SupplyBox, "Supply Box", "Box"),
+            makeCard(CacheBox, "Cache Box", "Box"),
+            makeCard(BoxPower, "Hidden Reserve", "Mission", {}, "NA", "Box Power"),
+            makeCard(TwinA, "Twin Name", "Mission"),
+            makeCard(TwinB, "Twin Name", "Mission"),
+            makeCard(Plain, "Plain Card", "Mission"),
+            makeCard(Filler, "Filler Card", "Mission"),
+            makeCard(OreSeam, "Ore Seam", "Resource"),
+            makeCard(PowerGrid, "Power Grid", "Resource"),
+            makeCard(LoneHero, "Lone Hero", "Command", {CardFlag::Unique}),
+            makeCard(DavionGuard, "Davion Guard", "Vehicle", {CardFlag::Isphere, CardFlag::Davion}),
+            makeCard(SteinerGuard, "Steiner Guard", "Vehicle",
+                     {CardFlag::Isphere, CardFlag::Steiner}),
+            makeCard(SphereMilitia, "Sphere Militia", "Vehicle", {CardFlag::Isphere}),
+            makeCard(ClanWarrior, "Clan Warrior", "Vehicle", {CardFlag::Clan}),
+            makeCard(FreeTrader, "Free Trader", "Vehicle"),
+            makeCard(ViperStriker, "Viper Striker", "Vehicle",
+                     {CardFlag::Clan, CardFlag::SteelViper}),
+            makeCard(BannedClanRelic, "Banned Clan Relic", "Mission",
+                     {CardFlag::Clan, CardFlag::Banned}),
+            makeCard(BannedSphereRelic, "Banned Sphere Relic", "Mission",
+                     {CardFlag::Isphere, CardFlag::Banned}),
+            makeCard(ForbiddenScroll, "Forbidden Scroll", "Mission", {CardFlag::Banned}),
+            makeCard(TiedNoSide, "Stray Banner", "Mission", {CardFlag::Kurita}),
+            makeCard(BothSides, "Common Ground", "Mission", {CardFlag::Clan, CardFlag::Isphere}),
+        };
+        QHash<qint16, Card> byId;
+        for (const Card& card : list)
+            byId.insert(card.id, card);
+        return byId;
+    }();
+    return cards;
+}
+
+const Card* lookupFixture(qint16 id)
+{
+    const auto found = fixtureCards().constFind(id);
+    return found == fixtureCards().constEnd() ? nullptr : &*found;
+}
+
+// Entries as a deck file holds them: names padded to 40 characters.
+QList<DeckEntry> deckOf(std::initializer_list<std::pair<int, int>> idsAndCounts)
+{
+    QList<DeckEntry> entries;
+    for (const auto& [id, count] : idsAndCounts) {
+        const Card* card = lookupFixture(qint16(id));
+        const QString name = card ? card->name : QStringLiteral("Lost Card");
+        entries.append(DeckEntry{qint16(id), qint16(count), AnsiText::fitted(name, 40)});
+    }
+    return entries;
+}
+
+// `entries` entries of the first non-'Vude units (or of the 'Vude units), `copies` each.
+QList<DeckEntry> unitsOf(int entries, int copies, int firstId = FirstUnit)
+{
+    QList<DeckEntry> deck;
+    for (int i = 0; i < entries; ++i)
+        deck += deckOf({{firstId + i, copies}});
+    return deck;
+}
+
+// A new deck's header with some of its settings changed.
+using Setting = std::pair<qint16 DeckHeader::*, int>;
+DeckHeader headerWith(std::initializer_list<Setting> settings)
+{
+    DeckHeader header;
+    for (const auto& [field, value] : settings)
+        header.*field = qint16(value);
+    return header;
+}
+
+const DeckHeader davionDeck =
+    headerWith({{&DeckHeader::universalRules, 1}, {&DeckHeader::clanHouse, 5}});
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 class TestDeckRules : public QObject
 {
     Q_OBJECT
+
 private slots:
-    void placeholder() {}
+    void allowcardRules_data()
+    {
+        QTest::addColumn<DeckHeader>("header");
+        QTest::addColumn<QList<DeckEntry>>("entries");
+        QTest::addColumn<int>("candidate");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("text");
+
+        const QString unitLimit = "Adding %1 will put you over the 10 non-Vude Unit limit.";
+        QTest::newRow("ten unit entries refuse another unit")
+            << DeckHeader{} << unitsOf(10, 1) << 11 << Kind::Refused << unitLimit.arg("Unit 11");
+        QTest::newRow("ten unit entries refuse a copy of one of them")
+            << DeckHeader{} << unitsOf(10, 1) << 1 << Kind::Refused << unitLimit.arg("Unit 1");
+        QTest::newRow("nine unit entries of three copies take one more")
+            << DeckHeader{} << unitsOf(9, 3) << 10 << Kind::Allowed << QString();
+        QTest::newRow("eleven unit entries are not refused")
+            << DeckHeader{} << unitsOf(11, 1) << 12 << Kind::Allowed << QString();
+        QTest::newRow("'Vude units are not limited")
+            << DeckHeader{} << unitsOf(10, 1) << int(FirstVude) << Kind::Allowed << QString();
+        QTest::newRow("'Vude units do not count")
+            << DeckHeader{} << unitsOf(10, 1, FirstVude) << 1 << Kind::Allowed << QString();
+        QTest::newRow("an unknown entry is not counted as a unit")
+            << DeckHeader{} << unitsOf(9, 1) + deckOf({{Unknown, 1}}) << 10 << Kind::Allowed
+            << QString();
+
+        const QString oneAlliance = "Only one Alliance card is allowed per deck.";
+        QTest::newRow("a second Alliance card")
+            << DeckHeader{} << deckOf({{FirstAlliance, 1}}) << int(SecondAlliance) << Kind::Refused
+            << oneAlliance;
+        QTest::newRow("a second copy of an Alliance card, before the duplicate limit")
+            << headerWith({{&DeckHeader::maxCopies, 1}}) << deckOf({{FirstAlliance, 1}})
+            << int(FirstAlliance) << Kind::Refused << oneAlliance;
+
+        const QString oneBox = "Only one Box card is allowed per deck.";
+        QTest::newRow("a second Box card")
+            << DeckHeader{} << deckOf({{SupplyBox, 1}}) << int(CacheBox) << Kind::Refused << oneBox;
+        QTest::newRow("a second copy of a Box card, before the duplicate limit")
+            << headerWith({{&DeckHeader::maxCopies, 1}}) << deckOf({{SupplyBox, 1}})
+            << int(SupplyBox) << Kind::Refused << oneBox;
+
+        QTest::newRow("same name from another set")
+            << DeckHeader{} << deckOf({{TwinA, 1}}) << int(TwinB) << Kind::Refused
+            << "There is a card in your deck with the name Twin Name from another set. ";
+        QTest::newRow("same name and same id is a further copy")
+            << DeckHeader{} << deckOf({{TwinA, 1}}) << int(TwinA) << Kind::Allowed << QString();
+
+        const QString sizeLimit = "Adding %1 will your exceed your Deck Size Limit.";
+        QTest::newRow("a full deck refuses a card")
+            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 30}}) << int(Plain)
+            << Kind::Refused << sizeLimit.arg("Plain Card");
+        QTest::newRow("a full deck takes a Box Power card")
+            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 30}}) << int(BoxPower)
+            << Kind::Allowed << QString();
+        QTest::newRow("a deck above its size is not refused")
+            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 31}}) << int(Plain)
+            << Kind::Allowed << QString();
+        QTest::newRow("Box Power copies do not count")
+            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 29}, {BoxPower, 5}}) << int(Plain)
+            << Kind::Allowed << QString();
+        QTest::newRow("copies of an unknown card do not count")
+            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 29}, {Unknown, 1}}) << int(Plain)
+            << Kind::Allowed << QString();
+        QTest::newRow("the size limit is the deck's own")
+            << headerWith({{&DeckHeader::maxSize, 40}}) << deckOf({{OreSeam, 20}, {PowerGrid, 20}})
+            << int(Plain) << Kind::Refused << sizeLimit.arg("Plain Card");
+
+        QTest::newRow("a fifth copy with the limit at 4")
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{Plain, 4}}) << int(Plain)
+            << Kind::Refused << "You've reached the limit of 4 Plain Card.";
+        QTest::newRow("a fourth copy with the limit at 4")
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{Plain, 3}}) << int(Plain)
+            << Kind::Allowed << QString();
+        QTest::newRow("a count above the limit is not refused")
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{Plain, 5}}) << int(Plain)
+            << Kind::Allowed << QString();
+        QTest::newRow("card 236 has no duplicate limit")
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{OreSeam, 4}}) << int(OreSeam)
+            << Kind::Allowed << QString();
+        QTest::newRow("card 237 has no duplicate limit")
+            << DeckHeader{} << deckOf({{PowerGrid, 6}}) << int(PowerGrid) << Kind::Allowed
+            << QString();
+        QTest::newRow("No Limit") << headerWith({{&DeckHeader::maxCopies, 0}})
+                                  << deckOf({{Plain, 12}}) << int(Plain) << Kind::Allowed
+                                  << QString();
+
+        QTest::newRow("a unique card already in the deck")
+            << DeckHeader{} << deckOf({{LoneHero, 1}}) << int(LoneHero) << Kind::Refused
+            << "Lone Hero is unique and already in your Deck.";
+        QTest::newRow("unique cards without the one-unique setting")
+            << headerWith({{&DeckHeader::oneUnique, 0}}) << deckOf({{LoneHero, 1}}) << int(LoneHero)
+            << Kind::Allowed << QString();
+        QTest::newRow("a first unique card")
+            << DeckHeader{} << deckOf({{Plain, 1}}) << int(LoneHero) << Kind::Allowed << QString();
+
+        QTest::newRow("Davion deck takes a Davion card")
+            << davionDeck << QList<DeckEntry>() << int(DavionGuard) << Kind::Allowed << QString();
+        QTest::newRow("Davion deck refuses a Steiner card")
+            << davionDeck << QList<DeckEntry>() << int(SteinerGuard) << Kind::Refused
+            << "Steiner Guard is not allowed in your Davion deck.";
+        QTest::newRow("house plays no part without the universal rules")
+            << headerWith({{&DeckHeader::clanHouse, 5}}) << QList<DeckEntry>() << int(SteinerGuard)
+            << Kind::Allowed << QString();
+
+        const QString banned = "Warning! %1 has been banned from tournament play by Corvantis!"
+                               "\r\n\r\nAre you sure you want to add it to your deck?";
+        QTest::newRow("a banned card is asked about")
+            << DeckHeader{} << QList<DeckEntry>() << int(ForbiddenScroll) << Kind::AskBanned
+            << banned.arg("Forbidden Scroll");
+        QTest::newRow("a banned card of the wrong side never reaches the question")
+            << davionDeck << QList<DeckEntry>() << int(BannedClanRelic) << Kind::Refused
+            << "Banned Clan Relic is not allowed in your Davion deck.";
+        QTest::newRow("a banned card of the right side is asked about")
+            << davionDeck << QList<DeckEntry>() << int(BannedSphereRelic) << Kind::AskBanned
+            << banned.arg("Banned Sphere Relic");
+
+        const QString badHouse = "%1 is not allowed: the deck's Clan/House setting is not "
+                                 "valid. Choose a Clan/House in the deck's Properties.";
+        QTest::newRow("universal rules with house 13")
+            << headerWith({{&DeckHeader::universalRules, 1}, {&DeckHeader::clanHouse, 13}})
+            << QList<DeckEntry>() << int(FreeTrader) << Kind::Refused
+            << badHouse.arg("Free Trader");
+        QTest::newRow("universal rules without a house")
+            << headerWith({{&DeckHeader::universalRules, 1}, {&DeckHeader::clanHouse, -1}})
+            << QList<DeckEntry>() << int(SphereMilitia) << Kind::Refused
+            << badHouse.arg("Sphere Militia");
+        QTest::newRow("universal rules with a large house number")
+            << headerWith({{&DeckHeader::universalRules, 1}, {&DeckHeader::clanHouse, 32000}})
+            << QList<DeckEntry>() << int(DavionGuard) << Kind::Refused
+            << badHouse.arg("Davion Guard");
+        QTest::newRow("an invalid house plays no part without the universal rules")
+            << headerWith({{&DeckHeader::clanHouse, 99}}) << QList<DeckEntry>() << int(SteinerGuard)
+            << Kind::Allowed << QString();
+
+        QTest::newRow("a card the card table does not hold")
+            << DeckHeader{} << QList<DeckEntry>() << int(Unknown) << Kind::Refused
+            << "The card with id 999 is not in the card database.";
+    }
+
+    void allowcardRules()
+    {
+        QFETCH(DeckHeader, header);
+        QFETCH(QList<DeckEntry>, entries);
+        QFETCH(int, candidate);
+        QFETCH(Kind, kind);
+        QFETCH(QString, text);
+
+        const RuleVerdict verdict = allowcard(header, entries, qint16(candidate), lookupFixture);
+        QCOMPARE(verdict.kind, kind);
+        QCOMPARE(verdict.text, text);
+    }
+
+    void checkAffiliation_data()
+    {
+        QTest::addColumn<int>("house");
+        QTest::addColumn<int>("card");
+        QTest::addColumn<bool>("allowed");
+
+        const int davion = 5;
+        QTest::newRow("Davion: Davion card") << davion << int(DavionGuard) << true;
+        QTest::newRow("Davion: Steiner card") << davion << int(SteinerGuard) << false;
+        QTest::newRow("Davion: general Inner Sphere") << davion << int(SphereMilitia) << true;
+        QTest::newRow("Davion: general Clan") << davion << int(ClanWarrior) << false;
+        QTest::newRow("Davion: no side") << davion << int(FreeTrader) << true;
+        QTest::newRow("Davion: both sides") << davion << int(BothSides) << true;
+
+        const int steelViper = 4;
+        QTest::newRow("Steel Viper: general Clan") << steelViper << int(ClanWarrior) << true;
+        QTest::newRow("Steel Viper: Steel Viper card") << steelViper << int(ViperStriker) << true;
+        QTest::newRow("Steel Viper: general Inner Sphere")
+            << steelViper << int(SphereMilitia) << false;
+
+        const int jadeFalcon = 0;
+        QTest::newRow("Jade Falcon: Steel Viper card") << jadeFalcon << int(ViperStriker) << false;
+        QTest::newRow("Jade Falcon: general Clan") << jadeFalcon << int(ClanWarrior) << true;
+
+        const int comstar = 12;
+        QTest::newRow("Comstar: general Inner Sphere") << comstar << int(SphereMilitia) << true;
+        QTest::newRow("Comstar: Davion card") << comstar << int(DavionGuard) << false;
+
+        // A house flag without a side leaves the card to no side at all.
+        QTest::newRow("Davion: house flag but no side") << davion << int(TiedNoSide) << true;
+
+        QTest::newRow("no house: no side") << -1 << int(FreeTrader) << true;
+        QTest::newRow("no house: general Inner Sphere") << -1 << int(SphereMilitia) << false;
+        QTest::newRow("no house: general Clan") << -1 << int(ClanWarrior) << false;
+        QTest::newRow("no house: Davion card") << -1 << int(DavionGuard) << false;
+        QTest::newRow("house 13: Steel Viper card") << 13 << int(ViperStriker) << false;
+        QTest::newRow("house 13: general Inner Sphere") << 13 << int(SphereMilitia) << false;
+    }
+
+    void checkAffiliation()
+    {
+        QFETCH(int, house);
+        QFETCH(int, card);
+        QFETCH(bool, allowed);
+        QCOMPARE(checkAff(*lookupFixture(qint16(card)), house), allowed);
+    }
+
+    void listLinesShowCountAndTrimmedName()
+    {
+        DeckDocument document;
+        document.entries = deckOf({{Plain, 3}, {OreSeam, 12}});
+        QCOMPARE(document.listLines(), QStringList({"3 - Plain Card", "12 - Ore Seam"}));
+        QCOMPARE(document.totalCount(), 15);
+        QCOMPARE(document.indexOf(OreSeam), 1);
+        QCOMPARE(document.indexOf(Filler), -1);
+    }
+
+    void addCopyRaisesOrAppends()
+    {
+        DeckDocument document;
+        document.entries = deckOf({{Plain, 3}});
+        document.addCopy(Plain, "Plain Card");
+        QVERIFY(document.changed);
+        document.addCopy(Filler, "Filler Card");
+        QCOMPARE(document.listLines(), QStringList({"4 - Plain Card", "1 - Filler Card"}));
+        QCOMPARE(document.entries[1].name, AnsiText::fitted("Filler Card", 40));
+        QCOMPARE(document.header.entryCount, qint16(2));
+    }
+
+    void removeRowsKeepsTheOthersInOrder()
+    {
+        DeckDocument document;
+        document.entries = deckOf({{Plain, 1}, {Filler, 2}, {OreSeam, 3}, {LoneHero, 1}});
+        document.removeRows({2, 0});
+        QVERIFY(document.changed);
+        QCOMPARE(document.listLines(), QStringList({"2 - Filler Card", "1 - Lone Hero"}));
+        QCOMPARE(document.header.entryCount, qint16(2));
+    }
+
+    void unknownIdsAndBox()
+    {
+        DeckDocument document;
+        document.entries = deckOf({{Plain, 1}, {Unknown, 2}, {-4, 1}});
+        QCOMPARE(document.unknownIds(lookupFixture), QList<qint16>({Unknown, -4}));
+        QVERIFY(!document.hasBox(lookupFixture));
+        document.entries += deckOf({{CacheBox, 1}});
+        QVERIFY(document.hasBox(lookupFixture));
+    }
+
+    void newDocumentHasTheDefaultHeader()
+    {
+        const DeckDocument document;
+        QCOMPARE(document.header.deckName, QStringLiteral("Untitled"));
+        QCOMPARE(document.header.maxSize, qint16(60));
+        QCOMPARE(document.header.clanHouse, qint16(-1));
+        QCOMPARE(document.header.maxCopies, qint16(6));
+        QCOMPARE(document.header.oneUnique, qint16(1));
+        QVERIFY(document.path.isEmpty());
+        QVERIFY(!document.changed);
+    }
+
+    void damagedFileIsRefusedWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("short.ZDK");
+        DeckHeader header;
+        header.deckName = "Broken";
+        header.entryCount = 3;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Two of the three promised entries.
+        file.write(DeckFile::encodeHeader(header) + DeckFile::encodeEntry({Plain, 2, "Plain"}) +
+                   DeckFile::encodeEntry({Filler, 1, "Filler"}));
+        file.close();
+
+        DeckDocument document;
+        document.entries = deckOf({{LoneHero, 1}});
+        document.path = "kept.ZDK";
+        document.changed = true;
+        QString error;
+        QVERIFY(!document.open(path, &error));
+        QVERIFY2(error.contains("short.ZDK"), qPrintable(error));
+        QCOMPARE(document.header.deckName, QStringLiteral("Untitled"));
+        QCOMPARE(document.listLines(), QStringList({"1 - Lone Hero"}));
+        QCOMPARE(document.path, QStringLiteral("kept.ZDK"));
+        QVERIFY(document.changed);
+    }
+
+    void saveOverALongerFileKeepsItsLength()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("deck.ZDK");
+        DeckDocument document;
+        document.path = path;
+        document.entries = deckOf({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
+        QString error;
+        QVERIFY2(document.save(&error), qPrintable(error));
+        QCOMPARE(readAll(path).size(), 312);
+
+        document.removeRows({0, 2});
+        QVERIFY2(document.save(&error), qPrintable(error));
+        QVERIFY(!document.changed);
+        QCOMPARE(readAll(path).size(), 312);
+
+        DeckDocument back;
+        QVERIFY2(back.open(path, &error), qPrintable(error));
+        QCOMPARE(back.path, path);
+        QVERIFY(!back.changed);
+        QCOMPARE(back.listLines(), QStringList({"1 - Unit 2", "1 - Unit 4", "1 - Unit 5"}));
+    }
 };
-QTEST_MAIN(TestDeckRules)
+
+QTEST_GUILESS_MAIN(TestDeckRules)
 #include "tst_deckrules.moc"

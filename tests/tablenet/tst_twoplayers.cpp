@@ -1,0 +1,330 @@
+#include "carddatabase.h"
+#include "frmboard.h"
+#include "frmhort.h"
+#include "frmhost.h"
+#include "frmjoin.h"
+#include "game.h"
+#include "imagebutton.h"
+#include "joincountdown.h"
+#include "peerlink.h"
+#include "randomsource.h"
+#include "scriptedprompter.h"
+#include "tablenetapp.h"
+#include "tablesurface.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+constexpr int patience = 10000;
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// One copy of the program: its own prompter, chance and windows.
+struct Player
+{
+    ScriptedPrompter prompter;
+    SeededRandom random;
+    std::unique_ptr<TablenetApp> app;
+    std::unique_ptr<QSignalSpy> finished;
+
+    Player(const CardDatabase& cards, quint16 port, const QString& logFolder, unsigned seed)
+        : random(seed), app(std::make_unique<TablenetApp>(cards, prompter, random))
+    {
+        app->setPort(port);
+        app->setLogFolders(logFolder, logFolder + "/fallback");
+        // The joiner looks at its connection a little later than the host's first frames
+        // arrive, so the host's placements are handled first on both sides.
+        app->setTimerIntervals(150, 20);
+        finished = std::make_unique<QSignalSpy>(app.get(), &TablenetApp::finished);
+    }
+
+    Game* game() const { return app->game(); }
+    QStringList chatLines() const
+    {
+        return game()->chat.text().split("\r\n", Qt::SkipEmptyParts);
+    }
+    bool shown(const QString& text) const { return prompter.texts().contains(text); }
+};
+
+int inPlayCards(const CardDatabase& cards, const QString& deckFile)
+{
+    Deck deck;
+    QString error;
+    DeckFile::read(programDir + u'/' + deckFile, &deck, &error);
+    int count = 0;
+    for (const DeckEntry& entry : deck.entries) {
+        if (cards.card(entry.id)->has(CardFlag::BeginInPlay))
+            count += entry.count;
+    }
+    return count;
+}
+
+} // namespace
+
+// Two tables joined over real loopback TCP, driven as two players would.
+class TestTwoPlayers : public QObject
+{
+    Q_OBJECT
+
+private:
+    CardDatabase m_cards;
+    QTemporaryDir m_logs;
+    quint16 m_port = 0;
+    std::unique_ptr<Player> m_host;
+    std::unique_ptr<Player> m_joiner;
+
+    // Host and join, call heads in the coin toss, and wait until both tables hold every card
+    // that begins in play.
+    bool startGame()
+    {
+        if (!m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Outpost.ZDK"))
+            return false;
+        if (!m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Outpost.ZDK",
+                                      "127.0.0.1"))
+            return false;
+        if (!QTest::qWaitFor([&] { return m_host->app->board() && m_host->app->board()->coinTossDialog(); },
+                             patience))
+            return false;
+        m_host->app->board()->coinTossDialog()->findChild<QPushButton*>()->click();
+        const int total = 2 * inPlayCards(m_cards, "Outpost.ZDK");
+        return QTest::qWaitFor(
+            [&] {
+                return m_joiner->app->board() && m_host->game()->table.cardcount() == total &&
+                       m_joiner->game()->table.cardcount() == total &&
+                       m_joiner->app->board()->turnLabel()->text() ==
+                           m_host->game()->turnText();
+            },
+            patience);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
+    }
+
+    void init()
+    {
+        m_port = freePort();
+        m_host = std::make_unique<Player>(m_cards, m_port, m_logs.path(), 3);
+        m_joiner = std::make_unique<Player>(m_cards, m_port, m_logs.path(), 4);
+    }
+
+    void cleanup()
+    {
+        m_joiner.reset();
+        m_host.reset();
+    }
+
+    void bothTablesAgreeSlotBySlot()
+    {
+        QVERIFY(startGame());
+        const TableCards& hostTable = m_host->game()->table;
+        const TableCards& joinerTable = m_joiner->game()->table;
+        const int ownCards = inPlayCards(m_cards, "Outpost.ZDK");
+        for (int slot = 1; slot <= hostTable.cardcount(); ++slot) {
+            const TableSlot* a = hostTable.slot(slot);
+            const TableSlot* b = joinerTable.slot(slot);
+            QCOMPARE(a->card.id, b->card.id);
+            QCOMPARE(a->card.owner, b->card.owner);
+            QCOMPARE(a->card.hdn, b->card.hdn);
+            QCOMPARE(QPoint(a->x, a->y), QPoint(b->x, b->y));
+            // The host placed first: its cards take the first slots on both tables.
+            QCOMPARE(int(a->card.owner), slot <= ownCards ? 0 : 1);
+        }
+        const BoardLayout& layout = m_host->app->board()->boardLayout();
+        QCOMPARE(hostTable.slot(1)->y, layout.image2.top());
+        QCOMPARE(hostTable.slot(ownCards + 1)->y, layout.ostock.top());
+
+        // Both screens name the host low and the joiner high.
+        for (Player* player : {m_host.get(), m_joiner.get()}) {
+            TableSurface* surface = player->app->board()->table();
+            QTRY_COMPARE(surface->lowerName(), QStringLiteral("Ann"));
+            QCOMPARE(surface->upperName(), QStringLiteral("Bo"));
+            QCOMPARE(player->app->board()->turnLabel()->text(), m_host->game()->turnText());
+        }
+    }
+
+    void chatLinesTravelBothWays()
+    {
+        QVERIFY(startGame());
+        const QStringList host = m_host->chatLines();
+        QVERIFY(host.contains("QZ:Bo is online!"));
+        QVERIFY(host.contains("I choose Heads."));
+        QVERIFY(host.contains("Bo:Dropped Forward Supply Cache to table from deck."));
+        QCOMPARE(host.count("Dropped Forward Supply Cache to table from deck."), 1);
+        const QString flip = host.filter("Flip Coin...It's ").value(0);
+        QVERIFY(flip == "Flip Coin...It's Heads" || flip == "Flip Coin...It's Tails");
+
+        const QStringList joiner = m_joiner->chatLines();
+        QVERIFY(joiner.contains("QZ:Ann is online!"));
+        QVERIFY(joiner.contains("Ann:I choose Heads."));
+        QVERIFY(joiner.contains("Ann:" + flip));
+        const QString first = flip.endsWith("Heads") ? "Ann" : "Bo";
+        QCOMPARE(m_joiner->game()->turnText(), "Turn 1, " + first);
+
+        m_joiner->game()->sendChat("  good luck ");
+        m_host->game()->sendChat("you too");
+        QTRY_VERIFY(m_host->chatLines().contains("Bo:good luck"));
+        QTRY_VERIFY(m_joiner->chatLines().contains("Ann:you too"));
+        QVERIFY(m_joiner->chatLines().contains("Bo:  good luck "));
+        // Each side keeps its own log file, though both started in the same folder.
+        QVERIFY(m_host->game()->chat.logpath() != m_joiner->game()->chat.logpath());
+    }
+
+    void endGame_data()
+    {
+        QTest::addColumn<bool>("hostEnds");
+        QTest::newRow("the host ends") << true;
+        QTest::newRow("the joiner ends") << false;
+    }
+
+    void endGame()
+    {
+        QFETCH(bool, hostEnds);
+        QVERIFY(startGame());
+        Player& ender = hostEnds ? *m_host : *m_joiner;
+        Player& other = hostEnds ? *m_joiner : *m_host;
+        const QString enderName = hostEnds ? "Ann" : "Bo";
+
+        ender.prompter.yesNoAnswers = {true};
+        ender.app->board()->endGame();
+        QVERIFY(ender.shown("Click Me to Disconnect."));
+        QCOMPARE(ender.finished->count(), 1);
+        QCOMPARE(ender.chatLines().last(), QStringLiteral("Game ended Voluntarily."));
+
+        QTRY_COMPARE_WITH_TIMEOUT(other.finished->count(), 1, patience);
+        QVERIFY(other.shown("Your opponent has ended the game and disconnected."));
+        QVERIFY(!other.shown("Your opponent has disconnected."));
+        QVERIFY(other.chatLines().contains(enderName +
+                                           ":Your opponent has chosen to voluntarily end this game."));
+        QFile log(other.game()->chat.logpath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().endsWith("end this game.\r\n\r\n"));
+    }
+
+    void aDroppedConnectionEndsTheGame()
+    {
+        QVERIFY(startGame());
+        m_host->app->link()->abort();
+        QTRY_COMPARE_WITH_TIMEOUT(m_joiner->finished->count(), 1, patience);
+        QVERIFY(m_joiner->shown("Your opponent has disconnected."));
+        QCOMPARE(m_joiner->prompter.shown.last().icon, Prompter::Icon::Critical);
+    }
+
+    void aThirdTableIsTurnedAway()
+    {
+        QVERIFY(startGame());
+        QTcpSocket intruder;
+        intruder.connectToHost(QHostAddress::LocalHost, m_port);
+        intruder.write("004:let me in+");
+        QTRY_VERIFY_WITH_TIMEOUT(intruder.state() == QAbstractSocket::UnconnectedState, patience);
+        m_joiner->game()->sendChat("still here");
+        QTRY_VERIFY(m_host->chatLines().contains("Bo:still here"));
+        QVERIFY(!m_host->chatLines().join("\n").contains("let me in"));
+        QCOMPARE(m_host->finished->count(), 0);
+    }
+
+    void aFrameThatNeverEndsClosesTheConnection()
+    {
+        QVERIFY(startGame());
+        const int cards = m_host->game()->table.cardcount();
+        const QString before = m_host->game()->chat.text();
+        m_joiner->app->link()->send(QString(FrameReader::maxFrameLength + 10, u'x'));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_host->shown("Your opponent sent a message longer than any game message; the "
+                          "connection is closed."),
+            patience);
+        QCOMPARE(m_host->game()->table.cardcount(), cards);
+        QCOMPARE(m_host->game()->chat.text(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(m_host->finished->count(), 1, patience);
+    }
+
+    void hostingOnATakenPortSaysWhy()
+    {
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::Any, m_port));
+        QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Scouts.ZDK"));
+        QCOMPARE(m_host->prompter.shown.size(), 1);
+        QVERIFY2(m_host->prompter.shown[0].text.contains(
+                     QStringLiteral("Cannot host a game on port %1").arg(m_port)),
+                 qPrintable(m_host->prompter.shown[0].text));
+        QVERIFY(!m_host->app->link()->isListening());
+        QVERIFY(!m_host->app->hostDialog()->findChild<QLabel*>("Lwait")->isVisible());
+    }
+
+    void waitingCanBeCancelledAndBeginsOnlyOnce()
+    {
+        QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Scouts.ZDK"));
+        FrmHost* dialog = m_host->app->hostDialog();
+        QVERIFY(m_host->app->link()->isListening());
+        QVERIFY(dialog->findChild<QLabel*>("Lwait")->isVisible());
+        dialog->pressAction();
+        QVERIFY(m_host->prompter.shown.isEmpty());
+
+        emit dialog->button(StartDialog::Cancel)->activated();
+        QVERIFY(!m_host->app->link()->isListening());
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::Any, m_port));
+    }
+
+    void joiningNobodyTimesOut()
+    {
+        m_joiner->app->setTimerIntervals(1, 20);
+        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo",
+                                         programDir + "/Scouts.ZDK", "127.0.0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_joiner->shown("Connection Timed Out."), patience);
+        FrmJoin* dialog = m_joiner->app->joinDialog();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->button(StartDialog::Action)->isEnabled());
+        QVERIFY(!m_joiner->app->board());
+    }
+
+    void cancelStopsAJoinAttempt()
+    {
+        m_joiner->app->setTimerIntervals(1000, 20);
+        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo",
+                                         programDir + "/Scouts.ZDK", "127.0.0.1"));
+        FrmJoin* dialog = m_joiner->app->joinDialog();
+        QVERIFY(!dialog->button(StartDialog::Action)->isEnabled());
+        emit dialog->button(StartDialog::Cancel)->activated();
+        QVERIFY(m_joiner->shown("Connect attempt stopped by user."));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->button(StartDialog::Action)->isEnabled());
+    }
+
+    void countdownGivesUpOnTheSixtiethTick()
+    {
+        JoinCountdown countdown;
+        countdown.start();
+        for (int expected = 60; expected >= 2; --expected) {
+            QCOMPARE(countdown.tick(false), JoinCountdown::Outcome::Waiting);
+            QCOMPARE(countdown.shown(), expected);
+        }
+        QCOMPARE(countdown.tick(true), JoinCountdown::Outcome::TimedOut);
+        QCOMPARE(countdown.shown(), 1);
+
+        countdown.start();
+        countdown.tick(false);
+        QCOMPARE(countdown.tick(true), JoinCountdown::Outcome::Connected);
+    }
+};
+
+QTEST_MAIN(TestTwoPlayers)
+#include "tst_twoplayers.moc"
