@@ -1,0 +1,120 @@
+#include "peerlink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+const QString program = programDir + "/tablenet";
+
+QSet<QString> logFiles()
+{
+    const QStringList names = QDir(programDir).entryList({"game*.log"}, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+QString readLog(const QString& name)
+{
+    QFile file(QDir(programDir).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The real program, started as a desktop shortcut or a script would start it.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mistakesAreToldOnTheTerminal_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        const QString deck = programDir + "/Scouts.ZDK";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--join <ADDRESS>";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
+        QTest::newRow("no deck") << QStringList{"--solo", "--name", "Ann"} << 2
+                                 << "a game needs --name and --deck";
+        QTest::newRow("missing deck file")
+            << QStringList{"--solo", "--name", "Ann", "--deck", programDir + "/absent.ZDK"} << 2
+            << "absent.ZDK";
+        QTest::newRow("two modes") << QStringList{"--solo", "--host", "--name", "Ann", "--deck", deck}
+                                   << 2 << "choose one of";
+        QTest::newRow("reserved character in the name")
+            << QStringList{"--host", "--name", "A+b", "--deck", deck} << 2 << "without \"+\"";
+        QTest::newRow("name too long")
+            << QStringList{"--solo", "--name", "Bartholomew", "--deck", deck} << 2 << "1 to 10";
+        QTest::newRow("name without a game") << QStringList{"--name", "Ann"} << 2
+                                             << "go with --solo, --host or --join";
+    }
+
+    void mistakesAreToldOnTheTerminal()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        QProcess process;
+        process.start(program, arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() +
+                                                      process.readAllStandardError());
+        QVERIFY2(output.contains(told), qPrintable(output));
+    }
+
+    void hostAndJoinOnOneMachine()
+    {
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::Any, PeerLink::gamePort))
+                QSKIP(qPrintable("port 1001 cannot be opened here: " + probe.errorString()));
+        }
+        const QSet<QString> before = logFiles();
+        QProcess host;
+        QProcess joiner;
+        host.start(program, {"--host", "--name", "Ann", "--deck", programDir + "/Outpost.ZDK"});
+        QVERIFY(host.waitForStarted());
+        // The joiner gives up only after a minute, so it may start before the host listens.
+        joiner.start(program,
+                     {"--join", "127.0.0.1", "--name", "Bo", "--deck", programDir + "/Vanguard.ZDK"});
+        QVERIFY(joiner.waitForStarted());
+
+        QString hostLog;
+        QString joinerLog;
+        const bool bothOnline = QTest::qWaitFor(
+            [&] {
+                for (const QString& name : logFiles() - before) {
+                    const QString log = readLog(name);
+                    if (log.contains("QZ:Bo is online!"))
+                        hostLog = log;
+                    if (log.contains("QZ:Ann is online!"))
+                        joinerLog = log;
+                }
+                return !hostLog.isEmpty() && !joinerLog.isEmpty();
+            },
+            30000);
+        host.kill();
+        joiner.kill();
+        host.waitForFinished();
+        joiner.waitForFinished();
+        for (const QString& name : logFiles() - before)
+            QFile::remove(QDir(programDir).filePath(name));
+
+        QVERIFY2(bothOnline, qPrintable(hostLog + "\n---\n" + joinerLog));
+        QVERIFY(hostLog.contains("\r\nDropped Forward Supply Cache to table from deck.\r\n"));
+        QVERIFY(joinerLog.contains(":Dropped Forward Supply Cache to table from deck.\r\n"));
+        QVERIFY(hostLog.endsWith("\r\n\r\n"));
+        QVERIFY(joinerLog.endsWith("\r\n\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
