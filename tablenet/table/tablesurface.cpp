@@ -3,6 +3,7 @@
 #include "tablecards.h"
 #include "twips.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,8 +109,43 @@ void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
     nameFont.setPointSizeF(6);
     painter.setFont(nameFont);
     painter.setPen(Qt::white);
-    painter.drawText(inCard(at, 0, 0, 690, 315).adjusted(3, 2, 0, 0),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, slot.label());
+    const QRect nameBox = inCard(at, 0, 0, 690, 315).adjusted(3, 2, 0, 0);
+    const QString label = slot.label();
+    // A word wider than the card would be cut at both ends when centred: end it with "..."
+    // instead, so its start stays readable.
+    const QFontMetrics metrics(nameFont);
+    bool fitsInWords = true;
+    for (const QString& word : label.split(u' ', Qt::SkipEmptyParts))
+        fitsInWords = fitsInWords && metrics.horizontalAdvance(word) <= nameBox.width();
+    if (fitsInWords) {
+        painter.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, label);
+    } else {
+        painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignTop,
+                         metrics.elidedText(label, Qt::ElideRight, nameBox.width()));
+    }
+
+    // Counters show only while they are not 0; hidden general counters read "?".
+    QFont counterFont(QStringLiteral("DejaVu Sans"));
+    counterFont.setPointSizeF(6);
+    counterFont.setBold(true);
+    painter.setFont(counterFont);
+    const struct {
+        int value;
+        int left;
+        QColor colour;
+        QString text;
+    } counters[] = {
+        {slot.card.construction, 45, QColor(0, 200, 0), QString::number(slot.card.construction)},
+        {slot.card.damage, 255, QColor(255, 150, 0), QString::number(slot.card.damage)},
+        {slot.card.general, 465, QColor(120, 160, 255),
+         slot.card.hidegeneral ? QStringLiteral("?") : QString::number(slot.card.general)},
+    };
+    for (const auto& counter : counters) {
+        if (counter.value == 0)
+            continue;
+        painter.setPen(counter.colour);
+        painter.drawText(inCard(at, counter.left, 405, 240, 180), Qt::AlignLeft, counter.text);
+    }
 
     QFont markerFont(QStringLiteral("DejaVu Sans"));
     markerFont.setPointSizeF(6);

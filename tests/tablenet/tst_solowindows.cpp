@@ -268,7 +268,13 @@ private slots:
         const qint16 vude = vudeCard->id;
         const int faceUp = game->addcard(0, 3000, 1500, vude, 0);
         const int faceDown = game->addcard(0, 4500, 1500, vude, -1);
+        const int marked = game->addcard(0, 6000, 1500, vude, 0);
+        game->table.slot(marked)->tapped = true;
+        game->table.slot(marked)->depleted = true;
+        game->table.slot(marked)->selected = true;
+        game->setcounters(marked, 3, 5, 12, 1);
         const QImage table = board->table()->grab().toImage();
+        table.save(QDir(QCoreApplication::applicationDirPath()).filePath("table-cards.png"));
         // A point low in the card's picture, below its name and clear of the markers.
         const auto pictureColour = [&](int slot) {
             const TableSlot* placed = game->table.slot(slot);
