@@ -11,7 +11,7 @@ struct FlagText
 };
 
 // The order in which the table program lists the affiliations on the type line.
-constexpr FlagText tableTypeLineFlags[] = {
+constexpr FlagText typeLineFlags[] = {
     {CardFlag::Isphere, "Inner Sphere"},
     {CardFlag::Clan, "Clan"},
     {CardFlag::Unique, "Unique"},
@@ -28,26 +28,6 @@ constexpr FlagText tableTypeLineFlags[] = {
     {CardFlag::SmokeJaguar, "Smoke Jaguar"},
     {CardFlag::GhostBear, "Ghost Bear"},
     {CardFlag::Ras, "Rasalhague"},
-};
-
-// The deck builder keeps Rasalhague next to St Ives.
-constexpr FlagText deckTypeLineFlags[] = {
-    {CardFlag::Isphere, "Inner Sphere"},
-    {CardFlag::Clan, "Clan"},
-    {CardFlag::Unique, "Unique"},
-    {CardFlag::Comstar, "Comstar"},
-    {CardFlag::Davion, "Davion"},
-    {CardFlag::Steiner, "Steiner"},
-    {CardFlag::Liao, "Liao"},
-    {CardFlag::Kurita, "Kurita"},
-    {CardFlag::Marik, "Marik"},
-    {CardFlag::StIves, "St Ives"},
-    {CardFlag::Ras, "Rasalhague"},
-    {CardFlag::SteelViper, "Steel Viper"},
-    {CardFlag::Wolf, "Wolf"},
-    {CardFlag::JadeFalcon, "Jade Falcon"},
-    {CardFlag::SmokeJaguar, "Smoke Jaguar"},
-    {CardFlag::GhostBear, "Ghost Bear"},
 };
 
 const QString separator = QStringLiteral(" - ");
@@ -59,11 +39,15 @@ QString composeTypeLine(const Card& card, PanelVariant variant)
         line += separator + QStringLiteral("Unit");
     if (card.subType != QLatin1String("NA") && card.subType != QLatin1String("Pilot"))
         line += separator + card.subType;
-    const auto& flags =
-        variant == PanelVariant::DeckBuilder ? deckTypeLineFlags : tableTypeLineFlags;
-    for (const FlagText& entry : flags) {
+    // The deck builder keeps Rasalhague next to St Ives instead of last.
+    const bool rasAfterStIves = variant == PanelVariant::DeckBuilder;
+    for (const FlagText& entry : typeLineFlags) {
+        if (entry.flag == CardFlag::Ras && rasAfterStIves)
+            continue;
         if (card.has(entry.flag))
             line += separator + QLatin1String(entry.text);
+        if (entry.flag == CardFlag::StIves && rasAfterStIves && card.has(CardFlag::Ras))
+            line += separator + QStringLiteral("Rasalhague");
     }
     return line;
 }

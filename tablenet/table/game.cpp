@@ -38,32 +38,27 @@ QString Game::stockpileStatus() const
 
 void Game::setupSolo(const QString& name)
 {
-    solomode = true;
-    isjoiner = false;
-    myindex = 0;
-    oppindex = 0;
-    myname = name;
-    playernames[0] = name;
+    setPlayers(name, 0, 0, true, false);
 }
 
 void Game::setupHost(const QString& name)
 {
-    solomode = false;
-    isjoiner = false;
-    myindex = 0;
-    oppindex = 1;
-    myname = name;
-    playernames[0] = name;
+    setPlayers(name, 0, 1, false, false);
 }
 
 void Game::setupJoiner(const QString& name)
 {
-    solomode = false;
-    isjoiner = true;
-    myindex = 1;
-    oppindex = 0;
+    setPlayers(name, 1, 0, false, true);
+}
+
+void Game::setPlayers(const QString& name, int mine, int theirs, bool solo, bool joiner)
+{
+    solomode = solo;
+    isjoiner = joiner;
+    myindex = mine;
+    oppindex = theirs;
     myname = name;
-    playernames[1] = name;
+    playernames[mine] = name;
 }
 
 QString Game::turnText() const

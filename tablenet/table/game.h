@@ -134,6 +134,7 @@ signals:
     void opponentEnded();
 
 private:
+    void setPlayers(const QString& name, int mine, int theirs, bool solo, bool joiner);
     void send(int code, const QString& payload = QString());
     void sendChatText(const QString& text);
     QString peerName() const { return playernames[oppindex]; }
