@@ -70,4 +70,14 @@ bool readNumber(QStringView field, int* value)
     return true;
 }
 
+QString readText(const QString& payload)
+{
+    QString text = unescapeText(payload);
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text;
+}
+
 } // namespace Frame

@@ -20,4 +20,9 @@ QString unescapeText(const QString& text);
 // fits 16 bits. Anything else is not a number and the frame that carries it is not obeyed.
 bool readNumber(QStringView field, int* value);
 
+// A name or chat text as the peer sent it, spelt back and kept on one line: a line break or
+// other control character becomes a space, so a peer cannot write lines that look like the
+// table's own.
+QString readText(const QString& payload);
+
 } // namespace Frame

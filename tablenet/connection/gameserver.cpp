@@ -46,10 +46,10 @@ void GameServer::gameserver(int tcpcode, const QString& cde)
         m_game.receiveHello();
         break;
     case 2:
-        m_game.receivePlayerName(Frame::unescapeText(payload));
+        m_game.receivePlayerName(Frame::readText(payload));
         break;
     case 4:
-        m_game.receiveChat(Frame::unescapeText(payload));
+        m_game.receiveChat(Frame::readText(payload));
         break;
     case 10: {
         int x = 0, y = 0, owner = 0, id = 0;

@@ -263,8 +263,10 @@ void Game::receivePlayerName(const QString& name)
 {
     playernames[oppindex] = name;
     chat.append(QStringLiteral("QZ:") + name + QStringLiteral(" is online!"));
-    if (isjoiner)
+    // The host answers and tosses once; a peer repeating its name gets neither again.
+    if (isjoiner || m_opponentGreeted)
         return;
+    m_opponentGreeted = true;
     send(2, Frame::escapeText(myname));
     emit coinTossWanted();
 }

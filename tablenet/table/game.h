@@ -145,4 +145,5 @@ private:
 
     const CardDatabase& m_cards;
     RandomSource& m_random;
+    bool m_opponentGreeted = false;
 };

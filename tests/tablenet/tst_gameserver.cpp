@@ -239,6 +239,16 @@ private slots:
             << "002:Bob"
             << "Bob"
             << QStringList{"chat:QZ:Bob is online!", "sent:002:Ann%2B1%24+", "coinTossWanted"};
+        QTest::newRow("a name heard again asks no second toss")
+            << false << "Ann"
+            << "002:Bob+002:Bob"
+            << "Bob"
+            << QStringList{"chat:QZ:Bob is online!", "sent:002:Ann+", "coinTossWanted",
+                           "chat:QZ:Bob is online!"};
+        QTest::newRow("a line break in a name stays on its line")
+            << true << "Bob"
+            << "002:Ann\r\nQZ:Eve"
+            << "Ann  QZ:Eve" << QStringList{"chat:QZ:Ann  QZ:Eve is online!"};
     }
 
     void playerName()
@@ -275,6 +285,9 @@ private slots:
                                               << "Bob:1+1$2 50%";
         QTest::newRow("leading space in the code") << " 04:Hi"
                                                    << "Bob:Hi";
+        // Otherwise a peer could write lines into the log that look like the table's own.
+        QTest::newRow("line breaks stay on one line") << "004:gg\r\nQZ:Eve is online!\tok"
+                                                      << "Bob:gg  QZ:Eve is online! ok";
     }
 
     void chatLine()
