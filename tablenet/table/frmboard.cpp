@@ -160,6 +160,8 @@ void frmBoard::createPanels()
     Lpile->setAlignment(Qt::AlignCenter);
 
     for (QListWidget* list : {List3, List2}) {
+        // Each line holds the 40-character stored name; its padding is no reason to scroll.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, list](int row) { showPileCard(list, row); });
         connect(list, &QListWidget::itemClicked, this,
