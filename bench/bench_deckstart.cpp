@@ -1,1 +1,92 @@
-int main() { return 0; }
+// Starting the deck builder on a large card database, against the browser's query alone.
+
+#include "benchfigure.h"
+#include "carddatabase.h"
+#include "carddatabasewriter.h"
+#include "cardlist.h"
+#include "cardsource.h"
+#include "mdimain.h"
+#include "prompter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int cardCount = 30000;
+
+// Starting asks the user nothing; a question here would be a fault of the start itself.
+class SilentPrompter : public Prompter
+{
+public:
+    void message(const QString&, const QString& text, Icon) override { unexpected(text); }
+    bool askYesNo(const QString&, const QString& text, Icon) override
+    {
+        unexpected(text);
+        return false;
+    }
+    Answer askYesNoCancel(const QString&, const QString& text, Icon) override
+    {
+        unexpected(text);
+        return Answer::Cancel;
+    }
+    QString askOpenFileName(const QString& caption, const QString&) override
+    {
+        unexpected(caption);
+        return {};
+    }
+    QString askSaveFileName(const QString& caption, const QString&, const QString&) override
+    {
+        unexpected(caption);
+        return {};
+    }
+
+private:
+    static void unexpected(const QString& text) { qFatal("asked at start: %s", qPrintable(text)); }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ironvale.mdb"));
+    QString error;
+    if (!writeCardDatabase(path, CardSource::syntheticCards(cardCount), &error))
+        qFatal("%s", qPrintable(error));
+
+    CardDatabase opened;
+    if (!opened.open(path, &error))
+        qFatal("%s", qPrintable(error));
+    const double query = bestSeconds(5, [&] {
+        if (opened.queryCards(QString::fromLatin1(MDIMain::browserQuery)).size() != cardCount)
+            qFatal("the browser's query lost cards");
+    });
+
+    // From nothing to a main window on screen with every card in the browser: the database
+    // opened, the window built and filled, shown and painted once.
+    SilentPrompter prompter;
+    const double start = bestSeconds(5, [&] {
+        CardDatabase cards;
+        if (!cards.open(path, &error))
+            qFatal("%s", qPrintable(error));
+        MDIMain window(cards, prompter);
+        window.resize(1280, 1000);
+        window.show();
+        QApplication::processEvents();
+        if (window.browser()->count() != cardCount)
+            qFatal("the browser holds %d cards", window.browser()->count());
+    });
+
+    std::printf(
+        "Start to a filled browser, %d cards: %.1f ms; the browser's query alone: %.1f ms\n",
+        cardCount, start * 1e3, query * 1e3);
+    return reportRatio("start to a filled browser / the browser's query", start / query, 2.0) ? 0
+                                                                                              : 1;
+}

@@ -44,8 +44,30 @@ bool MessageBoxPrompter::askYesNo(const QString& title, const QString& text, Ico
            QMessageBox::Yes;
 }
 
+Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString& title, const QString& text,
+                                                    Icon icon)
+{
+    switch (runBox(m_parent, title, text, icon,
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString MessageBoxPrompter::askOpenFileName(const QString& caption, const QString& filter)
 {
     return QFileDialog::getOpenFileName(m_parent, caption, QDir::currentPath(), filter, nullptr,
                                         QFileDialog::ReadOnly);
+}
+
+QString MessageBoxPrompter::askSaveFileName(const QString& caption, const QString& filter,
+                                            const QString& proposed)
+{
+    const QString start = proposed.isEmpty() ? QDir::currentPath() : proposed;
+    return QFileDialog::getSaveFileName(m_parent, caption, start, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }

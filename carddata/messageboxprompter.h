@@ -14,7 +14,10 @@ public:
 
     void message(const QString& title, const QString& text, Icon icon) override;
     bool askYesNo(const QString& title, const QString& text, Icon icon) override;
+    Answer askYesNoCancel(const QString& title, const QString& text, Icon icon) override;
     QString askOpenFileName(const QString& caption, const QString& filter) override;
+    QString askSaveFileName(const QString& caption, const QString& filter,
+                            const QString& proposed) override;
 
 private:
     QPointer<QWidget> m_parent;

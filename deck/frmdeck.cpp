@@ -1,1 +1,341 @@
 #include "frmdeck.h"
+
+#include "card.h"
+#include "carddatabase.h"
+#include "cardlist.h"
+#include "deckmime.h"
+#include "deckrules.h"
+#include "decktexts.h"
+#include "frmnum.h"
+#include "frmprop.h"
+#include "prompter.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// A copy that outlives the drop event, for handling the drop once the drag is over.
+std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
+{
+    auto copy = std::make_shared<QMimeData>();
+    for (const QString& format : data->formats())
+        copy->setData(format, data->data(format));
+    return copy;
+}
+
+} // namespace
+
+frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& tag, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_prompter(prompter), m_tag(tag), List2(new CardList),
+      cmdProperties(new QPushButton(QStringLiteral("&Properties")))
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setDragData([this](const QList<int>& rows) {
+        QList<DeckEntry> chosen;
+        for (int row : rows)
+            chosen.append(m_deck.entries.value(row));
+        return DeckMime::deckLines(m_tag, chosen);
+    });
+    // The window decides about drops itself: the list would otherwise move its own lines.
+    List2->viewport()->setAcceptDrops(true);
+    List2->viewport()->installEventFilter(this);
+    List2->installEventFilter(this);
+    connect(List2, &QListWidget::currentRowChanged, this, &frmDeck::chooseRow);
+    connect(List2, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseRow(List2->row(item)); });
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { editQuantity(List2->row(item)); });
+
+    cmdProperties->setObjectName(QStringLiteral("cmdProperties"));
+    connect(cmdProperties, &QPushButton::clicked, this, &frmDeck::showProperties);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdProperties);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(8);
+    layout->addWidget(List2);
+    layout->addLayout(buttons);
+}
+
+void frmDeck::startNew()
+{
+    m_deck = DeckDocument();
+    DeckHeader deckProps = m_deck.header;
+    frmProp dialog(deckProps, m_prompter, this);
+    dialog.exec();
+    m_deck.header = deckProps;
+    refreshCaption();
+    refreshList();
+}
+
+bool frmDeck::load(const QString& path)
+{
+    QString error;
+    if (!m_deck.open(path, &error)) {
+        m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
+        return false;
+    }
+    refreshCaption();
+    refreshList();
+    return true;
+}
+
+void frmDeck::tellUnknownCards()
+{
+    const QList<qint16> unknown = m_deck.unknownIds([this](qint16 id) { return m_cards.card(id); });
+    if (unknown.isEmpty())
+        return;
+    QStringList ids;
+    for (qint16 id : unknown)
+        ids.append(QString::number(id));
+    m_prompter.message(
+        deckBuilderCaption(),
+        QStringLiteral("The deck \"%1\" holds cards that the card database does not know: card "
+                       "ids %2. They stay in the deck, but their cards cannot be shown or checked "
+                       "against the construction rules.")
+            .arg(QDir::toNativeSeparators(m_deck.path), ids.join(QStringLiteral(", "))),
+        Prompter::Icon::Warning);
+}
+
+bool frmDeck::acceptsDrop(const QMimeData* data) const
+{
+    QList<qint16> ids;
+    DeckMime::DeckLines lines;
+    return DeckMime::readBrowserLines(data, &ids) ||
+           (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag));
+}
+
+bool frmDeck::dropCards(const QMimeData* data)
+{
+    QList<qint16> ids;
+    DeckMime::DeckLines lines;
+    if (DeckMime::readBrowserLines(data, &ids)) {
+        for (qint16 id : ids) {
+            const Card* card = m_cards.card(id);
+            addCard(id, card ? card->name : QString());
+        }
+    } else if (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag)) {
+        for (const DeckEntry& entry : lines.entries)
+            addCard(entry.id, entry.name);
+    } else {
+        return false;
+    }
+    refreshList();
+    return true;
+}
+
+void frmDeck::addCard(qint16 id, const QString& name)
+{
+    const RuleVerdict verdict = allowcard(m_deck.header, m_deck.entries, id,
+                                          [this](qint16 cardId) { return m_cards.card(cardId); });
+    switch (verdict.kind) {
+    case RuleVerdict::Kind::Refused:
+        m_prompter.message(deckBuilderCaption(), verdict.text, Prompter::Icon::Warning);
+        return;
+    case RuleVerdict::Kind::AskBanned:
+        if (!m_prompter.askYesNo(deckBuilderCaption(), verdict.text, Prompter::Icon::Question))
+            return;
+        break;
+    case RuleVerdict::Kind::Allowed:
+        break;
+    }
+    m_deck.addCopy(id, name);
+}
+
+void frmDeck::removeSelected()
+{
+    const QList<int> rows = List2->selectedRows();
+    if (rows.isEmpty())
+        return;
+    m_deck.removeRows(rows);
+    refreshList();
+}
+
+void frmDeck::editQuantity(int row)
+{
+    if (row < 0 || row >= m_deck.entries.size())
+        return;
+    const DeckEntry entry = m_deck.entries[row];
+    const CardLookup lookup = [this](qint16 id) { return m_cards.card(id); };
+    // An entry the card table does not know is still shown under its own name, so the user can
+    // set its count or take it out; nothing else is read for it.
+    Card unknown;
+    unknown.id = entry.id;
+    unknown.name = entry.name.trimmed();
+    const Card* card = lookup(entry.id);
+    frmNum dialog(card ? *card : unknown, entry.count, m_deck.totalCount(), m_deck.hasBox(lookup),
+                  m_deck.header, m_prompter, this);
+    dialog.exec();
+
+    const int quantity = dialog.quantity();
+    if (quantity != entry.count) {
+        m_deck.entries[row].count = qint16(quantity);
+        m_deck.changed = true;
+    }
+    if (quantity == 0) {
+        QList<int> rows = List2->selectedRows();
+        if (!rows.contains(row))
+            rows.append(row);
+        m_deck.removeRows(rows);
+    }
+    refreshList();
+}
+
+void frmDeck::showProperties()
+{
+    DeckHeader deckProps = m_deck.header;
+    frmProp dialog(deckProps, m_prompter, this);
+    dialog.exec();
+    m_deck.header = deckProps;
+    refreshCaption();
+    m_deck.changed = true;
+}
+
+frmDeck::SaveOutcome frmDeck::msave_Click()
+{
+    return m_deck.path.isEmpty() ? saveAs() : write();
+}
+
+frmDeck::SaveOutcome frmDeck::saveAs()
+{
+    const QString chosen =
+        m_prompter.askSaveFileName(QStringLiteral("Save Deck"), deckFileFilter(), m_deck.path);
+    if (chosen.isEmpty())
+        return SaveOutcome::Cancelled;
+    if (QFileInfo::exists(chosen)) {
+        if (!m_prompter.askYesNo(deckBuilderCaption(), QStringLiteral("Overwrite?"),
+                                 Prompter::Icon::Warning))
+            return SaveOutcome::Cancelled;
+        QFile::remove(chosen);
+    }
+    const QString former = m_deck.path;
+    m_deck.path = chosen;
+    const SaveOutcome outcome = write();
+    // A later Save must not aim at a file that was never written.
+    if (outcome == SaveOutcome::Failed)
+        m_deck.path = former;
+    return outcome;
+}
+
+frmDeck::SaveOutcome frmDeck::write()
+{
+    QString error;
+    if (!m_deck.save(&error)) {
+        m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Written;
+}
+
+void frmDeck::closeEvent(QCloseEvent* event)
+{
+    if (m_deck.changed) {
+        bringToFront();
+        switch (m_prompter.askYesNoCancel(deckBuilderCaption(),
+                                          QStringLiteral("You've made changes. Save this deck?"),
+                                          Prompter::Icon::Question)) {
+        case Prompter::Answer::Cancel:
+            event->ignore();
+            return;
+        case Prompter::Answer::Yes:
+            // A cancelled file dialog still lets the window close; a failed write does not, so
+            // the changes are not lost behind a message.
+            if (msave_Click() == SaveOutcome::Failed) {
+                event->ignore();
+                return;
+            }
+            break;
+        case Prompter::Answer::No:
+            break;
+        }
+    }
+    event->accept();
+}
+
+bool frmDeck::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List2 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        removeSelected();
+        return true;
+    }
+    if (watched != List2->viewport())
+        return QWidget::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (acceptsDrop(drag->mimeData())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!acceptsDrop(drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // The rules may ask questions; they come once the drag is over, not in the middle of
+        // it.
+        QTimer::singleShot(0, this,
+                           [this, data = copyOf(drop->mimeData())] { dropCards(data.get()); });
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void frmDeck::refreshList()
+{
+    List2->clear();
+    List2->addItems(m_deck.listLines());
+}
+
+void frmDeck::refreshCaption()
+{
+    setWindowTitle(m_deck.header.deckName.trimmed());
+}
+
+void frmDeck::chooseRow(int row)
+{
+    if (row >= 0 && row < m_deck.entries.size())
+        emit cardChosen(m_deck.entries[row].id);
+}
+
+void frmDeck::bringToFront()
+{
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!window)
+        return;
+    if (QMdiArea* area = window->mdiArea())
+        area->setActiveSubWindow(window);
+    window->raise();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "deckdocument.h"
+
+#include <QWidget>
+
+class CardDatabase;
+class CardList;
+class Prompter;
+class QMimeData;
+class QPushButton;
+
+// A deck window: one deck shown as a list of "3 - X" lines. Cards come in by drag and drop
+// from the card browser or from another deck window, each one past the construction rules;
+// the Delete key and the quantity dialog take them out again. The window opens, saves and
+// closes the deck file and asks before unsaved changes are lost.
+class frmDeck : public QWidget
+{
+    Q_OBJECT
+public:
+    // The window keeps this width and at least this height (3615 and 4170 twips) in its normal
+    // state; the list grows with the height.
+    static constexpr int windowWidth = 241;
+    static constexpr int minimumHeight = 278;
+
+    enum class SaveOutcome {
+        Written,
+        Cancelled, // the user ended it in a dialog; nothing was written
+        Failed     // the file could not be written; the user was told why
+    };
+
+    // `tag` tells this window from the others of the run.
+    frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& tag,
+            QWidget* parent = nullptr);
+
+    QString tag() const { return m_tag; }
+    const DeckDocument& document() const { return m_deck; }
+    CardList* list() const { return List2; }
+
+    // A new deck with the default settings, edited in the properties dialog first.
+    void startNew();
+    // Reads a deck file. A file that cannot be read is refused with its message and leaves the
+    // window without a deck: false, and the caller discards the window.
+    bool load(const QString& path);
+    // Names the entries whose cards the card database does not hold, if there are any. Called
+    // once the loaded deck is on screen.
+    void tellUnknownCards();
+
+    // Whether a drag carries lines this window takes: browser lines, or another window's deck
+    // lines.
+    bool acceptsDrop(const QMimeData* data) const;
+    // Adds the dragged cards one copy each, every one through the construction rules against
+    // the deck as the cards before it left it. False, and nothing changes, for data this window
+    // does not take.
+    bool dropCards(const QMimeData* data);
+    // The Delete key: removes the selected entries.
+    void removeSelected();
+    // The quantity dialog for the entry at `row`.
+    void editQuantity(int row);
+    void showProperties();
+
+    // Save: writes to the deck's file, or asks for one when the deck has none yet.
+    SaveOutcome msave_Click();
+    SaveOutcome saveAs();
+
+signals:
+    // A line was chosen: its card is to be shown.
+    void cardChosen(qint16 id);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addCard(qint16 id, const QString& name);
+    void refreshList();
+    void refreshCaption();
+    void chooseRow(int row);
+    SaveOutcome write();
+    void bringToFront();
+
+    const CardDatabase& m_cards;
+    Prompter& m_prompter;
+    const QString m_tag;
+    DeckDocument m_deck;
+
+    CardList* List2;
+    QPushButton* cmdProperties;
+};

@@ -1,1 +1,52 @@
-int main() { return 0; }
+#include "carddatabase.h"
+#include "decktexts.h"
+#include "mdimain.h"
+#include "messageboxprompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+void refuseToStart(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, deckBuilderCaption(), text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("deck"));
+    QApplication::setOrganizationName(QStringLiteral("Ironvale"));
+    QApplication::setApplicationVersion(QStringLiteral(IRONVALE_VERSION));
+
+    // The card database lives beside the program and is opened by its bare name.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    CardDatabase cards;
+    QString error;
+    if (!cards.open(QString::fromLatin1(CardDatabase::fileName), &error)) {
+        refuseToStart(error);
+        return 1;
+    }
+    if (cards.cards().isEmpty()) {
+        const QFileInfo file(cards.path());
+        refuseToStart(QStringLiteral("The card database \"%1\" in the folder \"%2\" holds no "
+                                     "cards. The deck builder cannot work without them.")
+                          .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+        return 1;
+    }
+
+    MessageBoxPrompter prompter;
+    MDIMain window(cards, prompter);
+    prompter.setParent(&window);
+    window.showMaximized();
+    window.showAbout();
+    return app.exec();
+}

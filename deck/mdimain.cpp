@@ -1,1 +1,376 @@
 #include "mdimain.h"
+
+#include "aboutbox.h"
+#include "browserpanel.h"
+#include "carddatabase.h"
+#include "carddetailpanel.h"
+#include "cardlist.h"
+#include "deckicons.h"
+#include "deckmime.h"
+#include "decktexts.h"
+#include "frmdeck.h"
+#include "frmtext.h"
+#include "jetsql.h"
+#include "prompter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolBar>
+
+namespace {
+
+// A deck window can be minimised and closed, not maximised: its width is fixed.
+constexpr Qt::WindowFlags deckWindowFlags =
+    Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint;
+
+// The ids of a card query's rows, in its order. The browser needs nothing else of a row: every
+// card was read whole when the database opened, and reading the rows whole again would double
+// the time to start.
+QList<qint16> queryIds(const CardDatabase& cards, const QString& jetSql)
+{
+    QList<qint16> ids;
+    QSqlQuery query(cards.connection());
+    query.setForwardOnly(true);
+    if (!query.exec(jetToSqlite(jetSql)))
+        return ids;
+    const int idColumn = query.record().indexOf(QStringLiteral("id"));
+    while (query.next())
+        ids.append(qint16(query.value(idColumn).toInt()));
+    return ids;
+}
+
+} // namespace
+
+MDIMain::MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_cards(cards), m_prompter(prompter), m_area(new QMdiArea),
+      m_panel(new BrowserPanel)
+{
+    setWindowTitle(deckBuilderCaption());
+    setWindowIcon(DeckIcons::deck());
+
+    auto* client = new QWidget;
+    auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_area, 1);
+    layout->addWidget(m_panel);
+    setCentralWidget(client);
+
+    createActions();
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MDIMain::updateDeckCommands);
+
+    CardList* List1 = browser();
+    List1->setDragData([this](const QList<int>& rows) {
+        QList<qint16> ids;
+        for (int row : rows)
+            ids.append(m_browserIds.value(row));
+        return DeckMime::browserLines(ids);
+    });
+    const auto showLine = [this](int row) {
+        if (row >= 0 && row < m_browserIds.size())
+            showCard(m_browserIds[row]);
+    };
+    connect(List1, &QListWidget::currentRowChanged, this, showLine);
+    connect(List1, &QListWidget::itemClicked, this,
+            [this, showLine](QListWidgetItem* item) { showLine(browser()->row(item)); });
+    connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this, &MDIMain::showCardText);
+
+    fillBrowser();
+    updateDeckCommands();
+}
+
+MDIMain::~MDIMain()
+{
+    // The deck windows go after this object's own members; their last signals must not reach
+    // it.
+    disconnect(m_area, nullptr, this, nullptr);
+}
+
+CardList* MDIMain::browser() const
+{
+    return m_panel->browser();
+}
+
+CardDetailPanel* MDIMain::detailPanel() const
+{
+    return m_panel->detailPanel();
+}
+
+void MDIMain::createActions()
+{
+    auto* newAction = new QAction(DeckIcons::newDeck(), QStringLiteral("&New"), this);
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    newAction->setToolTip(QStringLiteral("New Deck"));
+    connect(newAction, &QAction::triggered, this, &MDIMain::newDeck);
+
+    auto* openAction = new QAction(DeckIcons::openDeck(), QStringLiteral("&Open"), this);
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAction->setToolTip(QStringLiteral("Open Deck"));
+    connect(openAction, &QAction::triggered, this, &MDIMain::openDeck);
+
+    auto* closeAction = new QAction(QStringLiteral("&Close"), this);
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(closeAction, &QAction::triggered, this, &MDIMain::closeActiveDeck);
+
+    auto* saveAction = new QAction(DeckIcons::saveDeck(), QStringLiteral("&Save"), this);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAction, &QAction::triggered, this, &MDIMain::saveActiveDeck);
+
+    auto* saveAsAction = new QAction(QStringLiteral("Save &As"), this);
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(saveAsAction, &QAction::triggered, this, &MDIMain::saveActiveDeckAs);
+
+    m_deckCommands = {closeAction, saveAction, saveAsAction};
+
+    auto* exitAction = new QAction(QStringLiteral("E&xit"), this);
+    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(newAction);
+    file->addAction(openAction);
+    file->addSeparator();
+    file->addActions(m_deckCommands);
+    file->addSeparator();
+    file->addAction(exitAction);
+
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->addAction(QStringLiteral("&Cascade"), m_area, &QMdiArea::cascadeSubWindows);
+    window->addAction(QStringLiteral("Tile &Vertically"), this, &MDIMain::tileSideBySide);
+    window->addAction(QStringLiteral("Tile &Horizontally"), this, &MDIMain::tileOneAboveAnother);
+    window->addAction(QStringLiteral("&Arrange Icons"), this, &MDIMain::arrangeIcons);
+
+    QMenu* other = menuBar()->addMenu(QStringLiteral("Other Stuff"));
+    other->addAction(QStringLiteral("About Valdrake"), this, &MDIMain::showAbout);
+
+    // The toolbar's Save acts like the menu's, but it is hidden rather than greyed while no
+    // deck window is open.
+    m_saveDeckButton = new QAction(DeckIcons::saveDeck(), QStringLiteral("Save Deck"), this);
+    m_saveDeckButton->setObjectName(QStringLiteral("Tb1"));
+    connect(m_saveDeckButton, &QAction::triggered, this, &MDIMain::saveActiveDeck);
+
+    QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(20, 20));
+    toolbar->toggleViewAction()->setVisible(false);
+    toolbar->addAction(newAction);
+    toolbar->addAction(openAction);
+    toolbar->addAction(m_saveDeckButton);
+}
+
+void MDIMain::fillBrowser()
+{
+    m_browserIds = queryIds(m_cards, QString::fromLatin1(browserQuery));
+    QStringList lines;
+    lines.reserve(m_browserIds.size());
+    for (qint16 id : std::as_const(m_browserIds)) {
+        const Card* card = m_cards.card(id);
+        lines.append(card ? card->name : QString());
+    }
+    CardList* List1 = browser();
+    List1->clear();
+    List1->addItems(lines);
+    if (!lines.isEmpty())
+        List1->setCurrentRow(0);
+}
+
+void MDIMain::showCard(qint16 id)
+{
+    const Card* card = m_cards.card(id);
+    if (!card)
+        return;
+    m_shownCard = id;
+    detailPanel()->setupcard(*card);
+}
+
+void MDIMain::showCardText()
+{
+    const Card* card = m_cards.card(m_shownCard);
+    if (!card)
+        return;
+    auto* viewer = new FrmText(*card, this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->open();
+}
+
+void MDIMain::showAbout()
+{
+    auto* about = new AboutBox(QStringLiteral("Valdrake: Ironvale Deck Builder"),
+                               QStringLiteral("Browse the cards of Ironvale: TCG and build "
+                                              "decks for play under the construction rules."),
+                               this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+QList<frmDeck*> MDIMain::deckWindows() const
+{
+    QList<frmDeck*> decks;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (auto* deck = qobject_cast<frmDeck*>(window->widget()))
+            decks.append(deck);
+    }
+    return decks;
+}
+
+frmDeck* MDIMain::activeDeck() const
+{
+    QMdiSubWindow* window = m_area->currentSubWindow();
+    return window ? qobject_cast<frmDeck*>(window->widget()) : nullptr;
+}
+
+frmDeck* MDIMain::newDeck()
+{
+    frmDeck* deck = createDeckWindow();
+    // In its frame already, the window lends the properties dialog the main window as parent.
+    QMdiSubWindow* window = addDeckWindow(deck);
+    deck->startNew();
+    showDeckWindow(window);
+    return deck;
+}
+
+frmDeck* MDIMain::openDeck()
+{
+    const QString path = m_prompter.askOpenFileName(QStringLiteral("Open Deck"), deckFileFilter());
+    if (path.isEmpty())
+        return nullptr;
+    frmDeck* deck = createDeckWindow();
+    // A file that cannot be read whole opens no window at all.
+    if (!deck->load(path)) {
+        delete deck;
+        return nullptr;
+    }
+    showDeckWindow(addDeckWindow(deck));
+    deck->tellUnknownCards();
+    return deck;
+}
+
+frmDeck* MDIMain::createDeckWindow()
+{
+    auto* deck = new frmDeck(m_cards, m_prompter, QString::number(m_deckCounter++));
+    connect(deck, &frmDeck::cardChosen, this, &MDIMain::showCard);
+    return deck;
+}
+
+QMdiSubWindow* MDIMain::addDeckWindow(frmDeck* deck)
+{
+    QMdiSubWindow* window = m_area->addSubWindow(deck, deckWindowFlags);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(DeckIcons::deck());
+    window->setMinimumHeight(frmDeck::minimumHeight);
+    window->setFixedWidth(frmDeck::windowWidth);
+    window->resize(frmDeck::windowWidth, frmDeck::minimumHeight);
+    return window;
+}
+
+void MDIMain::showDeckWindow(QMdiSubWindow* window)
+{
+    window->show();
+    updateDeckCommands();
+}
+
+void MDIMain::updateDeckCommands()
+{
+    m_saveDeckButton->setVisible(!m_area->subWindowList().isEmpty());
+    const bool active = activeDeck() != nullptr;
+    for (QAction* command : std::as_const(m_deckCommands))
+        command->setEnabled(active);
+}
+
+void MDIMain::saveActiveDeck()
+{
+    if (frmDeck* deck = activeDeck())
+        deck->msave_Click();
+}
+
+void MDIMain::saveActiveDeckAs()
+{
+    if (frmDeck* deck = activeDeck())
+        deck->saveAs();
+}
+
+void MDIMain::closeActiveDeck()
+{
+    if (QMdiSubWindow* window = m_area->currentSubWindow())
+        window->close();
+    updateDeckCommands();
+}
+
+void MDIMain::closeEvent(QCloseEvent* event)
+{
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (!window->close()) {
+            event->ignore();
+            updateDeckCommands();
+            return;
+        }
+    }
+    updateDeckCommands();
+    event->accept();
+}
+
+QList<QMdiSubWindow*> MDIMain::normalWindows() const
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (!window->isMinimized())
+            windows.append(window);
+    }
+    return windows;
+}
+
+// Each window gets an equal share of the client area's width; a deck window keeps its own
+// width within its share.
+void MDIMain::tileSideBySide()
+{
+    const QList<QMdiSubWindow*> windows = normalWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int width = area.width() / int(windows.size());
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows[i]->setGeometry(int(i) * width, 0, width, area.height());
+}
+
+void MDIMain::tileOneAboveAnother()
+{
+    const QList<QMdiSubWindow*> windows = normalWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int height = area.height() / int(windows.size());
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows[i]->setGeometry(0, int(i) * height, area.width(), height);
+}
+
+// Minimised windows in rows along the bottom of the client area, from the left.
+void MDIMain::arrangeIcons()
+{
+    const QRect area = m_area->viewport()->rect();
+    QPoint place(0, area.bottom() + 1);
+    int rowHeight = 0;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (place.x() > 0 && place.x() + size.width() > area.width()) {
+            place = QPoint(0, place.y() - rowHeight);
+            rowHeight = 0;
+        }
+        if (rowHeight == 0)
+            rowHeight = size.height();
+        window->move(place.x(), place.y() - size.height());
+        place.rx() += size.width();
+    }
+}

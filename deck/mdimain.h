@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+class BrowserPanel;
+class CardDatabase;
+class CardDetailPanel;
+class CardList;
+class Prompter;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class frmDeck;
+
+// The deck builder's main window: the deck windows in the client area, the card browser and
+// the card detail panel along the right edge, and the commands that start and save decks. The
+// deck windows' own commands (Close, Save, Save As) live in this window's File menu and act on
+// the active deck window.
+class MDIMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The browser's query at start: every card, by main type and then name.
+    static constexpr const char* browserQuery =
+        "select * from ironvale2 order by [MainType],[Card Name]";
+
+    // Fills the browser from the card database and shows its first card.
+    MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent = nullptr);
+    ~MDIMain() override;
+
+    CardList* browser() const;
+    CardDetailPanel* detailPanel() const;
+    // The card of each browser line, line by line.
+    const QList<qint16>& browserIds() const { return m_browserIds; }
+
+    QList<frmDeck*> deckWindows() const;
+    // The deck window the deck commands act on; nullptr when none is open.
+    frmDeck* activeDeck() const;
+    // The toolbar's "Save Deck", shown only while a deck window is open.
+    QAction* saveDeckButton() const { return m_saveDeckButton; }
+
+    // The About box, modal; it does not wait for the user to close it.
+    void showAbout();
+    // File > New: a new deck window, its properties dialog first.
+    frmDeck* newDeck();
+    // File > Open: a deck file in a new deck window; nullptr when the user cancels or the file
+    // cannot be read.
+    frmDeck* openDeck();
+    // Shows the card in the detail panel.
+    void showCard(qint16 id);
+    // The card text viewer for the card in the detail panel.
+    void showCardText();
+
+protected:
+    // Closing runs every deck window's close path first; a Cancel there keeps everything open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void fillBrowser();
+    frmDeck* createDeckWindow();
+    // The deck window in its MDI frame, not shown yet.
+    QMdiSubWindow* addDeckWindow(frmDeck* deck);
+    void showDeckWindow(QMdiSubWindow* window);
+    void updateDeckCommands();
+    void saveActiveDeck();
+    void saveActiveDeckAs();
+    void closeActiveDeck();
+    // The deck windows that are not minimised, in the order they were opened.
+    QList<QMdiSubWindow*> normalWindows() const;
+    void tileSideBySide();
+    void tileOneAboveAnother();
+    void arrangeIcons();
+
+    const CardDatabase& m_cards;
+    Prompter& m_prompter;
+    QMdiArea* m_area;
+    BrowserPanel* m_panel;
+    QList<qint16> m_browserIds;
+    qint16 m_shownCard = 0;
+    quint16 m_deckCounter = 0;
+
+    QAction* m_saveDeckButton = nullptr;
+    // Close, Save and Save As: they need an active deck window.
+    QList<QAction*> m_deckCommands;
+};

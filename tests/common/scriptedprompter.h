@@ -20,7 +20,10 @@ public:
 
     QList<Shown> shown;
     QList<bool> yesNoAnswers;
+    // Cancel once the script runs out: a test never saves or closes by accident.
+    QList<Answer> yesNoCancelAnswers;
     QStringList fileAnswers;
+    QStringList saveFileAnswers;
 
     void message(const QString& title, const QString& text, Icon icon) override
     {
@@ -31,10 +34,22 @@ public:
         shown.append({title, text, icon});
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
     }
+    Answer askYesNoCancel(const QString& title, const QString& text, Icon icon) override
+    {
+        shown.append({title, text, icon});
+        return yesNoCancelAnswers.isEmpty() ? Answer::Cancel : yesNoCancelAnswers.takeFirst();
+    }
     QString askOpenFileName(const QString& caption, const QString&) override
     {
         shown.append({caption, QString(), Icon::None});
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    }
+    // Records the proposed name as the text shown.
+    QString askSaveFileName(const QString& caption, const QString&,
+                            const QString& proposed) override
+    {
+        shown.append({caption, proposed, Icon::None});
+        return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
     }
 
     QStringList texts() const

@@ -1,9 +1,683 @@
+#include "card.h"
+#include "carddatabase.h"
+#include "carddetailpanel.h"
+#include "cardlist.h"
+#include "decktexts.h"
+#include "deckfile.h"
+#include "deckmime.h"
+#include "frmdeck.h"
+#include "frmtext.h"
+#include "mdimain.h"
+#include "scriptedprompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is up, from inside the dialog's own event loop.
+void onNextDialog(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+// Closes the next modal dialog with its close box.
+void closeNextDialog()
+{
+    onNextDialog([](QWidget* dialog) { dialog->close(); });
+}
+
+// A drag that enters the deck list and is dropped there, as the window system delivers it.
+bool dragOnto(frmDeck* deck, const QMimeData* data)
+{
+    QWidget* target = deck->list()->viewport();
+    const QPoint point = target->rect().center();
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    // The cards go in once the drag is over.
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+QStringList lines(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result.append(list->item(row)->text());
+    return result;
+}
+
+bool ordinary(const Card& card)
+{
+    return !card.has(CardFlag::Unique) && !card.has(CardFlag::Banned) &&
+           !card.has(CardFlag::Unit) && card.subType != "Alliance" && card.mainType != "Box" &&
+           (card.id < 236 || card.id > 240);
+}
+
+} // namespace
+
 class TestDeckWindows : public QObject
 {
     Q_OBJECT
+
+private:
+    CardDatabase m_cards;
+    QTemporaryDir m_dir;
+    // Cards that no rule refuses in a small deck, with names that differ.
+    QList<const Card*> m_plain;
+    const Card* m_unique = nullptr;
+    const Card* m_banned = nullptr;
+
+    const Card* plain(int i) const { return m_plain.at(i); }
+
+    QString writeDeck(const QString& name, const QList<DeckEntry>& entries, DeckHeader header = {})
+    {
+        Deck deck{header, entries};
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        QString error;
+        if (!DeckFile::write(path, deck, &error))
+            qFatal("%s", qPrintable(error));
+        return path;
+    }
+
+    DeckEntry entry(const Card* card, qint16 count) const { return {card->id, count, card->name}; }
+
+    frmDeck* openDeck(MDIMain& window, ScriptedPrompter& prompter, const QString& path)
+    {
+        prompter.fileAnswers << path;
+        frmDeck* deck = window.openDeck();
+        prompter.shown.clear();
+        return deck;
+    }
+
 private slots:
-    void placeholder() {}
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QString error;
+        QVERIFY2(m_cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
+                 qPrintable(error));
+        QStringList names;
+        for (const Card& card : m_cards.cards()) {
+            if (ordinary(card) && !names.contains(card.name) && m_plain.size() < 4) {
+                m_plain.append(&card);
+                names.append(card.name);
+            }
+            if (!m_unique && card.has(CardFlag::Unique) && !card.has(CardFlag::Banned) &&
+                card.subType != "Alliance" && card.mainType != "Box")
+                m_unique = &card;
+            if (!m_banned && card.has(CardFlag::Banned) && !card.has(CardFlag::Unique) &&
+                card.subType != "Alliance" && card.mainType != "Box")
+                m_banned = &card;
+        }
+        QCOMPARE(m_plain.size(), 4);
+        QVERIFY(m_unique);
+        QVERIFY(m_banned);
+    }
+
+    void browserListsEveryCardByTypeThenName()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        const QListWidget* List1 = window.browser();
+        const QList<qint16>& ids = window.browserIds();
+
+        QCOMPARE(List1->count(), m_cards.cards().size());
+        QCOMPARE(ids.size(), m_cards.cards().size());
+        QSet<qint16> seen;
+        for (int row = 0; row < List1->count(); ++row) {
+            const Card* card = m_cards.card(ids[row]);
+            QVERIFY(card);
+            QCOMPARE(List1->item(row)->text(), card->name);
+            seen.insert(card->id);
+            if (row == 0)
+                continue;
+            const Card* before = m_cards.card(ids[row - 1]);
+            const int byType = before->mainType.compare(card->mainType, Qt::CaseInsensitive);
+            QVERIFY2(byType < 0 || (byType == 0 &&
+                                    before->name.compare(card->name, Qt::CaseInsensitive) <= 0),
+                     qPrintable(before->name + " before " + card->name));
+        }
+        QCOMPARE(seen.size(), m_cards.cards().size());
+
+        // The first line is chosen at start and its card shown.
+        QCOMPARE(List1->currentRow(), 0);
+        QCOMPARE(window.detailPanel()->shownName(), List1->item(0)->text());
+    }
+
+    void clickingABrowserLineShowsItsCard()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CardList* List1 = window.browser();
+        const int row = 5;
+        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
+                          List1->visualItemRect(List1->item(row)).center());
+        QCOMPARE(window.detailPanel()->shownName(), m_cards.card(window.browserIds()[row])->name);
+    }
+
+    void dragStartsWithTheLeftButtonAlone_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("left") << int(Qt::LeftButton) << true;
+        QTest::newRow("right") << int(Qt::RightButton) << false;
+        QTest::newRow("left and right") << int(Qt::LeftButton | Qt::RightButton) << false;
+    }
+
+    void dragStartsWithTheLeftButtonAlone()
+    {
+        QFETCH(int, buttons);
+        QFETCH(bool, starts);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CardList* List1 = window.browser();
+        // Recording the rows instead of dragging: a real drag would wait for the button's
+        // release.
+        QList<int> dragged;
+        List1->setDragData([&dragged](const QList<int>& rows) {
+            dragged = rows;
+            return nullptr;
+        });
+
+        QWidget* viewport = List1->viewport();
+        const QPoint from = List1->visualItemRect(List1->item(2)).center();
+        const Qt::MouseButtons held(buttons);
+        const Qt::MouseButton first =
+            held.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::RightButton;
+        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), first, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        for (int step = 1; step <= 3; ++step) {
+            const QPoint to = from + QPoint(step * 20, 0);
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, held,
+                             Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QCOMPARE(dragged, starts ? QList<int>{2} : QList<int>{});
+    }
+
+    void doubleClickOnTheCardTextOpensTheViewer()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Card* shown = m_cards.card(window.browserIds()[0]);
+        auto* Ltext = window.detailPanel()->findChild<QPlainTextEdit*>();
+        QVERIFY(Ltext);
+        QTest::mouseDClick(Ltext->viewport(), Qt::LeftButton);
+
+        auto* viewer = window.findChild<FrmText*>();
+        QVERIFY(viewer);
+        QVERIFY(viewer->isModal());
+        QCOMPARE(viewer->windowTitle(), "Card Text for " + shown->name);
+        QCOMPARE(viewer->findChild<QPlainTextEdit*>()->toPlainText(), shown->cardText);
+        viewer->findChild<QPushButton*>()->click();
+        QTRY_VERIFY(!window.findChild<FrmText*>());
+    }
+
+    void newDeckAsksForPropertiesFirstAndStartsUnchanged()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        bool windowShownDuringDialog = true;
+        onNextDialog([&](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmProp"));
+            windowShownDuringDialog = window.deckWindows().at(0)->isVisible();
+            dialog->findChild<QLineEdit*>("Tname")->setText("Iron Wolves");
+            dialog->findChild<QPushButton*>("cmdDone")->click();
+        });
+        frmDeck* deck = window.newDeck();
+        QVERIFY(!windowShownDuringDialog);
+        QCOMPARE(window.deckWindows(), QList<frmDeck*>{deck});
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
+        QVERIFY(!deck->document().changed);
+        QVERIFY(deck->document().path.isEmpty());
+        // Nothing to lose: closing asks nothing.
+        QVERIFY(deck->parentWidget()->close());
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void dropFromTheBrowser_data()
+    {
+        QTest::addColumn<QList<int>>("inDeck");
+        QTest::addColumn<QList<int>>("dropped");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("three new cards")
+            << QList<int>{} << QList<int>{0, 1, 2} << QStringList{"1 - %0", "1 - %1", "1 - %2"};
+        QTest::newRow("one already in the deck")
+            << QList<int>{1} << QList<int>{0, 1, 2} << QStringList{"2 - %1", "1 - %0", "1 - %2"};
+    }
+
+    void dropFromTheBrowser()
+    {
+        QFETCH(QList<int>, inDeck);
+        QFETCH(QList<int>, dropped);
+        QFETCH(QStringList, expected);
+
+        QList<DeckEntry> entries;
+        for (int i : inDeck)
+            entries.append(entry(plain(i), 1));
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, writeDeck("browser.ZDK", entries));
+        QVERIFY(deck);
+
+        QList<qint16> ids;
+        for (int i : dropped)
+            ids.append(plain(i)->id);
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
+        QVERIFY(dragOnto(deck, data.get()));
+
+        for (QString& line : expected) {
+            for (int i = 0; i < m_plain.size(); ++i)
+                line.replace(QStringLiteral("%%1").arg(i), plain(i)->name);
+        }
+        QCOMPARE(lines(deck->list()), expected);
+        QVERIFY(deck->document().changed);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void dropFromAnotherDeckAddsOneCopyOfEachCard()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* a = openDeck(window, prompter,
+                              writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
+        frmDeck* b = openDeck(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
+        QVERIFY(a && b);
+        QVERIFY(a->tag() != b->tag());
+
+        std::unique_ptr<QMimeData> data(DeckMime::deckLines(a->tag(), a->document().entries));
+        QVERIFY(dragOnto(b, data.get()));
+        QCOMPARE(lines(b->list()), (QStringList{"2 - " + plain(1)->name, "1 - " + plain(0)->name}));
+        QVERIFY(b->document().changed);
+        // The source deck is not touched.
+        QCOMPARE(lines(a->list()), (QStringList{"3 - " + plain(0)->name, "2 - " + plain(1)->name}));
+    }
+
+    void dropOnItsOwnListDoesNothing()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* a = openDeck(window, prompter, writeDeck("own.ZDK", {entry(plain(0), 3)}));
+        QVERIFY(a);
+        std::unique_ptr<QMimeData> data(DeckMime::deckLines(a->tag(), a->document().entries));
+        QVERIFY(!dragOnto(a, data.get()));
+        QVERIFY(!a->dropCards(data.get()));
+        QCOMPARE(lines(a->list()), QStringList{"3 - " + plain(0)->name});
+        QVERIFY(!a->document().changed);
+    }
+
+    void dropOfForeignDataDoesNothing()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, writeDeck("foreign.ZDK", {}));
+        QVERIFY(deck);
+        QMimeData text;
+        text.setText(QString::number(plain(0)->id));
+        QVERIFY(!dragOnto(deck, &text));
+        // Our type, but not whole: the ids are cut short.
+        QMimeData cut;
+        cut.setData(DeckMime::browserLinesType, QByteArray("\0\0\0\5\0", 5));
+        QVERIFY(!dragOnto(deck, &cut));
+        QCOMPARE(deck->list()->count(), 0);
+        QVERIFY(!deck->document().changed);
+    }
+
+    void ruleVerdictsInADrop_data()
+    {
+        QTest::addColumn<bool>("bannedAnswer");
+        QTest::addColumn<bool>("bannedAdded");
+        QTest::newRow("banned card answered Yes") << true << true;
+        QTest::newRow("banned card answered No") << false << false;
+    }
+
+    // A refused card is named and skipped; the cards after it in the same drop still go in.
+    void ruleVerdictsInADrop()
+    {
+        QFETCH(bool, bannedAnswer);
+        QFETCH(bool, bannedAdded);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, writeDeck("rules.ZDK", {entry(m_unique, 1)}));
+        QVERIFY(deck);
+        prompter.yesNoAnswers << bannedAnswer;
+        std::unique_ptr<QMimeData> data(
+            DeckMime::browserLines({plain(0)->id, m_unique->id, m_banned->id, plain(1)->id}));
+        QVERIFY(dragOnto(deck, data.get()));
+
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].text, m_unique->name + " is unique and already in your Deck.");
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(prompter.shown[1].title, deckBuilderCaption());
+        QVERIFY(prompter.shown[1].text.startsWith("Warning! " + m_banned->name));
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Question);
+
+        QStringList expected{"1 - " + m_unique->name, "1 - " + plain(0)->name};
+        if (bannedAdded)
+            expected.append("1 - " + m_banned->name);
+        expected.append("1 - " + plain(1)->name);
+        QCOMPARE(lines(deck->list()), expected);
+    }
+
+    void deleteKeyRemovesTheSelectedEntries_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QList<int>>("kept");
+
+        QTest::newRow("two of three") << QList<int>{0, 2} << int(Qt::Key_Delete) << QList<int>{1};
+        QTest::newRow("all") << QList<int>{0, 1, 2} << int(Qt::Key_Delete) << QList<int>{};
+        QTest::newRow("nothing selected")
+            << QList<int>{} << int(Qt::Key_Delete) << QList<int>{0, 1, 2};
+        QTest::newRow("another key")
+            << QList<int>{0} << int(Qt::Key_Backspace) << QList<int>{0, 1, 2};
+    }
+
+    void deleteKeyRemovesTheSelectedEntries()
+    {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, key);
+        QFETCH(QList<int>, kept);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        const QList<DeckEntry> entries{entry(plain(0), 2), entry(plain(1), 1), entry(plain(2), 4)};
+        frmDeck* deck = openDeck(window, prompter, writeDeck("delete.ZDK", entries));
+        QVERIFY(deck);
+        CardList* List2 = deck->list();
+        List2->clearSelection();
+        for (int row : selected)
+            List2->item(row)->setSelected(true);
+        QTest::keyClick(List2, Qt::Key(key));
+
+        QStringList expected;
+        for (int row : kept)
+            expected.append(DeckDocument::listLine(entries[row]));
+        QCOMPARE(lines(List2), expected);
+        QCOMPARE(deck->document().changed, kept.size() != entries.size());
+    }
+
+    void clickingADeckLineShowsItsCard()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 700);
+        window.show();
+        frmDeck* deck = openDeck(window, prompter,
+                                 writeDeck("click.ZDK", {entry(plain(0), 1), entry(plain(1), 1)}));
+        QVERIFY(deck);
+        QVERIFY(QTest::qWaitForWindowExposed(deck));
+        CardList* List2 = deck->list();
+        QTest::mouseClick(List2->viewport(), Qt::LeftButton, {},
+                          List2->visualItemRect(List2->item(1)).center());
+        QCOMPARE(window.detailPanel()->shownName(), plain(1)->name);
+    }
+
+    void quantityZeroTakesTheEntryOut()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(
+            window, prompter, writeDeck("quantity.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
+        QVERIFY(deck);
+        onNextDialog([](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmNum"));
+            dialog->findChild<QLineEdit*>("Tquan")->setText("0");
+            dialog->findChild<QPushButton*>("cmdDone")->click();
+        });
+        deck->editQuantity(0);
+        QCOMPARE(lines(deck->list()), QStringList{"2 - " + plain(1)->name});
+        QVERIFY(deck->document().changed);
+    }
+
+    void saveAsOntoAnExistingFile_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("answered No") << false;
+        QTest::newRow("answered Yes") << true;
+    }
+
+    void saveAsOntoAnExistingFile()
+    {
+        QFETCH(bool, overwrite);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        const QString original = writeDeck("original.ZDK", {entry(plain(0), 2)});
+        frmDeck* deck = openDeck(window, prompter, original);
+        QVERIFY(deck);
+        const QString other = writeDeck("other.ZDK", {entry(plain(1), 4), entry(plain(2), 1)});
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        prompter.saveFileAnswers << other;
+        prompter.yesNoAnswers << overwrite;
+        const frmDeck::SaveOutcome outcome = deck->saveAs();
+
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Save Deck"));
+        QCOMPARE(prompter.shown[0].text, original);
+        QCOMPARE(prompter.shown[1].text, QStringLiteral("Overwrite?"));
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Warning);
+
+        Deck written;
+        QString error;
+        QVERIFY(DeckFile::read(other, &written, &error));
+        if (overwrite) {
+            QCOMPARE(outcome, frmDeck::SaveOutcome::Written);
+            QCOMPARE(deck->document().path, other);
+            QCOMPARE(written.entries.size(), 1);
+            QCOMPARE(written.entries[0].id, plain(0)->id);
+        } else {
+            QCOMPARE(outcome, frmDeck::SaveOutcome::Cancelled);
+            QCOMPARE(deck->document().path, original);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+        }
+    }
+
+    void saveOfANeverSavedDeckAsksForAName()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        closeNextDialog();
+        frmDeck* deck = window.newDeck();
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
+        QVERIFY(deck->dropCards(data.get()));
+
+        const QString path = m_dir.filePath("fresh.ZDK");
+        QFile::remove(path);
+        prompter.saveFileAnswers << path;
+        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].text, QString());
+        QVERIFY(!deck->document().changed);
+        Deck written;
+        QString error;
+        QVERIFY2(DeckFile::read(path, &written, &error), qPrintable(error));
+        QCOMPARE(written.entries.size(), 1);
+
+        // Saved once, Save writes without asking.
+        QVERIFY(deck->dropCards(data.get()));
+        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
+    void closingWithChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("Cancel") << int(Prompter::Answer::Cancel) << false << false;
+        QTest::newRow("No") << int(Prompter::Answer::No) << true << false;
+        QTest::newRow("Yes") << int(Prompter::Answer::Yes) << true << true;
+    }
+
+    // The program's end runs the close path of every deck window; Cancel stops it.
+    void closingWithChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        const QString path = writeDeck("close.ZDK", {entry(plain(0), 1)});
+        frmDeck* deck = openDeck(window, prompter, path);
+        QVERIFY(deck);
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
+        QVERIFY(deck->dropCards(data.get()));
+
+        prompter.yesNoCancelAnswers << Prompter::Answer(answer);
+        QCOMPARE(window.close(), closes);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("You've made changes. Save this deck?"));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Question);
+        QCOMPARE(window.isVisible(), !closes);
+        QCOMPARE(window.deckWindows().size(), closes ? 0 : 1);
+
+        Deck onDisk;
+        QString error;
+        QVERIFY(DeckFile::read(path, &onDisk, &error));
+        QCOMPARE(onDisk.entries.size(), written ? 2 : 1);
+    }
+
+    void cancelStopsTheExitBeforeLaterWindowsAreAsked()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
+        for (const char* name : {"first.ZDK", "second.ZDK"}) {
+            frmDeck* deck = openDeck(window, prompter, writeDeck(name, {}));
+            QVERIFY(deck && deck->dropCards(data.get()));
+        }
+        QVERIFY(!window.close());
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(window.deckWindows().size(), 2);
+    }
+
+    void saveDeckIsShownWhileADeckWindowIsOpen()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QAction* saveDeck = window.saveDeckButton();
+        QCOMPARE(saveDeck->text(), QStringLiteral("Save Deck"));
+        QVERIFY(!saveDeck->isVisible());
+
+        closeNextDialog();
+        frmDeck* first = window.newDeck();
+        QVERIFY(saveDeck->isVisible());
+        frmDeck* second = openDeck(window, prompter, writeDeck("shown.ZDK", {}));
+        QVERIFY(second);
+
+        QVERIFY(first->parentWidget()->close());
+        QVERIFY(saveDeck->isVisible());
+        QVERIFY(second->parentWidget()->close());
+        QVERIFY(!saveDeck->isVisible());
+
+        openDeck(window, prompter, writeDeck("shown.ZDK", {}));
+        QVERIFY(saveDeck->isVisible());
+    }
+
+    void damagedDeckFileOpensNoWindow()
+    {
+        const QString path = writeDeck("damaged.ZDK", {entry(plain(0), 1), entry(plain(1), 1)});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(DeckFile::headerSize + DeckFile::entrySize + 10));
+        file.close();
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        prompter.fileAnswers << path;
+        QVERIFY(!window.openDeck());
+        QVERIFY(window.deckWindows().isEmpty());
+        QVERIFY(!window.saveDeckButton()->isVisible());
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Warning);
+        QVERIFY(prompter.shown[1].text.contains("damaged.ZDK"));
+    }
+
+    void unknownCardsAreNamedWhenTheDeckOpens()
+    {
+        qint16 unknown = 1;
+        while (m_cards.card(unknown))
+            ++unknown;
+        const QString path = writeDeck(
+            "unknown.ZDK", {entry(plain(0), 1), {unknown, 2, QStringLiteral("Lost Card")}});
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        prompter.fileAnswers << path;
+        frmDeck* deck = window.openDeck();
+        QVERIFY(deck);
+        QCOMPARE(lines(deck->list()), (QStringList{"1 - " + plain(0)->name, "2 - Lost Card"}));
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Warning);
+        QVERIFY2(prompter.shown[1].text.contains("card ids " + QString::number(unknown) + "."),
+                 qPrintable(prompter.shown[1].text));
+        QVERIFY(!deck->document().changed);
+    }
+
+    void cancelledOpenChangesNothing()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        QVERIFY(!window.openDeck());
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Open Deck"));
+        QVERIFY(window.deckWindows().isEmpty());
+    }
 };
+
 QTEST_MAIN(TestDeckWindows)
 #include "tst_deckwindows.moc"
