@@ -31,6 +31,8 @@ frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
     Label1->setObjectName(QStringLiteral("Label1"));
     Tquan->setObjectName(QStringLiteral("Tquan"));
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    // More copies upwards: the up arrow raises the count, as a player expects.
+    VScroll1->setInvertedAppearance(true);
 
     // The card name comes from the database: never read as markup.
     Label1->setTextFormat(Qt::PlainText);

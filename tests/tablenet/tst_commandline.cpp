@@ -18,6 +18,26 @@ QSet<QString> logFiles()
     return QSet<QString>(names.begin(), names.end());
 }
 
+// Whether some program listens on the port, read from the kernel's socket tables so that no
+// probe connection is offered to the host as its opponent.
+bool listening(quint16 port)
+{
+    const QString local = QStringLiteral(":%1 ").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // Field 1 is the local address, field 3 the state; 0A is LISTEN.
+            if (fields.size() > 3 && (fields[1] + ' ').contains(local.toLatin1()) &&
+                fields[3] == "0A")
+                return true;
+        }
+    }
+    return false;
+}
+
 QString readLog(const QString& name)
 {
     QFile file(QDir(programDir).filePath(name));
@@ -82,7 +102,8 @@ private slots:
         QProcess joiner;
         host.start(program, {"--host", "--name", "Ann", "--deck", programDir + "/Outpost.ZDK"});
         QVERIFY(host.waitForStarted());
-        // The joiner gives up only after a minute, so it may start before the host listens.
+        // A join refused because the host is not listening yet is not tried again.
+        QVERIFY(QTest::qWaitFor([] { return listening(PeerLink::gamePort); }, 10000));
         joiner.start(program,
                      {"--join", "127.0.0.1", "--name", "Bo", "--deck", programDir + "/Vanguard.ZDK"});
         QVERIFY(joiner.waitForStarted());
