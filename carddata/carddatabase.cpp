@@ -74,8 +74,8 @@ bool CardDatabase::open(const QString& path, QString* error)
     }
 
     QString queryError;
-    QList<Card> cards = queryCards(QStringLiteral("select * from ironvale2 order by id"),
-                                   &queryError);
+    QList<Card> cards =
+        queryCards(QStringLiteral("select * from ironvale2 order by id"), &queryError);
     if (!queryError.isEmpty()) {
         *error = failure(path, queryError);
         close();

@@ -7,9 +7,9 @@
 namespace {
 
 constexpr std::array<const char*, 21> columnNames = {
-    "id",       "Card Name",    "Expansion", "Rarity", "Artist",    "MainType", "SubType",
-    "littletext", "cardtext",   "Cost",      "CostA",  "CostM",     "CostL",    "CostP",
-    "CostT",    "ResourceType", "Speed",     "Mass",   "Armor",     "Structure", "Attack",
+    "id",         "Card Name",    "Expansion", "Rarity", "Artist", "MainType",  "SubType",
+    "littletext", "cardtext",     "Cost",      "CostA",  "CostM",  "CostL",     "CostP",
+    "CostT",      "ResourceType", "Speed",     "Mass",   "Armor",  "Structure", "Attack",
 };
 
 } // namespace

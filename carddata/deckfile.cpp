@@ -37,8 +37,8 @@ QByteArray DeckFile::encodeHeader(const DeckHeader& header)
 {
     QByteArray bytes = AnsiText::encodeField(header.deckName, textSize);
     bytes += AnsiText::encodeField(header.author, textSize);
-    for (qint16 value : {header.maxSize, header.universalRules, header.clanHouse,
-                         header.maxCopies, header.oneUnique, header.entryCount})
+    for (qint16 value : {header.maxSize, header.universalRules, header.clanHouse, header.maxCopies,
+                         header.oneUnique, header.entryCount})
         putNumber(bytes, value);
     return bytes;
 }
@@ -113,8 +113,9 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
     }
     const DeckHeader header = decodeHeader(bytes);
     if (header.entryCount < 0) {
-        *error = failure(path, QStringLiteral("it claims a negative number of cards (%1).")
-                                   .arg(header.entryCount));
+        *error = failure(
+            path,
+            QStringLiteral("it claims a negative number of cards (%1).").arg(header.entryCount));
         return false;
     }
     const qint64 needed = headerSize + qint64(header.entryCount) * entrySize;

@@ -91,8 +91,8 @@ bool TablenetApp::startGame(Mode mode, const QString& name, const QString& deckP
         openJoinDialog();
     else
         openHostDialog(mode);
-    StartDialog* dialog = mode == Mode::Join ? static_cast<StartDialog*>(m_join)
-                                             : static_cast<StartDialog*>(m_host);
+    StartDialog* dialog =
+        mode == Mode::Join ? static_cast<StartDialog*>(m_join) : static_cast<StartDialog*>(m_host);
     dialog->setName(name);
     if (m_join)
         m_join->setAddress(address);

@@ -28,16 +28,16 @@ bool applyField(Card& card, const QString& key, const QString& value, QString* p
     static const QHash<QString, CardFlag> flags = flagsByName();
     const QString column = key.toLower();
     const QHash<QString, QString*> texts = {
-        {"card name", &card.name}, {"expansion", &card.expansion},
-        {"rarity", &card.rarity},  {"artist", &card.artist},
+        {"card name", &card.name},    {"expansion", &card.expansion},
+        {"rarity", &card.rarity},     {"artist", &card.artist},
         {"maintype", &card.mainType}, {"subtype", &card.subType},
         {"cardtext", &card.cardText}, {"resourcetype", &card.resourceType},
         {"speed", &card.speed},
     };
     const QHash<QString, int*> numbers = {
-        {"cost", &card.cost},   {"costa", &card.costA}, {"costm", &card.costM},
-        {"costl", &card.costL}, {"costp", &card.costP}, {"costt", &card.costT},
-        {"mass", &card.mass},   {"armor", &card.armor}, {"structure", &card.structure},
+        {"cost", &card.cost},     {"costa", &card.costA}, {"costm", &card.costM},
+        {"costl", &card.costL},   {"costp", &card.costP}, {"costt", &card.costT},
+        {"mass", &card.mass},     {"armor", &card.armor}, {"structure", &card.structure},
         {"attack", &card.attack},
     };
     if (column == "id") {
@@ -122,7 +122,8 @@ bool parseCards(const QString& text, QList<Card>* cards, QString* error)
             continue;
         }
         // An indented line continues the card text on a new line.
-        if (line.startsWith(u' ') && inCard && lastKey.compare("cardtext", Qt::CaseInsensitive) == 0) {
+        if (line.startsWith(u' ') && inCard &&
+            lastKey.compare("cardtext", Qt::CaseInsensitive) == 0) {
             card.cardText += u'\n' + line.trimmed();
             continue;
         }
@@ -188,7 +189,7 @@ bool parseDeck(const QString& text, const CardDatabase& database, Deck* deck, QS
 
 QList<Card> syntheticCards(int count)
 {
-    static const QStringList mainTypes = {"'Vude", "Vehicle", "Battle Armor",
+    static const QStringList mainTypes = {"'Vude",   "Vehicle", "Battle Armor",
                                           "Command", "Mission", "Box"};
     static const QStringList speeds = {"Fast", "Moderate", "Slow"};
     static const QStringList resources = {"A", "M", "L", "P", "T"};

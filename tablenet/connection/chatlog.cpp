@@ -43,9 +43,8 @@ QString ChatLog::startLog(const QString& programFolder, const QDateTime& localSt
         m_logpath = path;
         return m_logpath;
     }
-    const QString fallbackPath = QDir().mkpath(fallbackFolder)
-                                     ? claimLogFile(fallbackFolder, localStart)
-                                     : QString();
+    const QString fallbackPath =
+        QDir().mkpath(fallbackFolder) ? claimLogFile(fallbackFolder, localStart) : QString();
     if (!fallbackPath.isEmpty() && openLog(fallbackPath)) {
         m_logpath = fallbackPath;
         m_usesFallbackFolder = true;

@@ -19,7 +19,10 @@ public:
         m_at += m_width;
         return !field.isEmpty() && Frame::readNumber(field, value);
     }
-    QStringView rest() const { return QStringView(m_payload).mid(std::min(m_at, m_payload.size())); }
+    QStringView rest() const
+    {
+        return QStringView(m_payload).mid(std::min(m_at, m_payload.size()));
+    }
 
 private:
     const QString& m_payload;

@@ -38,8 +38,8 @@ BoardLayout BoardLayout::compute(int innerWidth, int innerHeight)
     l.b1 = QRect(tableLeft, 0, innerWidth - tableLeft, frameTop - 100);
     l.frame1 = QRect(frameLeft, frameTop - 100, frameWidth, frameHeight);
 
-    l.ostock = QRect(0, fraction(0.28, l.b1.height()) - stockpileHeight, stockpileWidth,
-                     stockpileHeight);
+    l.ostock =
+        QRect(0, fraction(0.28, l.b1.height()) - stockpileHeight, stockpileWidth, stockpileHeight);
     l.lsoppo = QRect(60, l.ostock.top() + 315, 720, labelHeight);
     l.image2 = QRect(0, fraction(0.72, l.b1.height()), stockpileWidth, stockpileHeight);
     l.lsname = QRect(30, l.image2.top() + 315, 750, labelHeight);

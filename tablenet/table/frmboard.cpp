@@ -140,7 +140,8 @@ void frmBoard::createPanels()
     Lyou->setStyleSheet(QStringLiteral("background: rgb(0,64,64); color: white; font-weight: bold;"
                                        "border-radius: 4px;"));
 
-    QLabel* handCaption = makeLabel(QStringLiteral("Your Hand"), Picture3, QStringLiteral("Label3"));
+    QLabel* handCaption =
+        makeLabel(QStringLiteral("Your Hand"), Picture3, QStringLiteral("Label3"));
     place(handCaption, m_layout.handCaption);
     List3 = new QListWidget(Picture3);
     List3->setObjectName(QStringLiteral("List3"));
@@ -287,9 +288,9 @@ void frmBoard::endGame()
 void frmBoard::closeEvent(QCloseEvent* event)
 {
     if (!m_mayclose) {
-        m_prompter.message(boardTitle,
-                           QStringLiteral("Use the 'End Game' command in the Stockpile Menu to exit."),
-                           Prompter::Icon::Information);
+        m_prompter.message(
+            boardTitle, QStringLiteral("Use the 'End Game' command in the Stockpile Menu to exit."),
+            Prompter::Icon::Information);
         event->ignore();
         return;
     }

@@ -70,8 +70,8 @@ QString Game::turnText() const
 
 QString Game::phaseName(int phase)
 {
-    static const QStringList names = {"UnTap Phase",    "Draw Phase",     "Repair/Reload Phase",
-                                      "Deploy Phase",   "Missions Phase", "End of Turn Phase"};
+    static const QStringList names = {"UnTap Phase",  "Draw Phase",     "Repair/Reload Phase",
+                                      "Deploy Phase", "Missions Phase", "End of Turn Phase"};
     return names.value(phase - 1);
 }
 
@@ -101,8 +101,8 @@ bool Game::initialize(const Deck& deck, const QRect& ownStockpile)
     for (const DeckEntry& entry : deck.entries) {
         const Card* card = m_cards.card(entry.id);
         if (card->has(CardFlag::BeginInPlay)) {
-            const QString text = QStringLiteral("Dropped %1 to table from deck.")
-                                     .arg(entry.name.trimmed());
+            const QString text =
+                QStringLiteral("Dropped %1 to table from deck.").arg(entry.name.trimmed());
             chat.append(text);
             sendChatText(text);
             for (int copy = 0; copy < entry.count; ++copy) {
@@ -232,8 +232,8 @@ QString Game::cointoss()
 
 void Game::tossCoin(bool callHeads)
 {
-    const QString call = callHeads ? QStringLiteral("I choose Heads.")
-                                   : QStringLiteral("I choose Tails.");
+    const QString call =
+        callHeads ? QStringLiteral("I choose Heads.") : QStringLiteral("I choose Tails.");
     chat.append(call);
     sendChatText(call);
     const QString result = cointoss();
@@ -300,7 +300,8 @@ void Game::receiveMarker(Marker marker, int slot, bool on)
     {
         const char* on;
         const char* off;
-    } words[] = {{"Depleted.", "Undepleted."}, {"Tapped.", "Untapped."}, {"Guarding.", "UnGuarding."}};
+    } words[] = {
+        {"Depleted.", "Undepleted."}, {"Tapped.", "Untapped."}, {"Guarding.", "UnGuarding."}};
     bool* state = marker == Marker::Depleted ? &marked->depleted
                   : marker == Marker::Tapped ? &marked->tapped
                                              : &marked->guarding;

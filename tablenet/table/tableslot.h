@@ -23,8 +23,5 @@ struct TableSlot
     static constexpr int width = 750;
     static constexpr int height = 825;
 
-    QString label() const
-    {
-        return card.hdn ? QStringLiteral("(Hidden)") : card.name.trimmed();
-    }
+    QString label() const { return card.hdn ? QStringLiteral("(Hidden)") : card.name.trimmed(); }
 };

@@ -129,7 +129,8 @@ void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
     counterFont.setPointSizeF(6);
     counterFont.setBold(true);
     painter.setFont(counterFont);
-    const struct {
+    const struct
+    {
         int value;
         int left;
         QColor colour;
@@ -152,11 +153,13 @@ void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
     markerFont.setBold(true);
     painter.setFont(markerFont);
     const QColor markerColour(0, 255, 0);
-    const struct {
+    const struct
+    {
         bool shown;
         int left;
         const char* text;
-    } markers[] = {{slot.tapped, 0, "[T]"}, {slot.guarding, 210, "[G]"}, {slot.depleted, 435, "[D]"}};
+    } markers[] = {
+        {slot.tapped, 0, "[T]"}, {slot.guarding, 210, "[G]"}, {slot.depleted, 435, "[D]"}};
     painter.setPen(markerColour);
     for (const auto& marker : markers) {
         if (marker.shown)

@@ -75,8 +75,8 @@ private slots:
         QTest::newRow("double quotes become single")
             << "select * from ironvale2 where MainType = \"Command\""
             << "select * from ironvale2 where MainType = 'Command'";
-        QTest::newRow("apostrophe in double quotes")
-            << "where MainType = \"'Vude\"" << "where MainType = '''Vude'";
+        QTest::newRow("apostrophe in double quotes") << "where MainType = \"'Vude\""
+                                                     << "where MainType = '''Vude'";
         QTest::newRow("single quotes stay") << "where Rarity = 'Box Power'"
                                             << "where Rarity = 'Box Power'";
         QTest::newRow("doubled quote inside single") << "where Artist = 'O''Neil'"
@@ -142,8 +142,9 @@ private slots:
         QTest::newRow("ordering by bracketed names, either spelling")
             << "select * from ironvale2 order by [maintype],[card name]"
             << QStringList{"Wolf", "Hunter's Mark", "Lost Convoy"};
-        QTest::newRow("faction column with a blank") << "select * from ironvale2 where [Jade Falcon] = True Or Wolf = True"
-                                                     << QStringList{"Wolf"};
+        QTest::newRow("faction column with a blank")
+            << "select * from ironvale2 where [Jade Falcon] = True Or Wolf = True"
+            << QStringList{"Wolf"};
     }
 
     void runsTheProgramsQueries()

@@ -45,7 +45,8 @@ private slots:
 
         const QByteArray expected = QByteArray("Untitled") + QByteArray(32, ' ') +
                                     QByteArray(40, ' ') +
-                                    QByteArray::fromHex("3C000000FFFF06000100" "0000");
+                                    QByteArray::fromHex("3C000000FFFF06000100"
+                                                        "0000");
         QCOMPARE(readAll(path), expected);
     }
 
@@ -82,9 +83,12 @@ private slots:
         QTest::newRow("exactly 40") << forty << forty.toLatin1();
         QTest::newRow("45 is cut") << (forty + "abcde") << forty.toLatin1();
         QTest::newRow("short is padded") << "Ann" << (QByteArray("Ann") + QByteArray(37, ' '));
-        QTest::newRow("outside the code page") << QStringLiteral("Mag\u0141a \u2603")
-                                               << (QByteArray("Mag?a ?") + QByteArray(33, ' '));
-        QTest::newRow("euro sign") << QStringLiteral("\u20AC5") << (QByteArray("\x80" "5") + QByteArray(38, ' '));
+        QTest::newRow("outside the code page")
+            << QStringLiteral("Mag\u0141a \u2603") << (QByteArray("Mag?a ?") + QByteArray(33, ' '));
+        QTest::newRow("euro sign") << QStringLiteral("\u20AC5")
+                                   << (QByteArray("\x80"
+                                                  "5") +
+                                       QByteArray(38, ' '));
     }
 
     void namesAreFortyBytes()
@@ -150,12 +154,13 @@ private slots:
         DeckHeader promisesThree;
         promisesThree.entryCount = 3;
         const QByteArray entry = DeckFile::encodeEntry(DeckEntry{5, 1, "Kept"});
-        QTest::newRow("shorter than its count") << (DeckFile::encodeHeader(promisesThree) + entry + entry)
-                                                << "promises 3 entries";
+        QTest::newRow("shorter than its count")
+            << (DeckFile::encodeHeader(promisesThree) + entry + entry) << "promises 3 entries";
         DeckHeader negative;
         negative.entryCount = -1;
         QTest::newRow("negative count") << DeckFile::encodeHeader(negative) << "negative";
-        QTest::newRow("shorter than a header") << QByteArray(50, 'x') << "shorter than a deck header";
+        QTest::newRow("shorter than a header")
+            << QByteArray(50, 'x') << "shorter than a deck header";
         QTest::newRow("empty file") << QByteArray() << "shorter than a deck header";
     }
 

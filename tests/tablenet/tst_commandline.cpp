@@ -65,14 +65,15 @@ private slots:
         QTest::newRow("missing deck file")
             << QStringList{"--solo", "--name", "Ann", "--deck", programDir + "/absent.ZDK"} << 2
             << "absent.ZDK";
-        QTest::newRow("two modes") << QStringList{"--solo", "--host", "--name", "Ann", "--deck", deck}
-                                   << 2 << "choose one of";
+        QTest::newRow("two modes")
+            << QStringList{"--solo", "--host", "--name", "Ann", "--deck", deck} << 2
+            << "choose one of";
         QTest::newRow("reserved character in the name")
             << QStringList{"--host", "--name", "A+b", "--deck", deck} << 2 << "without \"+\"";
         QTest::newRow("name too long")
             << QStringList{"--solo", "--name", "Bartholomew", "--deck", deck} << 2 << "1 to 10";
-        QTest::newRow("name without a game") << QStringList{"--name", "Ann"} << 2
-                                             << "go with --solo, --host or --join";
+        QTest::newRow("name without a game")
+            << QStringList{"--name", "Ann"} << 2 << "go with --solo, --host or --join";
     }
 
     void mistakesAreToldOnTheTerminal()
@@ -104,8 +105,8 @@ private slots:
         QVERIFY(host.waitForStarted());
         // A join refused because the host is not listening yet is not tried again.
         QVERIFY(QTest::qWaitFor([] { return listening(PeerLink::gamePort); }, 10000));
-        joiner.start(program,
-                     {"--join", "127.0.0.1", "--name", "Bo", "--deck", programDir + "/Vanguard.ZDK"});
+        joiner.start(program, {"--join", "127.0.0.1", "--name", "Bo", "--deck",
+                               programDir + "/Vanguard.ZDK"});
         QVERIFY(joiner.waitForStarted());
 
         QString hostLog;

@@ -255,17 +255,17 @@ private slots:
         QTest::addColumn<QList<qint16>>("hand");
         QTest::addColumn<QList<qint16>>("left");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("two from the top") << 4 << 2 << 0 << QList<qint16>{1, 2}
-                                          << QList<qint16>{3, 4}
-                                          << QStringList{"004:Draws 2 cards.+"};
-        QTest::newRow("none still reports") << 3 << 0 << 0 << QList<qint16>{}
-                                            << QList<qint16>{1, 2, 3}
-                                            << QStringList{"004:Draws 0 cards.+"};
-        QTest::newRow("all empties the pile") << 3 << 3 << 0 << QList<qint16>{1, 2, 3}
-                                              << QList<qint16>{}
-                                              << QStringList{"004:Draws 3 cards.+"};
-        QTest::newRow("more than the pile") << 3 << 4 << -1 << QList<qint16>{}
-                                            << QList<qint16>{1, 2, 3} << QStringList{};
+        QTest::newRow("two from the top")
+            << 4 << 2 << 0 << QList<qint16>{1, 2} << QList<qint16>{3, 4}
+            << QStringList{"004:Draws 2 cards.+"};
+        QTest::newRow("none still reports")
+            << 3 << 0 << 0 << QList<qint16>{} << QList<qint16>{1, 2, 3}
+            << QStringList{"004:Draws 0 cards.+"};
+        QTest::newRow("all empties the pile")
+            << 3 << 3 << 0 << QList<qint16>{1, 2, 3} << QList<qint16>{}
+            << QStringList{"004:Draws 3 cards.+"};
+        QTest::newRow("more than the pile")
+            << 3 << 4 << -1 << QList<qint16>{} << QList<qint16>{1, 2, 3} << QStringList{};
     }
 
     void drawcardsEdges()
@@ -385,8 +385,8 @@ private slots:
         QCOMPARE(slot->label(), hdn ? QStringLiteral("(Hidden)") : slot->card.name.trimmed());
         QCOMPARE(slot->x, -40);
         QVERIFY(!slot->selected && !slot->tapped && !slot->depleted && !slot->guarding);
-        QCOMPARE(frames.first().first().toString().right(2), hdn ? QStringLiteral("T+")
-                                                                 : QStringLiteral("F+"));
+        QCOMPARE(frames.first().first().toString().right(2),
+                 hdn ? QStringLiteral("T+") : QStringLiteral("F+"));
     }
 
     void peerPlacementOfAnUnknownCardStillTakesItsSlot()

@@ -157,8 +157,7 @@ private slots:
         QListWidget* list = board->handList();
         const QRect line = list->visualItemRect(list->item(3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
-        QCOMPARE(board->detailPanel()->shownName(),
-                 m_cards.card(m_app->game()->hand[3].id)->name);
+        QCOMPARE(board->detailPanel()->shownName(), m_cards.card(m_app->game()->hand[3].id)->name);
     }
 
     void badDecksAreRefusedInTheDialog_data()
@@ -166,8 +165,8 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("tail");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown card ids") << "unknown.ZDK" << QByteArray()
-                                          << "card ids -31000, -30999";
+        QTest::newRow("unknown card ids")
+            << "unknown.ZDK" << QByteArray() << "card ids -31000, -30999";
         QTest::newRow("cut short") << "short.ZDK" << QByteArray("cut") << "promises 3 entries";
     }
 
@@ -176,9 +175,9 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QByteArray, tail);
         QFETCH(QString, message);
-        QString path = writeDeck(fileName, {DeckEntry{236, 2, "Assembly Yard"},
-                                            DeckEntry{-31000, 1, "Nobody"},
-                                            DeckEntry{-30999, 1, "Nor this"}});
+        QString path =
+            writeDeck(fileName, {DeckEntry{236, 2, "Assembly Yard"}, DeckEntry{-31000, 1, "Nobody"},
+                                 DeckEntry{-30999, 1, "Nor this"}});
         if (!tail.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -262,8 +261,9 @@ private slots:
         frmBoard* board = startSoloGame();
         QVERIFY(board);
         Game* game = m_app->game();
-        const auto vudeCard = std::find_if(m_cards.cards().begin(), m_cards.cards().end(),
-                                           [](const Card& card) { return card.mainType == "'Vude"; });
+        const auto vudeCard =
+            std::find_if(m_cards.cards().begin(), m_cards.cards().end(),
+                         [](const Card& card) { return card.mainType == "'Vude"; });
         QVERIFY(vudeCard != m_cards.cards().end());
         const qint16 vude = vudeCard->id;
         const int faceUp = game->addcard(0, 3000, 1500, vude, 0);

@@ -54,10 +54,7 @@ struct Player
     }
 
     Game* game() const { return app->game(); }
-    QStringList chatLines() const
-    {
-        return game()->chat.text().split("\r\n", Qt::SkipEmptyParts);
-    }
+    QStringList chatLines() const { return game()->chat.text().split("\r\n", Qt::SkipEmptyParts); }
     bool shown(const QString& text) const { return prompter.texts().contains(text); }
 };
 
@@ -97,8 +94,9 @@ private:
         if (!m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Outpost.ZDK",
                                       "127.0.0.1"))
             return false;
-        if (!QTest::qWaitFor([&] { return m_host->app->board() && m_host->app->board()->coinTossDialog(); },
-                             patience))
+        if (!QTest::qWaitFor(
+                [&] { return m_host->app->board() && m_host->app->board()->coinTossDialog(); },
+                patience))
             return false;
         m_host->app->board()->coinTossDialog()->findChild<QPushButton*>()->click();
         const int total = 2 * inPlayCards(m_cards, "Outpost.ZDK");
@@ -106,8 +104,7 @@ private:
             [&] {
                 return m_joiner->app->board() && m_host->game()->table.cardcount() == total &&
                        m_joiner->game()->table.cardcount() == total &&
-                       m_joiner->app->board()->turnLabel()->text() ==
-                           m_host->game()->turnText();
+                       m_joiner->app->board()->turnLabel()->text() == m_host->game()->turnText();
             },
             patience);
     }
@@ -212,8 +209,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(other.finished->count(), 1, patience);
         QVERIFY(other.shown("Your opponent has ended the game and disconnected."));
         QVERIFY(!other.shown("Your opponent has disconnected."));
-        QVERIFY(other.chatLines().contains(enderName +
-                                           ":Your opponent has chosen to voluntarily end this game."));
+        QVERIFY(other.chatLines().contains(
+            enderName + ":Your opponent has chosen to voluntarily end this game."));
         QFile log(other.game()->chat.logpath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().endsWith("end this game.\r\n\r\n"));
@@ -287,8 +284,8 @@ private slots:
     void joiningNobodyTimesOut()
     {
         m_joiner->app->setTimerIntervals(1, 20);
-        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo",
-                                         programDir + "/Scouts.ZDK", "127.0.0.1"));
+        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Scouts.ZDK",
+                                         "127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(m_joiner->shown("Connection Timed Out."), patience);
         FrmJoin* dialog = m_joiner->app->joinDialog();
         QVERIFY(dialog->isVisible());
@@ -299,8 +296,8 @@ private slots:
     void cancelStopsAJoinAttempt()
     {
         m_joiner->app->setTimerIntervals(1000, 20);
-        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo",
-                                         programDir + "/Scouts.ZDK", "127.0.0.1"));
+        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Scouts.ZDK",
+                                         "127.0.0.1"));
         FrmJoin* dialog = m_joiner->app->joinDialog();
         QVERIFY(!dialog->button(StartDialog::Action)->isEnabled());
         emit dialog->button(StartDialog::Cancel)->activated();
