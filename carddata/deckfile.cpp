@@ -130,8 +130,25 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
     Deck result;
     result.header = header;
     result.entries.reserve(header.entryCount);
-    for (int i = 0; i < header.entryCount; ++i)
-        result.entries.append(decodeEntry(bytes.mid(headerSize + i * entrySize, entrySize)));
+    // A game deals every copy into one pile whose size is a 16-bit number.
+    constexpr int maxCopies = 32767;
+    int copies = 0;
+    for (int i = 0; i < header.entryCount; ++i) {
+        const DeckEntry entry = decodeEntry(bytes.mid(headerSize + i * entrySize, entrySize));
+        if (entry.count < 0) {
+            *error = failure(path, QStringLiteral("entry %1 claims a negative number of copies "
+                                                  "(%2).")
+                                       .arg(i + 1)
+                                       .arg(entry.count));
+            return false;
+        }
+        copies += entry.count;
+        if (copies > maxCopies) {
+            *error = failure(path, QStringLiteral("it holds more than %1 cards.").arg(maxCopies));
+            return false;
+        }
+        result.entries.append(entry);
+    }
     *deck = result;
     return true;
 }

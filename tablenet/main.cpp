@@ -79,9 +79,9 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
         return usageError("--join needs the host's address.");
     // Relative to where the command was given, before the program moves to its own folder.
     game.deckPath = QFileInfo(parser.value(deck)).absoluteFilePath();
-    DeckHeader header;
+    Deck cards;
     QString error;
-    if (!DeckFile::readHeader(game.deckPath, &header, &error))
+    if (!DeckFile::read(game.deckPath, &cards, &error))
         return usageError(error);
     *start = game;
     return std::nullopt;
@@ -129,9 +129,14 @@ int main(int argc, char* argv[])
                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QObject::connect(&flow, &TablenetApp::finished, &app, &QApplication::quit,
                      Qt::QueuedConnection);
-    if (start)
+    if (start) {
+        Deck deck;
+        const QString problem = flow.readPlayableDeck(start->deckPath, &deck);
+        if (!problem.isEmpty())
+            return usageError(problem);
         flow.startGame(start->mode, start->name, start->deckPath, start->address);
-    else
+    } else {
         flow.start();
+    }
     return app.exec();
 }

@@ -177,24 +177,28 @@ void TablenetApp::closeDialogs()
     }
 }
 
-bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
+QString TablenetApp::readPlayableDeck(const QString& deckPath, Deck* deck) const
 {
     QString error;
-    if (!DeckFile::read(deckPath, deck, &error)) {
-        m_prompter.message(StartDialog::apptitle(), error, Prompter::Icon::Warning);
-        return false;
-    }
+    if (!DeckFile::read(deckPath, deck, &error))
+        return error;
     const QList<qint16> unknown = Game::unknownCardIds(*deck, m_cards);
     if (unknown.isEmpty())
-        return true;
+        return QString();
     QStringList numbers;
     for (qint16 id : unknown)
         numbers.append(QString::number(id));
-    m_prompter.message(StartDialog::apptitle(),
-                       QStringLiteral("The deck \"%1\" holds cards that the card database does "
-                                      "not know (card ids %2). Please choose another deck.")
-                           .arg(QDir::toNativeSeparators(deckPath), numbers.join(", ")),
-                       Prompter::Icon::Warning);
+    return QStringLiteral("The deck \"%1\" holds cards that the card database does not know "
+                          "(card ids %2). Please choose another deck.")
+        .arg(QDir::toNativeSeparators(deckPath), numbers.join(", "));
+}
+
+bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
+{
+    const QString problem = readPlayableDeck(deckPath, deck);
+    if (problem.isEmpty())
+        return true;
+    m_prompter.message(StartDialog::apptitle(), problem, Prompter::Icon::Warning);
     return false;
 }
 

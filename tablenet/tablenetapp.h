@@ -43,6 +43,10 @@ public:
     // The join countdown's and the table's watch intervals; tests shorten them.
     void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds);
 
+    // Reads a deck and checks that the card table knows each of its cards. Returns the problem
+    // in words, or nothing when the deck can be played.
+    QString readPlayableDeck(const QString& deckPath, Deck* deck) const;
+
     // The About box, then the start menu.
     void start();
     // Straight into a game, as if the player had filled the dialog of `mode` and pressed its

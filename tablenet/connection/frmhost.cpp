@@ -22,6 +22,9 @@ FrmHost::FrmHost(Prompter& prompter, Mode mode, QWidget* parent)
 void FrmHost::setWaiting(bool waiting)
 {
     Lwait->setVisible(waiting);
+    // The name and deck the opponent will meet are fixed once the host waits for him.
+    Text1->setReadOnly(waiting);
+    btnup[SelectDeck]->setEnabled(!waiting);
 }
 
 void FrmHost::begin()

@@ -13,7 +13,8 @@ public:
 
     FrmHost(Prompter& prompter, Mode mode, QWidget* parent = nullptr);
 
-    // Shows or hides "Waiting for opponent to connect...".
+    // Shows or hides "Waiting for opponent to connect...", and locks the name and deck while
+    // shown.
     void setWaiting(bool waiting);
 
 signals:

@@ -225,6 +225,19 @@ void frmBoard::firstActivation()
     else if (!m_game.isjoiner)
         m_game.sendHello();
     Lyou->setText(m_game.myname);
+    // The joiner deals once the host's name has come. The host sends its name only after the
+    // placements of its own opening cards, so those reach the joiner first and both tables
+    // give every card the same slot number, however fast the connection was made.
+    if (m_game.isjoiner && m_game.playernames[m_game.oppindex].isEmpty()) {
+        connect(&m_game, &Game::opponentNamed, this, &frmBoard::dealOpeningCards,
+                Qt::SingleShotConnection);
+        return;
+    }
+    dealOpeningCards();
+}
+
+void frmBoard::dealOpeningCards()
+{
     m_game.initialize(m_deck, ownStockpile());
     b1->setStockpileNames(m_game.myname, b1->upperName());
     if (List3->count() > 0)

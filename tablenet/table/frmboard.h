@@ -64,6 +64,7 @@ private:
     void createPanels();
     void createMenu();
     void firstActivation();
+    void dealOpeningCards();
     void refreshPiles();
     void showPileCard(QListWidget* list, int row);
     void openStockpileMenu(bool lower, const QPoint& globalPos);

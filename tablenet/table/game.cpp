@@ -14,6 +14,7 @@ namespace {
 
 constexpr int nameWidth = 40;
 constexpr int firstHand = 5;
+constexpr int maxSlots = 32767;
 
 } // namespace
 
@@ -263,6 +264,7 @@ void Game::receivePlayerName(const QString& name)
 {
     playernames[oppindex] = name;
     chat.append(QStringLiteral("QZ:") + name + QStringLiteral(" is online!"));
+    emit opponentNamed();
     // The host answers and tosses once; a peer repeating its name gets neither again.
     if (isjoiner || m_opponentGreeted)
         return;
@@ -278,6 +280,9 @@ void Game::receiveChat(const QString& text)
 
 void Game::receivePlacement(int x, int y, int owner, qint16 id, bool faceDown)
 {
+    // Slot numbers travel as 16-bit numbers: a table never holds more, whatever a peer sends.
+    if (table.cardcount() >= maxSlots)
+        return;
     addcard(owner, x, y, id, faceDown ? -1 : 0, Origin::Peer);
 }
 

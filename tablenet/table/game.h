@@ -128,6 +128,8 @@ signals:
     void pilesChanged();
     void tableChanged();
     void turnChanged();
+    // The opponent's name arrived.
+    void opponentNamed();
     // The host learnt the joiner's name: the coin toss decides who goes first.
     void coinTossWanted();
     // The opponent ended the game.

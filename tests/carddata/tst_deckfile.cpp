@@ -162,6 +162,16 @@ private slots:
         QTest::newRow("shorter than a header")
             << QByteArray(50, 'x') << "shorter than a deck header";
         QTest::newRow("empty file") << QByteArray() << "shorter than a deck header";
+        DeckHeader two;
+        two.entryCount = 2;
+        QTest::newRow("negative copies")
+            << (DeckFile::encodeHeader(two) + entry + DeckFile::encodeEntry(DeckEntry{6, -5, "Odd"}))
+            << "entry 2 claims a negative number of copies";
+        // Two entries of 32767 and 1 copies would be dealt into a pile of 32768 cards.
+        QTest::newRow("more cards than a pile holds")
+            << (DeckFile::encodeHeader(two) + DeckFile::encodeEntry(DeckEntry{5, 32767, "Many"}) +
+                DeckFile::encodeEntry(DeckEntry{6, 1, "One more"}))
+            << "more than 32767 cards";
     }
 
     void damagedFilesAreRefusedWhole()

@@ -1,3 +1,4 @@
+#include "deckfile.h"
 #include "peerlink.h"
 
 #include <QDir>
@@ -5,6 +6,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -51,6 +53,21 @@ class TestCommandLine : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_dir;
+
+    QString writeDeck(const QString& fileName, const QList<DeckEntry>& entries, int cutTo = -1)
+    {
+        Deck deck;
+        deck.entries = entries;
+        QString error;
+        const QString path = m_dir.filePath(fileName);
+        DeckFile::write(path, deck, &error);
+        if (cutTo >= 0)
+            QFile(path).resize(cutTo);
+        return path;
+    }
+
 private slots:
     void mistakesAreToldOnTheTerminal_data()
     {
@@ -74,6 +91,15 @@ private slots:
             << QStringList{"--solo", "--name", "Bartholomew", "--deck", deck} << 2 << "1 to 10";
         QTest::newRow("name without a game")
             << QStringList{"--name", "Ann"} << 2 << "go with --solo, --host or --join";
+        QTest::newRow("deck cut short")
+            << QStringList{"--solo", "--name", "Ann", "--deck",
+                           writeDeck("short.ZDK", {DeckEntry{236, 2, "A"}, DeckEntry{237, 2, "B"}},
+                                     DeckFile::headerSize + DeckFile::entrySize)}
+            << 2 << "promises 2 entries";
+        QTest::newRow("cards the database does not know")
+            << QStringList{"--solo", "--name", "Ann", "--deck",
+                           writeDeck("unknown.ZDK", {DeckEntry{-31000, 1, "Nobody"}})}
+            << 2 << "card ids -31000";
     }
 
     void mistakesAreToldOnTheTerminal()

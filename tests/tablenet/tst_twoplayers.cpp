@@ -47,9 +47,9 @@ struct Player
     {
         app->setPort(port);
         app->setLogFolders(logFolder, logFolder + "/fallback");
-        // The joiner looks at its connection a little later than the host's first frames
-        // arrive, so the host's placements are handled first on both sides.
-        app->setTimerIntervals(150, 20);
+        // The joiner sees its connection at once: the host's opening cards must still take
+        // the first slots on both tables.
+        app->setTimerIntervals(5, 20);
         finished = std::make_unique<QSignalSpy>(app.get(), &TablenetApp::finished);
     }
 
@@ -272,6 +272,7 @@ private slots:
         FrmHost* dialog = m_host->app->hostDialog();
         QVERIFY(m_host->app->link()->isListening());
         QVERIFY(dialog->findChild<QLabel*>("Lwait")->isVisible());
+        QVERIFY(!dialog->button(StartDialog::SelectDeck)->isEnabled());
         dialog->pressAction();
         QVERIFY(m_host->prompter.shown.isEmpty());
 
