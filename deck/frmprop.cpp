@@ -156,7 +156,10 @@ void frmProp::Done_Click()
     m_deckProps.universalRules = Check1->isChecked() ? 1 : 0;
     m_deckProps.clanHouse = qint16(Cpick->currentIndex());
     m_deckProps.oneUnique = Check2->isChecked() ? 1 : 0;
-    m_deckProps.maxCopies = qint16(Cmax->currentIndex());
+    // A limit outside the list (only a damaged file holds one) stays as it was unless the
+    // user picks another.
+    if (Cmax->currentIndex() >= 0)
+        m_deckProps.maxCopies = qint16(Cmax->currentIndex());
     accept();
 }
 

@@ -152,6 +152,17 @@ private slots:
         QCOMPARE(header.clanHouse, qint16(shown));
     }
 
+    void aDuplicateLimitOutsideTheListIsKept()
+    {
+        DeckHeader header;
+        header.maxCopies = 20;
+        ScriptedPrompter prompter;
+        frmProp dialog(header, prompter);
+        QCOMPARE(child<QComboBox>(dialog, "Cmax")->currentIndex(), -1);
+        clickDone(dialog);
+        QCOMPARE(header.maxCopies, qint16(20));
+    }
+
     void doneCopiesTheControls()
     {
         DeckHeader header;
