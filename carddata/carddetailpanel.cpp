@@ -1,5 +1,7 @@
 #include "carddetailpanel.h"
 
+#include "twips.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,19 +78,9 @@ constexpr QRect costBadgeLetter{255, 15, 180, 225};
 constexpr QRect armorBadgeArmor{75, 60, 345, 255};
 constexpr QRect armorBadgeStructure{420, 30, 315, 345};
 
-constexpr int twipsPerPixel = 15;
 constexpr int twipsPerPoint = 20;
 
-int toPixels(int twips)
-{
-    return qRound(double(twips) / twipsPerPixel);
-}
-
-QRect toPixels(const QRect& twips)
-{
-    return {toPixels(twips.x()), toPixels(twips.y()), toPixels(twips.width()),
-            toPixels(twips.height())};
-}
+using Twips::toPixels;
 
 QRect place(Part part, PanelVariant variant)
 {

@@ -2,15 +2,9 @@
 
 #include "carddetailpanel.h"
 #include "cardlist.h"
+#include "twips.h"
 
 namespace {
-
-constexpr int twipsPerPixel = 15;
-
-constexpr int pixels(int twips)
-{
-    return (twips + twipsPerPixel / 2) / twipsPerPixel;
-}
 
 constexpr int panelWidth = 3525;
 constexpr int left = 90;
@@ -31,7 +25,7 @@ BrowserPanel::BrowserPanel(QWidget* parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
-    setFixedWidth(pixels(panelWidth));
+    setFixedWidth(Twips::toPixels(panelWidth));
     List1->setObjectName(QStringLiteral("List1"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
     doResize();
@@ -45,10 +39,10 @@ void BrowserPanel::resizeEvent(QResizeEvent* event)
 
 void BrowserPanel::doResize()
 {
-    int faceTop = height() - pixels(faceHeight);
-    if (faceTop < pixels(lowestFaceTop))
-        faceTop = pixels(squeezedFaceTop);
-    Picture1->move(pixels(left), faceTop);
-    List1->setGeometry(pixels(left), pixels(listTop), pixels(innerWidth),
-                       faceTop - pixels(gapAboveFace));
+    int faceTop = height() - Twips::toPixels(faceHeight);
+    if (faceTop < Twips::toPixels(lowestFaceTop))
+        faceTop = Twips::toPixels(squeezedFaceTop);
+    Picture1->move(Twips::toPixels(left), faceTop);
+    List1->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop), Twips::toPixels(innerWidth),
+                       faceTop - Twips::toPixels(gapAboveFace));
 }

@@ -62,12 +62,7 @@ void DeckDocument::removeRows(const QList<int>& rows)
 
 QList<qint16> DeckDocument::unknownIds(const CardLookup& lookup) const
 {
-    QList<qint16> ids;
-    for (const DeckEntry& entry : entries) {
-        if (!lookup(entry.id))
-            ids.append(entry.id);
-    }
-    return ids;
+    return unknownCardIds(entries, lookup);
 }
 
 bool DeckDocument::hasBox(const CardLookup& lookup) const

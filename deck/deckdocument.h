@@ -30,8 +30,8 @@ public:
     // Drops the entries at these list rows, keeping the others in order. Marks it changed.
     void removeRows(const QList<int>& rows);
 
-    // Ids of the entries the card table does not hold, in list order, so the window can name
-    // them when the deck opens.
+    // Ids of the entries the card table does not hold, each once in list order, so the window can
+    // name them when the deck opens.
     QList<qint16> unknownIds(const CardLookup& lookup) const;
     // Whether an entry's card is a Box card; the quantity dialog gives it one place more.
     bool hasBox(const CardLookup& lookup) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardlookup.h"
 #include "deckfile.h"
 
 #include <QList>
@@ -8,10 +9,6 @@
 #include <functional>
 
 struct Card;
-
-// Looks a card up by id among all cards, whatever the browser's filter; nullptr when the card
-// table does not hold the id.
-using CardLookup = std::function<const Card*(qint16 id)>;
 
 // What the construction rules say about adding one copy of a card to a deck.
 struct RuleVerdict

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deckdocument.h"
+#include "twips.h"
 
 #include <QWidget>
 
@@ -18,10 +19,10 @@ class frmDeck : public QWidget
 {
     Q_OBJECT
 public:
-    // The window keeps this width and at least this height (3615 and 4170 twips) in its normal
-    // state; the list grows with the height.
-    static constexpr int windowWidth = 241;
-    static constexpr int minimumHeight = 278;
+    // The window keeps this width and at least this height in its normal state; the list grows
+    // with the height.
+    static constexpr int windowWidth = Twips::toPixels(3615);
+    static constexpr int minimumHeight = Twips::toPixels(4170);
 
     enum class SaveOutcome {
         Written,

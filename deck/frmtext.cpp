@@ -1,6 +1,7 @@
 #include "frmtext.h"
 
 #include "card.h"
+#include "twips.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -8,8 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int twipsPerPixel = 15;
 
 } // namespace
 
@@ -35,5 +34,5 @@ FrmText::FrmText(const Card& card, QWidget* parent) : QDialog(parent)
     layout->addWidget(text);
     layout->addLayout(buttons);
 
-    setFixedSize(5895 / twipsPerPixel, 2550 / twipsPerPixel);
+    setFixedSize(Twips::toPixels(5895), Twips::toPixels(2550));
 }

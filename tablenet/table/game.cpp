@@ -2,6 +2,7 @@
 
 #include "ansitext.h"
 #include "carddatabase.h"
+#include "cardlookup.h"
 #include "frame.h"
 #include "randomsource.h"
 
@@ -78,12 +79,7 @@ QString Game::phaseName(int phase)
 
 QList<qint16> Game::unknownCardIds(const Deck& deck, const CardDatabase& cards)
 {
-    QList<qint16> unknown;
-    for (const DeckEntry& entry : deck.entries) {
-        if (!cards.card(entry.id) && !unknown.contains(entry.id))
-            unknown.append(entry.id);
-    }
-    return unknown;
+    return ::unknownCardIds(deck.entries, [&cards](qint16 id) { return cards.card(id); });
 }
 
 bool Game::initialize(const Deck& deck, const QRect& ownStockpile)

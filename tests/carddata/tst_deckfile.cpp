@@ -164,9 +164,9 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "shorter than a deck header";
         DeckHeader two;
         two.entryCount = 2;
-        QTest::newRow("negative copies")
-            << (DeckFile::encodeHeader(two) + entry + DeckFile::encodeEntry(DeckEntry{6, -5, "Odd"}))
-            << "entry 2 claims a negative number of copies";
+        QTest::newRow("negative copies") << (DeckFile::encodeHeader(two) + entry +
+                                             DeckFile::encodeEntry(DeckEntry{6, -5, "Odd"}))
+                                         << "entry 2 claims a negative number of copies";
         // Two entries of 32767 and 1 copies would be dealt into a pile of 32768 cards.
         QTest::newRow("more cards than a pile holds")
             << (DeckFile::encodeHeader(two) + DeckFile::encodeEntry(DeckEntry{5, 32767, "Many"}) +
