@@ -389,6 +389,18 @@ private slots:
                  hdn ? QStringLiteral("T+") : QStringLiteral("F+"));
     }
 
+    void aPeerCannotPlaceMoreCardsThanSlotNumbersReach()
+    {
+        SeededRandom random(7);
+        auto game = makeGame(random, false);
+        const qint16 id = m_cards.cards().first().id;
+        for (int placed = 0; placed < 32767; ++placed)
+            game->receivePlacement(0, 0, 1, id, false);
+        QCOMPARE(game->table.cardcount(), 32767);
+        game->receivePlacement(0, 0, 1, id, false);
+        QCOMPARE(game->table.cardcount(), 32767);
+    }
+
     void peerPlacementOfAnUnknownCardStillTakesItsSlot()
     {
         SeededRandom random(7);
