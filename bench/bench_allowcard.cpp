@@ -4,9 +4,8 @@
 #include "ansitext.h"
 #include "benchfigure.h"
 #include "carddatabase.h"
-#include "carddatabasewriter.h"
-#include "cardsource.h"
 #include "deckrules.h"
+#include "syntheticdatabase.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -14,15 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-QString writeSynthetic(const QTemporaryDir& dir, int count)
-{
-    const QString path = dir.filePath(QStringLiteral("cards%1.mdb").arg(count));
-    QString error;
-    if (!writeCardDatabase(path, CardSource::syntheticCards(count), &error))
-        qFatal("%s", qPrintable(error));
-    return path;
-}
 
 struct Drop
 {
@@ -84,9 +74,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CardDatabase small;
-    openDatabase(small, writeSynthetic(dir, 1000));
+    openDatabase(small, writeSyntheticDatabase(dir, 1000));
     CardDatabase large;
-    openDatabase(large, writeSynthetic(dir, 30000));
+    openDatabase(large, writeSyntheticDatabase(dir, 30000));
 
     const double atSmall = nanosecondsPerCall(small, 60);
     const double atLarge = nanosecondsPerCall(large, 60);

@@ -2,8 +2,7 @@
 
 #include "benchfigure.h"
 #include "carddatabase.h"
-#include "carddatabasewriter.h"
-#include "cardsource.h"
+#include "syntheticdatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -15,15 +14,6 @@
 #include <random>
 
 namespace {
-
-QString writeSynthetic(const QTemporaryDir& dir, int count)
-{
-    const QString path = dir.filePath(QStringLiteral("cards%1.mdb").arg(count));
-    QString error;
-    if (!writeCardDatabase(path, CardSource::syntheticCards(count), &error))
-        qFatal("%s", qPrintable(error));
-    return path;
-}
 
 // What SQLite itself costs: open the file and read every column of every row, nothing more.
 long long bareScan(const QString& path)
@@ -76,8 +66,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString large = writeSynthetic(dir, 30000);
-    const QString small = writeSynthetic(dir, 1000);
+    const QString large = writeSyntheticDatabase(dir, 30000);
+    const QString small = writeSyntheticDatabase(dir, 1000);
 
     const double scan = bestSeconds(5, [&] { bareScan(large); });
     const double open = bestSeconds(5, [&] {

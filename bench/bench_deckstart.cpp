@@ -2,11 +2,10 @@
 
 #include "benchfigure.h"
 #include "carddatabase.h"
-#include "carddatabasewriter.h"
 #include "cardlist.h"
-#include "cardsource.h"
 #include "mdimain.h"
 #include "prompter.h"
+#include "syntheticdatabase.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -56,11 +55,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ironvale.mdb"));
+    const QString path = writeSyntheticDatabase(dir, cardCount);
     QString error;
-    if (!writeCardDatabase(path, CardSource::syntheticCards(cardCount), &error))
-        qFatal("%s", qPrintable(error));
-
     CardDatabase opened;
     if (!opened.open(path, &error))
         qFatal("%s", qPrintable(error));

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "carddatabasewriter.h"
+#include "cardsource.h"
+
+#include <QTemporaryDir>
+
+// A made-up card database of `count` cards in `dir`, named after its size; the benchmark stops
+// when it cannot be written.
+inline QString writeSyntheticDatabase(const QTemporaryDir& dir, int count)
+{
+    const QString path = dir.filePath(QStringLiteral("cards%1.mdb").arg(count));
+    QString error;
+    if (!writeCardDatabase(path, CardSource::syntheticCards(count), &error))
+        qFatal("%s", qPrintable(error));
+    return path;
+}
