@@ -22,6 +22,7 @@ struct GameStart
     TablenetApp::Mode mode;
     QString name;
     QString deckPath;
+    Deck deck;
     QString address;
 };
 
@@ -79,9 +80,8 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
         return usageError("--join needs the host's address.");
     // Relative to where the command was given, before the program moves to its own folder.
     game.deckPath = QFileInfo(parser.value(deck)).absoluteFilePath();
-    Deck cards;
     QString error;
-    if (!DeckFile::read(game.deckPath, &cards, &error))
+    if (!DeckFile::read(game.deckPath, &game.deck, &error))
         return usageError(error);
     *start = game;
     return std::nullopt;
@@ -130,8 +130,7 @@ int main(int argc, char* argv[])
     QObject::connect(&flow, &TablenetApp::finished, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     if (start) {
-        Deck deck;
-        const QString problem = flow.readPlayableDeck(start->deckPath, &deck);
+        const QString problem = flow.unknownCardsProblem(start->deck, start->deckPath);
         if (!problem.isEmpty())
             return usageError(problem);
         flow.startGame(start->mode, start->name, start->deckPath, start->address);

@@ -177,12 +177,9 @@ void TablenetApp::closeDialogs()
     }
 }
 
-QString TablenetApp::readPlayableDeck(const QString& deckPath, Deck* deck) const
+QString TablenetApp::unknownCardsProblem(const Deck& deck, const QString& deckPath) const
 {
-    QString error;
-    if (!DeckFile::read(deckPath, deck, &error))
-        return error;
-    const QList<qint16> unknown = Game::unknownCardIds(*deck, m_cards);
+    const QList<qint16> unknown = Game::unknownCardIds(deck, m_cards);
     if (unknown.isEmpty())
         return QString();
     QStringList numbers;
@@ -195,9 +192,12 @@ QString TablenetApp::readPlayableDeck(const QString& deckPath, Deck* deck) const
 
 bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
 {
-    const QString problem = readPlayableDeck(deckPath, deck);
-    if (problem.isEmpty())
-        return true;
+    QString problem;
+    if (DeckFile::read(deckPath, deck, &problem)) {
+        problem = unknownCardsProblem(*deck, deckPath);
+        if (problem.isEmpty())
+            return true;
+    }
     m_prompter.message(StartDialog::apptitle(), problem, Prompter::Icon::Warning);
     return false;
 }
@@ -258,7 +258,7 @@ void TablenetApp::beginHost(const QString& name, const QString& deckPath)
         return;
     }
     createGame(Mode::Host, name);
-    m_pendingDeck = std::make_unique<Deck>(deck);
+    m_pendingDeck = deck;
     m_host->setWaiting(true);
 }
 
@@ -276,7 +276,7 @@ void TablenetApp::beginJoin(const QString& name, const QString& address, const Q
     if (!loadDeck(deckPath, &deck))
         return;
     createGame(Mode::Join, name);
-    m_pendingDeck = std::make_unique<Deck>(deck);
+    m_pendingDeck = deck;
     m_join->setConnecting(true);
     m_countdown.start();
     m_link->connectToHost(address, m_port);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "deckfile.h"
 #include "joincountdown.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class AboutBox;
 class CardDatabase;
@@ -20,7 +22,6 @@ class RandomSource;
 class StartDialog;
 class StartMenu;
 class frmBoard;
-struct Deck;
 
 // Runs the windows of one program run one after another: About box, start menu, the host or
 // join dialog, then the table, which stays until the program ends. It owns the connection to
@@ -43,9 +44,9 @@ public:
     // The join countdown's and the table's watch intervals; tests shorten them.
     void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds);
 
-    // Reads a deck and checks that the card table knows each of its cards. Returns the problem
-    // in words, or nothing when the deck can be played.
-    QString readPlayableDeck(const QString& deckPath, Deck* deck) const;
+    // What keeps a deck from being played, in words: cards the card table does not know.
+    // Empty when every card is known.
+    QString unknownCardsProblem(const Deck& deck, const QString& deckPath) const;
 
     // The About box, then the start menu.
     void start();
@@ -100,7 +101,8 @@ private:
     std::unique_ptr<Game> m_game;
     std::unique_ptr<GameServer> m_server;
     QPointer<frmBoard> m_board;
-    std::unique_ptr<Deck> m_pendingDeck;
+    // The deck of a host waiting for an opponent or a joiner waiting for the connection.
+    std::optional<Deck> m_pendingDeck;
     QTimer* m_joinTimer;
     JoinCountdown m_countdown;
 };

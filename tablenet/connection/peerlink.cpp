@@ -102,13 +102,8 @@ void PeerLink::readArrived()
         emit frameTooLong();
         return;
     }
-    // A receiver may end the game and close the link while frames of this arrival remain.
-    const QPointer<QTcpSocket> socket = m_socket;
-    for (const QString& frame : frames) {
-        if (!socket || socket != m_socket)
-            break;
+    for (const QString& frame : frames)
         emit frameReceived(frame);
-    }
 }
 
 void PeerLink::closeGracefully()
