@@ -41,6 +41,11 @@ public:
         unexpected(caption);
         return {};
     }
+    QString askText(const QString&, const QString& prompt, const QString&) override
+    {
+        unexpected(prompt);
+        return {};
+    }
 
 private:
     static void unexpected(const QString& text) { qFatal("asked at start: %s", qPrintable(text)); }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -70,4 +71,13 @@ QString MessageBoxPrompter::askSaveFileName(const QString& caption, const QStrin
     const QString start = proposed.isEmpty() ? QDir::currentPath() : proposed;
     return QFileDialog::getSaveFileName(m_parent, caption, start, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QString MessageBoxPrompter::askText(const QString& title, const QString& prompt,
+                                    const QString& proposed)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, proposed, &ok);
+    return ok ? text : QString();
 }

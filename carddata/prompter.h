@@ -22,4 +22,8 @@ public:
     // neither adds an extension nor asks about an existing file: the caller decides that.
     virtual QString askSaveFileName(const QString& caption, const QString& filter,
                                     const QString& proposed) = 0;
+    // A line of text, offered with `proposed` filled in. Empty when the user cancels (or
+    // empties the line): callers treat both as "do nothing".
+    virtual QString askText(const QString& title, const QString& prompt,
+                            const QString& proposed) = 0;
 };

@@ -3,6 +3,7 @@
 #include "card.h"
 #include "carddatabase.h"
 #include "cardlist.h"
+#include "deckicons.h"
 #include "deckmime.h"
 #include "deckrules.h"
 #include "decktexts.h"
@@ -47,6 +48,7 @@ frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& t
     setWindowTitle(QStringLiteral("Untitled"));
 
     List2->setObjectName(QStringLiteral("List2"));
+    List2->setDragPicture(DeckIcons::dragCards);
     List2->setDragData([this](const QList<int>& rows) {
         QList<DeckEntry> chosen;
         for (int row : rows)

@@ -68,6 +68,7 @@ MDIMain::MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
     connect(m_area, &QMdiArea::subWindowActivated, this, &MDIMain::updateDeckCommands);
 
     CardList* List1 = browser();
+    List1->setDragPicture(DeckIcons::dragCards);
     List1->setDragData([this](const QList<int>& rows) {
         QList<qint16> ids;
         for (int row : rows)

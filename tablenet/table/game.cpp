@@ -5,6 +5,7 @@
 #include "cardlookup.h"
 #include "frame.h"
 #include "randomsource.h"
+#include "shuffle.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,15 +136,7 @@ void Game::startLog()
 
 void Game::shuffle_deck()
 {
-    m_random.reseed();
-    const int count = stockcount();
-    // Eight passes, each swapping every card with a partner drawn from the whole pile.
-    for (int pass = 0; pass < 8; ++pass) {
-        for (int j = 0; j < count; ++j) {
-            const int r = int(std::floor(m_random.uniform() * count));
-            stockpile.swapItemsAt(j, r);
-        }
-    }
+    shuffleInPasses(stockpile, 8, m_random);
 }
 
 int Game::drawcards(int num, int rep)

@@ -24,6 +24,8 @@ public:
     QList<Answer> yesNoCancelAnswers;
     QStringList fileAnswers;
     QStringList saveFileAnswers;
+    // An empty answer, as when the user cancels, once the script runs out.
+    QStringList textAnswers;
 
     void message(const QString& title, const QString& text, Icon icon) override
     {
@@ -50,6 +52,13 @@ public:
     {
         shown.append({caption, proposed, Icon::None});
         return saveFileAnswers.isEmpty() ? QString() : saveFileAnswers.takeFirst();
+    }
+
+    // Records the prompt as the text shown.
+    QString askText(const QString& title, const QString& prompt, const QString&) override
+    {
+        shown.append({title, prompt, Icon::Question});
+        return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
     }
 
     QStringList texts() const

@@ -2,7 +2,7 @@
 
 #include <random>
 
-// The one source of chance of the table: shuffles, dice and the coin. The program reseeds it
+// The one source of chance of both programs: shuffles, dice and the coin. The program reseeds it
 // from the clock before each use; tests give it a fixed seed so they can state the outcome.
 class RandomSource
 {

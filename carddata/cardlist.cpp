@@ -1,7 +1,5 @@
 #include "cardlist.h"
 
-#include "deckicons.h"
-
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -20,6 +18,11 @@ CardList::CardList(QWidget* parent) : QListWidget(parent)
 void CardList::setDragData(DragData dragData)
 {
     m_dragData = std::move(dragData);
+}
+
+void CardList::setDragPicture(DragPicture dragPicture)
+{
+    m_dragPicture = std::move(dragPicture);
 }
 
 QList<int> CardList::selectedRows() const
@@ -53,8 +56,10 @@ void CardList::startDrag(Qt::DropActions)
     // Qt deletes the drag when it is over.
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    const QPixmap picture = DeckIcons::dragCards(int(rows.size()));
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(picture.width() / 4, picture.height() / 4));
+    if (m_dragPicture) {
+        const QPixmap picture = m_dragPicture(int(rows.size()));
+        drag->setPixmap(picture);
+        drag->setHotSpot(QPoint(picture.width() / 4, picture.height() / 4));
+    }
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <QPixmap>
 
 #include <functional>
 
@@ -14,10 +15,13 @@ class CardList : public QListWidget
 public:
     // What a drag of these rows (in list order) carries; nullptr starts no drag.
     using DragData = std::function<QMimeData*(const QList<int>& rows)>;
+    // The picture that follows the pointer while `count` cards are dragged.
+    using DragPicture = std::function<QPixmap(int count)>;
 
     explicit CardList(QWidget* parent = nullptr);
 
     void setDragData(DragData dragData);
+    void setDragPicture(DragPicture dragPicture);
     // The selected rows, in list order.
     QList<int> selectedRows() const;
 
@@ -27,4 +31,5 @@ protected:
 
 private:
     DragData m_dragData;
+    DragPicture m_dragPicture;
 };
