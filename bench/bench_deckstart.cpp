@@ -4,7 +4,7 @@
 #include "carddatabase.h"
 #include "cardlist.h"
 #include "mdimain.h"
-#include "prompter.h"
+#include "silentprompter.h"
 #include "syntheticdatabase.h"
 
 #include <QApplication>
@@ -15,41 +15,6 @@
 namespace {
 
 constexpr int cardCount = 30000;
-
-// Starting asks the user nothing; a question here would be a fault of the start itself.
-class SilentPrompter : public Prompter
-{
-public:
-    void message(const QString&, const QString& text, Icon) override { unexpected(text); }
-    bool askYesNo(const QString&, const QString& text, Icon) override
-    {
-        unexpected(text);
-        return false;
-    }
-    Answer askYesNoCancel(const QString&, const QString& text, Icon) override
-    {
-        unexpected(text);
-        return Answer::Cancel;
-    }
-    QString askOpenFileName(const QString& caption, const QString&) override
-    {
-        unexpected(caption);
-        return {};
-    }
-    QString askSaveFileName(const QString& caption, const QString&, const QString&) override
-    {
-        unexpected(caption);
-        return {};
-    }
-    QString askText(const QString&, const QString& prompt, const QString&) override
-    {
-        unexpected(prompt);
-        return {};
-    }
-
-private:
-    static void unexpected(const QString& text) { qFatal("asked at start: %s", qPrintable(text)); }
-};
 
 } // namespace
 

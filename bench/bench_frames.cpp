@@ -10,6 +10,7 @@
 #include "game.h"
 #include "gameserver.h"
 #include "randomsource.h"
+#include "silentprompter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -51,8 +52,8 @@ QList<QByteArray> peerFrames()
     frames.reserve(frameCount);
     for (int i = 0; i < frameCount; ++i) {
         const QString text =
-            i % 2 == 0 ? Frame::make(80, QString::number(slotOf(i)))
-                       : Frame::make(15, field(slotOf(i)) + field(leftOf(i)) + field(topOf(i)));
+            i % 2 == 0 ? Protocol::encode(Protocol::CardToFront{slotOf(i)})
+                       : Protocol::encode(Protocol::CardMoved{slotOf(i), leftOf(i), topOf(i)});
         frames.append(AnsiText::encode(text));
     }
     return frames;
@@ -63,12 +64,12 @@ QList<QByteArray> peerFrames()
 class Table
 {
 public:
-    Table() : m_game(m_cards, m_random)
+    Table() : m_game(m_cards, m_random, m_prompter)
     {
-        m_game.setupHost(QStringLiteral("Ann"));
-        m_game.playernames[1] = QStringLiteral("Bob");
+        m_game.seat(Seat::Host, QStringLiteral("Ann"));
+        m_game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
         for (int card = 0; card < cardsOnTable; ++card)
-            m_game.addcard(1, card * 800, 500, qint16(card + 1), 0, Game::Origin::Peer);
+            m_game.receive(Protocol::CardPlaced{card * 800, 500, 1, qint16(card + 1), false});
     }
 
     // One arrival as the peer link takes it: decoded, cut into frames, each dispatched.
@@ -87,7 +88,7 @@ public:
     bool obeyed() const
     {
         for (int i = frameCount - 2 * cardsOnTable + 1; i < frameCount; i += 2) {
-            const TableSlot* slot = m_game.table.slot(slotOf(i));
+            const TableSlot* slot = m_game.state().table().slot(slotOf(i));
             if (slot->x != leftOf(i) || slot->y != topOf(i))
                 return false;
         }
@@ -97,8 +98,9 @@ public:
 private:
     CardDatabase m_cards;
     SeededRandom m_random{1};
+    SilentPrompter m_prompter;
     Game m_game;
-    GameServer m_server{m_game};
+    GameServer m_server{[this](const Protocol::Message& message) { m_game.receive(message); }};
     FrameReader m_reader;
 };
 

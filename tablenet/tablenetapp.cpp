@@ -179,7 +179,7 @@ void TablenetApp::closeDialogs()
 
 QString TablenetApp::unknownCardsProblem(const Deck& deck, const QString& deckPath) const
 {
-    const QList<qint16> unknown = Game::unknownCardIds(deck, m_cards);
+    const QList<qint16> unknown = Dealing::unknownCardIds(deck, m_cards);
     if (unknown.isEmpty())
         return QString();
     QStringList numbers;
@@ -204,19 +204,20 @@ bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
 
 void TablenetApp::createGame(Mode mode, const QString& name)
 {
-    m_game = std::make_unique<Game>(m_cards, m_random);
-    m_game->logFolder = m_logFolder;
-    m_game->fallbackLogFolder = m_fallbackLogFolder;
-    if (mode == Mode::Solo) {
-        m_game->setupSolo(name);
+    m_game = std::make_unique<Game>(m_cards, m_random, m_prompter);
+    m_game->setLogFolders(m_logFolder, m_fallbackLogFolder);
+    m_game->seat(mode == Mode::Solo   ? Seat::Solo
+                 : mode == Mode::Host ? Seat::Host
+                                      : Seat::Joiner,
+                 name);
+    if (mode == Mode::Solo)
         return;
-    }
-    if (mode == Mode::Host)
-        m_game->setupHost(name);
-    else
-        m_game->setupJoiner(name);
-    m_server = std::make_unique<GameServer>(*m_game);
-    connect(m_game.get(), &Game::frameReady, m_link.get(), &PeerLink::send);
+    m_server = std::make_unique<GameServer>(
+        [game = m_game.get()](const Protocol::Message& message) { game->receive(message); });
+    connect(m_game.get(), &Game::messageReady, m_link.get(),
+            [link = m_link.get()](const Protocol::Message& message) {
+                link->send(Protocol::encode(message));
+            });
     connect(m_link.get(), &PeerLink::frameReceived, m_game.get(),
             [this](const QString& frame) { m_server->receive(frame); });
 }
@@ -228,7 +229,7 @@ void TablenetApp::openBoard(const Deck& deck)
     m_board->setWatchInterval(m_watchInterval);
     connect(m_board, &frmBoard::aboutRequested, this, [this] { showAbout(m_board); });
     connect(m_board, &frmBoard::gameEnded, this, &TablenetApp::finished);
-    if (!m_game->solomode)
+    if (!m_game->state().solomode())
         m_board->watchLink(m_link.get());
     m_board->show();
     closeDialogs();

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "protocol.h"
+
 #include <QString>
 
-class Game;
+#include <functional>
 
-// Reads each frame from the peer and applies it to the game. The peer is not trusted: a frame
-// whose code is unknown, whose number fields are not numbers, or which names a slot that does
-// not exist is ignored, and nothing is ever read or written outside the table.
+// Reads each frame from the peer and hands the message it carries on. The peer is not trusted:
+// a frame whose code is unknown or whose number fields are not numbers goes no further; what
+// the message names is checked by whoever applies it.
 class GameServer
 {
 public:
-    explicit GameServer(Game& game) : m_game(game) {}
+    using Handler = std::function<void(const Protocol::Message&)>;
 
-    // `cde` is the whole frame without its "+"; its payload starts at the fifth character.
+    explicit GameServer(Handler handler) : m_handler(std::move(handler)) {}
+
+    // `cde` is the whole frame without its "+"; `tcpcode` the code read from its start.
     void gameserver(int tcpcode, const QString& cde);
     // A frame as it arrived, dispatched by the code at its start.
     void receive(const QString& frame);
 
 private:
-    Game& m_game;
+    Handler m_handler;
 };

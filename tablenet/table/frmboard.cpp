@@ -53,7 +53,9 @@ frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QW
 
     connect(&m_game, &Game::pilesChanged, this, &frmBoard::refreshPiles);
     connect(&m_game, &Game::tableChanged, b1, qOverload<>(&QWidget::update));
-    connect(&m_game, &Game::turnChanged, this, [this] { Lturn->setText(m_game.turnText()); });
+    connect(&m_game, &Game::turnChanged, this,
+            [this] { Lturn->setText(m_game.turns().turnText()); });
+    connect(&m_game, &Game::dealt, this, &frmBoard::showOpeningCards);
     // Both open a modal window, which must not run inside the handler of the frame that asked
     // for it: frames arriving meanwhile would wait until it closes.
     connect(&m_game, &Game::coinTossWanted, this, &frmBoard::showCoinToss, Qt::QueuedConnection);
@@ -77,11 +79,10 @@ void frmBoard::setWatchInterval(int milliseconds)
 
 void frmBoard::watchTick()
 {
-    if (!m_namesshown && !m_game.playernames[m_game.myindex].isEmpty() &&
-        !m_game.playernames[m_game.oppindex].isEmpty()) {
+    const GameState& state = m_game.state();
+    if (!m_namesshown && state.bothNamesKnown()) {
         m_namesshown = true;
-        // The host's stockpile lies low and the joiner's high, on both screens alike.
-        b1->setStockpileNames(m_game.playernames[0], m_game.playernames[1]);
+        b1->setStockpileNames(state.playerName(0), state.playerName(1));
     }
     if (m_link && m_link->isClosedOrClosing()) {
         Timer1->stop();
@@ -101,7 +102,7 @@ void frmBoard::showCoinToss()
     m_coinToss = new frmHorT(this);
     m_coinToss->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_coinToss, &QDialog::accepted, this,
-            [this] { m_game.tossCoin(m_coinToss->headsCalled()); });
+            [this] { m_game.turns().tossCoin(m_coinToss->headsCalled()); });
     m_coinToss->open();
 }
 
@@ -174,7 +175,7 @@ void frmBoard::createPanels()
     Picture1->move(Twips::toPixels(m_layout.picture1.topLeft()));
     Picture1->hide();
 
-    b1 = new TableSurface(m_game.table, m_layout, this);
+    b1 = new TableSurface(m_game.state().table(), m_layout, this);
     place(b1, m_layout.b1);
     connect(b1, &TableSurface::stockpilePressed, this, &frmBoard::openStockpileMenu);
 
@@ -184,7 +185,7 @@ void frmBoard::createPanels()
     Frame1->setStyleSheet(QStringLiteral("#Frame1 { border: 1px solid rgb(140,140,140); "
                                          "border-radius: 4px; }"));
     // The coin toss may have named the first player before this window opened.
-    Lturn = makeLabel(m_game.turnText(), Frame1, QStringLiteral("Lturn"));
+    Lturn = makeLabel(m_game.turns().turnText(), Frame1, QStringLiteral("Lturn"));
     Lturn->setGeometry(8, 8, Frame1->width() - 16, 18);
     Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
     Lphase->setGeometry(8, 30, Frame1->width() - 16, 18);
@@ -193,8 +194,9 @@ void frmBoard::createPanels()
     place(m_chatPane->Label4(), m_layout.label4);
     place(m_chatPane->Tmess(), m_layout.tmess);
     place(m_chatPane->Tchat(), m_layout.tchat);
-    m_chatPane->setChatLog(&m_game.chat);
-    connect(m_chatPane, &ChatPane::messageEntered, &m_game, &Game::sendChat);
+    m_chatPane->setChatLog(&m_game.chat());
+    connect(m_chatPane, &ChatPane::messageEntered, this,
+            [this](const QString& typed) { m_game.talk().sendChat(typed); });
 
     refreshPiles();
 }
@@ -220,33 +222,17 @@ void frmBoard::showEvent(QShowEvent* event)
 
 void frmBoard::firstActivation()
 {
-    if (m_game.solomode)
+    if (m_game.state().solomode())
         setWindowTitle(QStringLiteral("Sample Draw"));
-    else if (!m_game.isjoiner)
-        m_game.sendHello();
-    Lyou->setText(m_game.myname);
-    // The joiner deals once the host's name has come. The host sends its name only after the
-    // placements of its own opening cards, so those reach the joiner first and both tables
-    // give every card the same slot number, however fast the connection was made.
-    if (m_game.isjoiner && m_game.playernames[m_game.oppindex].isEmpty()) {
-        connect(&m_game, &Game::opponentNamed, this, &frmBoard::dealOpeningCards,
-                Qt::SingleShotConnection);
-        return;
-    }
-    dealOpeningCards();
+    Lyou->setText(m_game.state().myname());
+    m_game.begin(m_deck, m_game.state().ownsStockpile(true) ? m_layout.image2 : m_layout.ostock);
 }
 
-void frmBoard::dealOpeningCards()
+void frmBoard::showOpeningCards()
 {
-    m_game.initialize(m_deck, ownStockpile());
-    b1->setStockpileNames(m_game.myname, b1->upperName());
+    b1->setStockpileNames(m_game.state().myname(), b1->upperName());
     if (List3->count() > 0)
         List3->setCurrentRow(0);
-}
-
-QRect frmBoard::ownStockpile() const
-{
-    return m_game.isjoiner ? m_layout.ostock : m_layout.image2;
 }
 
 void frmBoard::refreshPiles()
@@ -258,14 +244,15 @@ void frmBoard::refreshPiles()
         for (const PileCard& card : pile)
             list->addItem(card.name);
     };
-    fill(List3, m_game.hand);
-    fill(List2, m_game.scrapheap);
-    Lpile->setText(m_game.stockpileStatus());
+    fill(List3, m_game.state().hand());
+    fill(List2, m_game.state().scrapheap());
+    Lpile->setText(m_game.state().stockpileStatus());
 }
 
 void frmBoard::showPileCard(QListWidget* list, int row)
 {
-    const QList<PileCard>& pile = (list == List3) ? m_game.hand : m_game.scrapheap;
+    const QList<PileCard>& pile =
+        (list == List3) ? m_game.state().hand() : m_game.state().scrapheap();
     if (row < 0 || row >= pile.size())
         return;
     if (const Card* card = m_cards.card(pile[row].id))
@@ -274,9 +261,7 @@ void frmBoard::showPileCard(QListWidget* list, int row)
 
 void frmBoard::openStockpileMenu(bool lower, const QPoint& globalPos)
 {
-    // Each player works only his own stockpile: the host's lies low, the joiner's high.
-    const bool own = lower != m_game.isjoiner;
-    if (own)
+    if (m_game.state().ownsStockpile(lower))
         mnuCom->popup(globalPos);
 }
 
@@ -286,8 +271,8 @@ void frmBoard::endGame()
                              Prompter::Icon::Question))
         return;
     m_mayclose = true;
-    m_game.endVoluntarily();
-    if (!m_game.solomode) {
+    m_game.session().endVoluntarily();
+    if (!m_game.state().solomode()) {
         Timer1->stop();
         m_prompter.message(boardTitle, QStringLiteral("Click Me to Disconnect."),
                            Prompter::Icon::Warning);
@@ -307,7 +292,7 @@ void frmBoard::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_game.chat.finalWrite();
+    m_game.chat().finalWrite();
     event->accept();
     emit gameEnded();
 }

@@ -64,11 +64,10 @@ private:
     void createPanels();
     void createMenu();
     void firstActivation();
-    void dealOpeningCards();
+    void showOpeningCards();
     void refreshPiles();
     void showPileCard(QListWidget* list, int row);
     void openStockpileMenu(bool lower, const QPoint& globalPos);
-    QRect ownStockpile() const;
     void watchTick();
     void showCoinToss();
     void opponentEnded();

@@ -6,6 +6,9 @@
 // One card in a pile or on the table. Records are values: a card that moves is copied whole.
 struct PileCard
 {
+    // Names are stored fitted into this many characters.
+    static constexpr int nameWidth = 40;
+
     qint16 id = 0;
     QString name; // 40 characters, padded with spaces
     qint16 owner = 0;

@@ -1,5 +1,6 @@
 #include "frame.h"
 #include "framereader.h"
+#include "protocol.h"
 
 #include <QTest>
 
@@ -11,6 +12,51 @@ const QString placement = "010:" + Frame::padfield("1200", 10) + Frame::padfield
 const QStringList wholeFrames = {"001:", "004:Hi", placement, "004:"};
 const QString tail = "015:" + Frame::padfield("2", 10);
 const QString stream = "001:+004:Hi+" + placement + "+004:+" + tail;
+
+struct Example
+{
+    const char* frame;
+    Protocol::Message message;
+};
+
+// One message of each kind, as this program writes it.
+const Example catalogue[] = {
+    {"001:+", Protocol::Hello{}},
+    {"002:Ann%2B1+", Protocol::PlayerName{"Ann+1"}},
+    {"004:Mulligan.+", Protocol::ChatLine{"Mulligan."}},
+    {"004:+", Protocol::ChatLine{""}},
+    {"005:99+", Protocol::StockRequest{99}},
+    {"006:99        Rookwing$Recon in Force$+",
+     Protocol::StockList{"99", {"Rookwing", "Recon in Force"}}},
+    {"006:0         +", Protocol::StockList{"0", {}}},
+    {"007:+", Protocol::StatusRequest{}},
+    {"008:55   5    Rookwing$+", Protocol::StatusReply{55, 5, {"Rookwing"}}},
+    {"010:1200      -300      1         -31       T+",
+     Protocol::CardPlaced{1200, -300, 1, -31, true}},
+    {"010:0         6592      0         236       F+",
+     Protocol::CardPlaced{0, 6592, 0, 236, false}},
+    {"011:12+", Protocol::CardGiven{12}},
+    {"012:3         D+", Protocol::CardMarked{Protocol::Marker::Depleted, 3, true}},
+    {"013:3         U+", Protocol::CardMarked{Protocol::Marker::Tapped, 3, false}},
+    {"014:32767     D+", Protocol::CardMarked{Protocol::Marker::Guarding, 32767, true}},
+    {"015:2         2400      -300      +", Protocol::CardMoved{2, 2400, -300}},
+    {"020:+", Protocol::GameEnded{}},
+    {"030:H5+", Protocol::CardHidden{true, 5}},
+    {"030:R5+", Protocol::CardHidden{false, 5}},
+    {"031:+", Protocol::NextPhase{}},
+    {"032:2         1         3         99        1         +",
+     Protocol::CardCounters{2, 1, 3, 99, 1}},
+    {"033:4+", Protocol::CardRemoved{4}},
+    {"040:+", Protocol::HandRequest{}},
+    {"041:2         Rookwing$Rookwing$+", Protocol::HandList{2, {"Rookwing", "Rookwing"}}},
+    {"045:1+", Protocol::FirstPlayer{1}},
+    {"050:+", Protocol::RevealTop{}},
+    {"060:B$A$+", Protocol::StockOrder{{"B", "A"}}},
+    {"080:9+", Protocol::CardToFront{9}},
+};
+
+// What the rows of lenientReading_data() must decode to.
+QList<Protocol::Message> lenientExpected;
 
 QStringList feedAll(FrameReader& reader, const QStringList& arrivals)
 {
@@ -166,26 +212,84 @@ private slots:
         QCOMPARE(FrameReader::codeOf(frame), code);
     }
 
-    void make_data()
+    // Every message of the catalogue as its frame, and back.
+    void roundTrip_data()
     {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("payload");
-        QTest::addColumn<QString>("frame");
-        QTest::newRow("no payload") << 1 << QString() << "001:+";
-        QTest::newRow("chat") << 4 << "Mulligan."
-                              << "004:Mulligan.+";
-        QTest::newRow("two digits") << 45 << "1"
-                                    << "045:1+";
-        QTest::newRow("three digits") << 80 << "12"
-                                      << "080:12+";
+        using namespace Protocol;
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(catalogue)); ++i)
+            QTest::newRow(catalogue[i].frame) << i;
     }
 
-    void make()
+    void roundTrip()
     {
-        QFETCH(int, code);
-        QFETCH(QString, payload);
+        QFETCH(int, index);
+        const Example& example = catalogue[index];
+        const QString frame = QString::fromLatin1(example.frame);
+        QCOMPARE(Protocol::encode(example.message), frame);
+        const std::optional<Protocol::Message> decoded = Protocol::decode(frame.chopped(1));
+        QVERIFY(decoded);
+        QVERIFY(*decoded == example.message);
+    }
+
+    // What a peer may send differently from this program and still be understood: a code
+    // with a leading space or followed by another character than ":", numbers with or without
+    // their padding, any flag other than the one that sets, list text after the last "$".
+    void lenientReading_data()
+    {
+        using namespace Protocol;
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<int>("index");
+        const auto row = [](const char* name, const QString& frame, const Message& message) {
+            lenientExpected.append(message);
+            QTest::newRow(name) << frame << int(lenientExpected.size() - 1);
+        };
+        lenientExpected.clear();
+        row("leading space in the code", " 04:Hi", ChatLine{"Hi"});
+        row("code ended by another character", "45x:1", FirstPlayer{1});
+        row("no separator, no payload", "004", ChatLine{""});
+        row("unpadded slot", "011:  7 ", CardGiven{7});
+        row("marker flag other than D", "013:3         X", CardMarked{Marker::Tapped, 3, false});
+        row("lower-case d is off", "012:3         d", CardMarked{Marker::Depleted, 3, false});
+        row("hide flag other than R", "030:X5", CardHidden{true, 5});
+        row("face-down flag other than T", "010:1         2         0         16        t",
+            CardPlaced{1, 2, 0, 16, false});
+        row("text after the last $ is no name", "060:A$B$C", StockOrder{{"A", "B"}});
+        row("spelt-out names", "006:3         A%2B$B%24$", StockList{"3", {"A+", "B$"}});
+        row("empty scrapheap", "008:3    5    ", StatusReply{3, 5, {}});
+        row("short count fields", "008:3    5", StatusReply{3, 5, {}});
+    }
+
+    void lenientReading()
+    {
         QFETCH(QString, frame);
-        QCOMPARE(Frame::make(code, payload), frame);
+        QFETCH(int, index);
+        const std::optional<Protocol::Message> decoded = Protocol::decode(frame);
+        QVERIFY(decoded);
+        QVERIFY(*decoded == lenientExpected[index]);
+    }
+
+    // Frames that cannot be obeyed as they stand decode to nothing.
+    void unreadable_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("unknown code") << "099:1";
+        QTest::newRow("code 0") << "000:";
+        QTest::newRow("no code") << "Hi";
+        QTest::newRow("slot not a number") << "011:two";
+        QTest::newRow("slot past 16 bits") << "080:40000";
+        QTest::newRow("placement cut short") << "010:1         2         0         ";
+        QTest::newRow("counters cut short") << "032:1         2         3         4         ";
+        QTest::newRow("hidden without slot") << "030:H";
+        QTest::newRow("status count not a number") << "008:abc  5    A$";
+        QTest::newRow("hand count missing") << "041:";
+        QTest::newRow("stock request not a number") << "005:all";
+    }
+
+    void unreadable()
+    {
+        QFETCH(QString, frame);
+        QVERIFY(!Protocol::decode(frame));
     }
 
     void padfield_data()
@@ -232,7 +336,7 @@ private slots:
         QVERIFY(!escaped.contains(u'$'));
         FrameReader reader;
         QStringList frames;
-        QVERIFY(reader.feed(Frame::make(2, escaped) + Frame::make(1), &frames));
+        QVERIFY(reader.feed("002:" + escaped + "+001:+", &frames));
         QCOMPARE(frames.size(), 2);
         QCOMPARE(Frame::unescapeText(frames[0].mid(4)), text);
         QCOMPARE(frames[1], QStringLiteral("001:"));

@@ -2,6 +2,7 @@
 #include "deckfile.h"
 #include "game.h"
 #include "randomsource.h"
+#include "scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,13 +50,39 @@ QList<qint16> ids(const QList<PileCard>& pile)
     return result;
 }
 
-PileCard pileCard(qint16 id)
+QList<PileCard> pileOf(QList<qint16> cardIds)
 {
-    PileCard card;
-    card.id = id;
-    card.name = QStringLiteral("Card %1").arg(id).leftJustified(40);
-    return card;
+    QList<PileCard> pile;
+    for (qint16 id : cardIds) {
+        PileCard card;
+        card.id = id;
+        card.name = QStringLiteral("Card %1").arg(id).leftJustified(40);
+        pile.append(card);
+    }
+    return pile;
 }
+
+// One side's state with the units under test, as the game wires them; every message sent is
+// kept as its frame.
+struct Table
+{
+    GameState state;
+    ChatLog chat;
+    GameEvents events;
+    ScriptedPrompter prompter;
+    TableContext context;
+    Placement placement{context};
+    Dealing dealing{context, placement};
+    QStringList sent;
+
+    Table(const CardDatabase& cards, RandomSource& random, Seat seat)
+        : context{state, chat, events, cards, prompter, random}
+    {
+        state.seat(seat, QStringLiteral("Ann"));
+        QObject::connect(&events, &GameEvents::messageReady,
+                         [this](const Protocol::Message& m) { sent.append(Protocol::encode(m)); });
+    }
+};
 
 } // namespace
 
@@ -66,21 +93,6 @@ class TestGame : public QObject
 private:
     CardDatabase m_cards;
     QTemporaryDir m_logs;
-
-    // A game whose log goes to a temporary folder, as the solo player or as the host.
-    std::unique_ptr<Game> makeGame(RandomSource& random, bool solo)
-    {
-        auto game = std::make_unique<Game>(m_cards, random);
-        game->logFolder = m_logs.path();
-        game->fallbackLogFolder = m_logs.filePath("fallback");
-        if (solo) {
-            game->setupSolo("Ann");
-        } else {
-            game->myname = "Ann";
-            game->playernames[0] = "Ann";
-        }
-        return game;
-    }
 
     qint16 firstCardOfType(const QString& mainType)
     {
@@ -98,261 +110,311 @@ private slots:
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
     }
 
+    void seats_data()
+    {
+        QTest::addColumn<int>("seat");
+        QTest::addColumn<int>("myindex");
+        QTest::addColumn<int>("oppindex");
+        QTest::addColumn<bool>("solomode");
+        QTest::addColumn<bool>("isjoiner");
+        QTest::addColumn<bool>("ownsLower");
+        QTest::newRow("solo") << int(Seat::Solo) << 0 << 0 << true << false << true;
+        QTest::newRow("host") << int(Seat::Host) << 0 << 1 << false << false << true;
+        QTest::newRow("joiner") << int(Seat::Joiner) << 1 << 0 << false << true << false;
+    }
+
+    void seats()
+    {
+        QFETCH(int, seat);
+        GameState state;
+        state.seat(Seat(seat), "Ann");
+        QTEST(state.myindex(), "myindex");
+        QTEST(state.oppindex(), "oppindex");
+        QTEST(state.solomode(), "solomode");
+        QTEST(state.isjoiner(), "isjoiner");
+        QTEST(state.ownsStockpile(true), "ownsLower");
+        QCOMPARE(state.ownsStockpile(false), !state.ownsStockpile(true));
+        QCOMPARE(state.playerName(state.myindex()), QStringLiteral("Ann"));
+        QCOMPARE(state.bothNamesKnown(), Seat(seat) == Seat::Solo);
+        state.setOpponentName("Bo");
+        QVERIFY(state.bothNamesKnown());
+    }
+
     void ordinaryDeckDealsFiveAndKeepsFiftyFive()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, true);
+        Table table(m_cards, random, Seat::Solo);
         const Deck deck = readDeck("Vanguard.ZDK");
-        QVERIFY(game->initialize(deck, ownStockpile));
+        QVERIFY(table.dealing.initialize(deck, ownStockpile));
 
-        QCOMPARE(game->handcount(), 5);
-        QCOMPARE(game->stockcount(), 55);
-        QCOMPARE(game->stockpileStatus(), QStringLiteral("Stockpile: 55"));
-        QCOMPARE(game->table.cardcount(), 0);
-        QList<qint16> dealt = ids(game->hand) + ids(game->stockpile);
+        QCOMPARE(table.state.handcount(), 5);
+        QCOMPARE(table.state.stockcount(), 55);
+        QCOMPARE(table.state.stockpileStatus(), QStringLiteral("Stockpile: 55"));
+        QCOMPARE(table.state.table().cardcount(), 0);
+        QList<qint16> dealt = ids(table.state.hand()) + ids(table.state.stockpile());
         QList<qint16> expected;
         for (const DeckEntry& entry : deck.entries)
             expected += QList<qint16>(entry.count, entry.id);
         std::sort(dealt.begin(), dealt.end());
         std::sort(expected.begin(), expected.end());
         QCOMPARE(dealt, expected);
-        QCOMPARE(game->hand.first().name.size(), 40);
+        QCOMPARE(table.state.hand().first().name.size(), 40);
     }
 
     void cardsThatBeginInPlayStandInOneRow()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, false);
-        QSignalSpy frames(game.get(), &Game::frameReady);
-        const Deck deck = readDeck("Outpost.ZDK");
-        QVERIFY(game->initialize(deck, ownStockpile));
+        Table table(m_cards, random, Seat::Host);
+        QVERIFY(table.dealing.initialize(readDeck("Outpost.ZDK"), ownStockpile));
 
-        QStringList expectedFrames;
-        QStringList expectedLines;
-        int inPlay = 0;
-        int slot = 0;
-        int x = ownStockpile.right() + 1 + 20;
-        for (const DeckEntry& entry : deck.entries) {
-            if (!m_cards.card(entry.id)->has(CardFlag::BeginInPlay))
-                continue;
-            const QString text = "Dropped " + entry.name.trimmed() + " to table from deck.";
-            expectedLines.append(text);
-            expectedFrames.append("004:" + text + "+");
-            for (int copy = 0; copy < entry.count; ++copy) {
-                const TableSlot* placed = game->table.slot(++slot);
-                QVERIFY(placed);
-                QCOMPARE(placed->card.id, entry.id);
-                QCOMPARE(placed->x, x);
-                QCOMPARE(placed->y, ownStockpile.top());
-                QCOMPARE(placed->card.hdn, qint16(0));
-                QCOMPARE(placed->card.owner, qint16(0));
-                expectedFrames.append(QStringLiteral("010:%1%2%3%4F+")
-                                          .arg(QString::number(x), -10)
-                                          .arg(QString::number(ownStockpile.top()), -10)
-                                          .arg(QString::number(0), -10)
-                                          .arg(QString::number(entry.id), -10));
-                x += ownStockpile.width() + 20;
-                ++inPlay;
-            }
+        // Three Forward Supply Caches (80), the Citadel (241) and the Garrison Sentinel (35),
+        // in one row from 20 twips right of the stockpile picture, each 770 twips further on.
+        const QStringList expected = {
+            "004:Dropped Forward Supply Cache to table from deck.+",
+            "010:770       6592      0         80        F+",
+            "010:1540      6592      0         80        F+",
+            "010:2310      6592      0         80        F+",
+            "004:Dropped Citadel of the Ninth Forge to table from deck.+",
+            "010:3080      6592      0         241       F+",
+            "004:Dropped Garrison Sentinel to table from deck.+",
+            "010:3850      6592      0         35        F+",
+        };
+        QCOMPARE(table.sent, expected);
+        const QList<int> lefts = {770, 1540, 2310, 3080, 3850};
+        const QList<qint16> cardIds = {80, 80, 80, 241, 35};
+        QCOMPARE(table.state.table().cardcount(), 5);
+        for (int slot = 1; slot <= 5; ++slot) {
+            const TableSlot* placed = table.state.table().slot(slot);
+            QCOMPARE(placed->card.id, cardIds[slot - 1]);
+            QCOMPARE(placed->x, lefts[slot - 1]);
+            QCOMPARE(placed->y, 6592);
+            QCOMPARE(placed->card.hdn, qint16(0));
+            QCOMPARE(placed->card.owner, qint16(0));
         }
-        QVERIFY2(inPlay >= 4, "the sample deck holds an entry of three cards that begin in play");
-        QCOMPARE(game->table.cardcount(), inPlay);
-        QCOMPARE(game->stockcount() + game->handcount(), 60 - inPlay);
-
-        QStringList sent;
-        for (const QList<QVariant>& frame : frames)
-            sent.append(frame.first().toString());
-        QCOMPARE(sent, expectedFrames);
-        for (const QString& line : expectedLines)
-            QCOMPARE(game->chat.text().count(line + "\r\n"), 1);
+        QCOMPARE(table.state.stockcount() + table.state.handcount(), 55);
+        QCOMPARE(table.chat.text(), "Dropped Forward Supply Cache to table from deck.\r\n"
+                                    "Dropped Citadel of the Ninth Forge to table from deck.\r\n"
+                                    "Dropped Garrison Sentinel to table from deck.\r\n");
     }
 
     void smallDeckDealsNoHand()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, true);
-        const Deck deck = readDeck("Scouts.ZDK");
-        int cards = 0;
-        for (const DeckEntry& entry : deck.entries)
-            cards += entry.count;
-        QVERIFY(cards < 5);
-        QVERIFY(game->initialize(deck, ownStockpile));
-        QCOMPARE(game->handcount(), 0);
-        QCOMPARE(game->stockcount(), cards);
+        Table table(m_cards, random, Seat::Solo);
+        QVERIFY(table.dealing.initialize(readDeck("Scouts.ZDK"), ownStockpile));
+        QCOMPARE(table.state.handcount(), 0);
+        QCOMPARE(table.state.stockcount(), 3);
     }
 
     void soloSendsNothing()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, true);
-        QSignalSpy frames(game.get(), &Game::frameReady);
-        QVERIFY(game->initialize(readDeck("Outpost.ZDK"), ownStockpile));
-        game->drawcards(1, 1);
-        game->sendChat("hello");
-        QVERIFY(game->table.cardcount() > 0);
-        QCOMPARE(frames.count(), 0);
-        QVERIFY(game->chat.text().endsWith("Ann:hello\r\n"));
+        ScriptedPrompter prompter;
+        Game game(m_cards, random, prompter);
+        game.seat(Seat::Solo, "Ann");
+        game.setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
+        QSignalSpy messages(&game, &Game::messageReady);
+        game.begin(readDeck("Outpost.ZDK"), ownStockpile);
+        game.dealing().drawcards(1, 1);
+        game.talk().sendChat("hello");
+        QCOMPARE(game.state().table().cardcount(), 5);
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(game.chat().text().endsWith("Ann:hello\r\n"));
     }
 
     void unknownCardsRefuseTheDeck()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, true);
+        Table table(m_cards, random, Seat::Solo);
         Deck deck = readDeck("Vanguard.ZDK");
         deck.entries.insert(1, DeckEntry{-31000, 2, "Nobody knows"});
         deck.entries.append(DeckEntry{-31000, 1, "Nobody knows"});
         deck.entries.append(DeckEntry{-30999, 1, "Nor this"});
 
-        QCOMPARE(Game::unknownCardIds(deck, m_cards), (QList<qint16>{-31000, -30999}));
-        QVERIFY(!game->initialize(deck, ownStockpile));
-        QCOMPARE(game->stockcount(), 0);
-        QCOMPARE(game->handcount(), 0);
-        QCOMPARE(game->table.cardcount(), 0);
-        QVERIFY(game->chat.text().isEmpty());
-        QVERIFY(game->chat.logpath().isEmpty());
+        QCOMPARE(Dealing::unknownCardIds(deck, m_cards), (QList<qint16>{-31000, -30999}));
+        QVERIFY(!table.dealing.initialize(deck, ownStockpile));
+        QCOMPARE(table.state.stockcount(), 0);
+        QCOMPARE(table.state.handcount(), 0);
+        QCOMPARE(table.state.table().cardcount(), 0);
+        QVERIFY(table.chat.text().isEmpty());
     }
 
-    void initializeStartsTheLog()
+    // The host greets first and deals at once; the joiner deals only once the host's name has
+    // come, so the host's opening placements take the first slots on both tables.
+    void whoDealsWhen_data()
+    {
+        QTest::addColumn<int>("seat");
+        QTest::addColumn<bool>("dealtAtOnce");
+        QTest::addColumn<QString>("firstSent");
+        QTest::newRow("host") << int(Seat::Host) << true << "001:+";
+        QTest::newRow("joiner") << int(Seat::Joiner) << false << "002:Ann+";
+        QTest::newRow("solo") << int(Seat::Solo) << true << "";
+    }
+
+    void whoDealsWhen()
+    {
+        QFETCH(int, seat);
+        QFETCH(bool, dealtAtOnce);
+        QFETCH(QString, firstSent);
+        SeededRandom random(7);
+        ScriptedPrompter prompter;
+        Game game(m_cards, random, prompter);
+        game.seat(Seat(seat), "Ann");
+        game.setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
+        QStringList sent;
+        connect(&game, &Game::messageReady,
+                [&sent](const Protocol::Message& m) { sent.append(Protocol::encode(m)); });
+        QSignalSpy dealt(&game, &Game::dealt);
+
+        game.begin(readDeck("Vanguard.ZDK"), ownStockpile);
+        QCOMPARE(dealt.count(), dealtAtOnce ? 1 : 0);
+        QCOMPARE(game.state().handcount(), dealtAtOnce ? 5 : 0);
+        if (Seat(seat) == Seat::Joiner) {
+            QVERIFY(game.chat().logpath().isEmpty());
+            game.receive(Protocol::Hello{});
+            QCOMPARE(dealt.count(), 0);
+            game.receive(Protocol::PlayerName{"Bo"});
+            QCOMPARE(dealt.count(), 1);
+            QCOMPARE(game.state().handcount(), 5);
+            // A name repeated by the peer deals nothing twice.
+            game.receive(Protocol::PlayerName{"Bo"});
+            QCOMPARE(dealt.count(), 1);
+        }
+        QCOMPARE(sent.value(0), firstSent);
+        QVERIFY(!game.chat().logpath().isEmpty());
+    }
+
+    void openLogNamesItByTheStartSecond()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, true);
-        game->clock = [] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); };
-        QVERIFY(game->initialize(readDeck("Vanguard.ZDK"), ownStockpile));
+        ScriptedPrompter prompter;
+        Game game(m_cards, random, prompter);
+        game.seat(Seat::Solo, "Ann");
+        game.setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
+        game.setClock([] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); });
+        game.chat().append("Bo:early");
+        game.openLog();
         const QString path = QDir(m_logs.path()).filePath("game3155673600.log");
-        QCOMPARE(game->chat.logpath(), path);
-        QCOMPARE(game->chat.text(), QDir::toNativeSeparators(path) + "\r\n");
-        QFile log(path);
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll(), (QDir::toNativeSeparators(path) + "\r\n\r\n").toLatin1());
+        QCOMPARE(game.chat().logpath(), path);
+        QCOMPARE(game.chat().text(), "Bo:early\r\n" + QDir::toNativeSeparators(path) + "\r\n");
+        QVERIFY(QFile::exists(path));
     }
 
     void unwritableProgramFolderMovesTheLog()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, true);
+        ScriptedPrompter prompter;
+        Game game(m_cards, random, prompter);
+        game.seat(Seat::Solo, "Ann");
         // A folder below a plain file can never be created, whoever runs the test.
         const QString plainFile = m_logs.filePath("not-a-folder");
         QFile file(plainFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        game->logFolder = plainFile + "/programs";
-        QVERIFY(game->initialize(readDeck("Scouts.ZDK"), ownStockpile));
+        const QString fallback = m_logs.filePath("fallback");
+        game.setLogFolders(plainFile + "/programs", fallback);
+        game.openLog();
 
-        const QString logpath = game->chat.logpath();
-        QVERIFY(logpath.startsWith(game->fallbackLogFolder));
+        const QString logpath = game.chat().logpath();
+        QVERIFY(logpath.startsWith(fallback));
         QVERIFY(QFile::exists(logpath));
-        const QStringList lines = game->chat.text().split("\r\n", Qt::SkipEmptyParts);
+        const QStringList lines = game.chat().text().split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY(lines[0].contains(QDir::toNativeSeparators(game->fallbackLogFolder)));
+        QVERIFY(lines[0].contains(QDir::toNativeSeparators(fallback)));
         QCOMPARE(lines[1], QDir::toNativeSeparators(logpath));
     }
 
     void drawcardsEdges_data()
     {
-        QTest::addColumn<int>("stock");
         QTest::addColumn<int>("num");
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<qint16>>("hand");
         QTest::addColumn<QList<qint16>>("left");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("two from the top")
-            << 4 << 2 << 0 << QList<qint16>{1, 2} << QList<qint16>{3, 4}
-            << QStringList{"004:Draws 2 cards.+"};
-        QTest::newRow("none still reports")
-            << 3 << 0 << 0 << QList<qint16>{} << QList<qint16>{1, 2, 3}
-            << QStringList{"004:Draws 0 cards.+"};
-        QTest::newRow("all empties the pile")
-            << 3 << 3 << 0 << QList<qint16>{1, 2, 3} << QList<qint16>{}
-            << QStringList{"004:Draws 3 cards.+"};
+        QTest::newRow("two from the top") << 2 << 0 << QList<qint16>{1, 2} << QList<qint16>{3}
+                                          << QStringList{"004:Draws 2 cards.+"};
+        QTest::newRow("none still reports") << 0 << 0 << QList<qint16>{} << QList<qint16>{1, 2, 3}
+                                            << QStringList{"004:Draws 0 cards.+"};
+        QTest::newRow("all empties the pile") << 3 << 0 << QList<qint16>{1, 2, 3} << QList<qint16>{}
+                                              << QStringList{"004:Draws 3 cards.+"};
         QTest::newRow("more than the pile")
-            << 3 << 4 << -1 << QList<qint16>{} << QList<qint16>{1, 2, 3} << QStringList{};
+            << 4 << -1 << QList<qint16>{} << QList<qint16>{1, 2, 3} << QStringList{};
+        QTest::newRow("negative") << -1 << -1 << QList<qint16>{} << QList<qint16>{1, 2, 3}
+                                  << QStringList{};
     }
 
     void drawcardsEdges()
     {
-        QFETCH(int, stock);
         QFETCH(int, num);
         QFETCH(int, result);
-        QFETCH(QList<qint16>, hand);
-        QFETCH(QList<qint16>, left);
-        QFETCH(QStringList, sent);
         SeededRandom random(7);
-        auto game = makeGame(random, false);
-        for (int id = 1; id <= stock; ++id)
-            game->stockpile.append(pileCard(qint16(id)));
-        QSignalSpy frames(game.get(), &Game::frameReady);
+        Table table(m_cards, random, Seat::Host);
+        table.state.setStockpile(pileOf({1, 2, 3}));
 
-        QCOMPARE(game->drawcards(num, 1), result);
-        QCOMPARE(ids(game->hand), hand);
-        QCOMPARE(ids(game->stockpile), left);
-        QCOMPARE(game->stockpileStatus(), QStringLiteral("Stockpile: %1").arg(left.size()));
-        QStringList frameTexts;
-        for (const QList<QVariant>& frame : frames)
-            frameTexts.append(frame.first().toString());
-        QCOMPARE(frameTexts, sent);
-        QVERIFY(game->chat.text().isEmpty());
+        QCOMPARE(table.dealing.drawcards(num, 1), result);
+        QTEST(ids(table.state.hand()), "hand");
+        QTEST(ids(table.state.stockpile()), "left");
+        QTEST(table.sent, "sent");
+        QVERIFY(table.chat.text().isEmpty());
     }
 
     void shuffleIsAPermutation()
     {
         SeededRandom random(2024);
-        auto game = makeGame(random, true);
+        Table table(m_cards, random, Seat::Solo);
+        QList<qint16> before;
         for (int id = 1; id <= 60; ++id)
-            game->stockpile.append(pileCard(qint16(id % 20)));
-        const QList<qint16> before = ids(game->stockpile);
-        game->shuffle_deck();
-        QList<qint16> after = ids(game->stockpile);
+            before.append(qint16(id % 20));
+        table.state.setStockpile(pileOf(before));
+        table.dealing.shuffle_deck();
+        QList<qint16> after = ids(table.state.stockpile());
         QVERIFY(after != before);
         std::sort(after.begin(), after.end());
-        QList<qint16> sorted = before;
-        std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(after, sorted);
+        std::sort(before.begin(), before.end());
+        QCOMPARE(after, before);
     }
 
     void shuffleMakesEightPassesOverTheWholePile_data()
     {
-        QTest::addColumn<int>("cards");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("one card") << 1;
-        QTest::newRow("three cards") << 3;
+        QTest::addColumn<QList<qint16>>("pile");
+        QTest::addColumn<QList<qint16>>("shuffled");
+        QTest::newRow("empty") << QList<qint16>{} << QList<qint16>{};
+        QTest::newRow("one card") << QList<qint16>{1} << QList<qint16>{1};
+        // A draw of 0 always picks the first card as partner. Were partners drawn from j on,
+        // the pile would stay as it was; drawn from the whole pile, each pass turns (a b c)
+        // into (c a b), and eight passes leave (b c a).
+        QTest::newRow("three cards") << QList<qint16>{1, 2, 3} << QList<qint16>{2, 3, 1};
     }
 
     void shuffleMakesEightPassesOverTheWholePile()
     {
-        QFETCH(int, cards);
+        QFETCH(QList<qint16>, pile);
         CountingRandom random;
-        auto game = makeGame(random, true);
-        for (int id = 1; id <= cards; ++id)
-            game->stockpile.append(pileCard(qint16(id)));
-        game->shuffle_deck();
+        Table table(m_cards, random, Seat::Solo);
+        table.state.setStockpile(pileOf(pile));
+        table.dealing.shuffle_deck();
         QCOMPARE(random.reseeds, 1);
-        QCOMPARE(random.draws, 8 * cards);
-        // A draw of 0 always picks the first card as partner. Were partners drawn from j on,
-        // the pile would stay as it was; drawn from the whole pile, each pass turns (a b c)
-        // into (c a b), and eight passes leave (b c a).
-        if (cards == 3)
-            QCOMPARE(ids(game->stockpile), (QList<qint16>{2, 3, 1}));
-        if (cards == 1)
-            QCOMPARE(ids(game->stockpile), QList<qint16>{1});
+        QCOMPARE(random.draws, 8 * int(pile.size()));
+        QTEST(ids(table.state.stockpile()), "shuffled");
     }
 
     void slotsAreNumberedInOrderAndNeverReused()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, false);
-        const qint16 id = m_cards.cards().first().id;
-        QSignalSpy frames(game.get(), &Game::frameReady);
-        QCOMPARE(game->addcard(0, 100, 100, id, 0), 1);
-        QCOMPARE(game->addcard(1, 200, 100, id, 0, Game::Origin::Peer), 2);
-        QCOMPARE(game->addcard_send(0, 300, 100, id, 0), 3);
-        game->table.slot(2)->onTable = false;
-        QCOMPARE(game->addcard(0, 400, 100, id, 0), 4);
-        QCOMPARE(game->table.cardcount(), 4);
+        Table table(m_cards, random, Seat::Host);
+        QCOMPARE(table.placement.addcard(0, 100, 100, 16, 0), 1);
+        QCOMPARE(table.placement.addcard(1, 200, 100, 16, 0, Placement::Origin::Peer), 2);
+        QCOMPARE(table.placement.addcard_send(0, 300, 100, 16, 0), 3);
+        table.state.table().slot(2)->onTable = false;
+        QCOMPARE(table.placement.addcard(0, 400, 100, 16, 0), 4);
+        QCOMPARE(table.state.table().cardcount(), 4);
         // Every placement of this side is announced once; the peer's is not echoed.
-        QCOMPARE(frames.count(), 3);
-        QCOMPARE(game->table.stackingOrder(), (QList<int>{1, 3, 4}));
-        QVERIFY(!game->table.slot(0));
-        QVERIFY(!game->table.slot(5));
+        QCOMPARE(table.sent, (QStringList{"010:100       100       0         16        F+",
+                                          "010:300       100       0         16        F+",
+                                          "010:400       100       0         16        F+"}));
+        QCOMPARE(table.state.table().stackingOrder(), (QList<int>{1, 3, 4}));
+        QVERIFY(!table.state.table().slot(0));
+        QVERIFY(!table.state.table().slot(5));
     }
 
     void placementsShowTheirPicture_data()
@@ -360,11 +422,12 @@ private slots:
         QTest::addColumn<QString>("mainType");
         QTest::addColumn<int>("hdn");
         QTest::addColumn<int>("picture");
-        QTest::newRow("'Vude is blue") << "'Vude" << 0 << int(CardPicture::Blue);
-        QTest::newRow("Command is green") << "Command" << 0 << int(CardPicture::Green);
-        QTest::newRow("Mission is red") << "Mission" << 0 << int(CardPicture::Red);
-        QTest::newRow("Vehicle is red") << "Vehicle" << 0 << int(CardPicture::Red);
-        QTest::newRow("face down is black") << "'Vude" << -1 << int(CardPicture::Hidden);
+        QTest::addColumn<QString>("frameEnd");
+        QTest::newRow("'Vude is blue") << "'Vude" << 0 << int(CardPicture::Blue) << "F+";
+        QTest::newRow("Command is green") << "Command" << 0 << int(CardPicture::Green) << "F+";
+        QTest::newRow("Mission is red") << "Mission" << 0 << int(CardPicture::Red) << "F+";
+        QTest::newRow("Vehicle is red") << "Vehicle" << 0 << int(CardPicture::Red) << "F+";
+        QTest::newRow("face down is black") << "'Vude" << -1 << int(CardPicture::Hidden) << "T+";
     }
 
     void placementsShowTheirPicture()
@@ -373,11 +436,11 @@ private slots:
         QFETCH(int, hdn);
         QFETCH(int, picture);
         SeededRandom random(7);
-        auto game = makeGame(random, false);
-        QSignalSpy frames(game.get(), &Game::frameReady);
+        Table table(m_cards, random, Seat::Host);
         const qint16 id = firstCardOfType(mainType);
         QVERIFY(id != 0);
-        const TableSlot* slot = game->table.slot(game->addcard(0, -40, 15, id, hdn));
+        const TableSlot* slot =
+            table.state.table().slot(table.placement.addcard(0, -40, 15, id, hdn));
         QCOMPARE(int(slot->picture), picture);
         // Face down, the record still knows the card; only what is shown changes.
         QCOMPARE(slot->card.id, id);
@@ -385,29 +448,29 @@ private slots:
         QCOMPARE(slot->label(), hdn ? QStringLiteral("(Hidden)") : slot->card.name.trimmed());
         QCOMPARE(slot->x, -40);
         QVERIFY(!slot->selected && !slot->tapped && !slot->depleted && !slot->guarding);
-        QCOMPARE(frames.first().first().toString().right(2),
-                 hdn ? QStringLiteral("T+") : QStringLiteral("F+"));
+        QTEST(table.sent.value(0).right(2), "frameEnd");
     }
 
     void aPeerCannotPlaceMoreCardsThanSlotNumbersReach()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, false);
-        const qint16 id = m_cards.cards().first().id;
-        for (int placed = 0; placed < 32767; ++placed)
-            game->receivePlacement(0, 0, 1, id, false);
-        QCOMPARE(game->table.cardcount(), 32767);
-        game->receivePlacement(0, 0, 1, id, false);
-        QCOMPARE(game->table.cardcount(), 32767);
+        Table table(m_cards, random, Seat::Host);
+        const Protocol::CardPlaced placed{0, 0, 1, 16, false};
+        for (int count = 0; count < 32767; ++count)
+            table.placement.receive(placed);
+        QCOMPARE(table.state.table().cardcount(), 32767);
+        table.placement.receive(placed);
+        QCOMPARE(table.state.table().cardcount(), 32767);
+        QVERIFY(table.sent.isEmpty());
     }
 
     void peerPlacementOfAnUnknownCardStillTakesItsSlot()
     {
         SeededRandom random(7);
-        auto game = makeGame(random, false);
-        QCOMPARE(game->addcard(1, 0, 0, -32000, 0, Game::Origin::Peer), 1);
-        QCOMPARE(game->table.slot(1)->label(), QStringLiteral("(Unknown card -32000)"));
-        QCOMPARE(game->addcard(0, 0, 0, m_cards.cards().first().id, 0), 2);
+        Table table(m_cards, random, Seat::Host);
+        table.placement.receive(Protocol::CardPlaced{0, 0, 1, -32000, false});
+        QCOMPARE(table.state.table().slot(1)->label(), QStringLiteral("(Unknown card -32000)"));
+        QCOMPARE(table.placement.addcard(0, 0, 0, 16, 0), 2);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "game.h"
 #include "gameserver.h"
 #include "randomsource.h"
+#include "scriptedprompter.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -39,20 +40,22 @@ PileCard pileCard(qint16 id)
 struct Side
 {
     SeededRandom random{7};
+    ScriptedPrompter prompter;
     Game game;
-    GameServer server{game};
+    GameServer server{[this](const Protocol::Message& message) { game.receive(message); }};
     FrameReader reader;
     QStringList events;
     // Frames not yet delivered to the other table.
     QStringList outbox;
 
-    explicit Side(const CardDatabase& cards) : game(cards, random)
+    explicit Side(const CardDatabase& cards) : game(cards, random, prompter)
     {
-        QObject::connect(&game, &Game::frameReady, [this](const QString& frame) {
+        QObject::connect(&game, &Game::messageReady, [this](const Protocol::Message& message) {
+            const QString frame = Protocol::encode(message);
             events.append("sent:" + frame);
             outbox.append(frame);
         });
-        QObject::connect(&game.chat, &ChatLog::appended,
+        QObject::connect(&game.chat(), &ChatLog::appended,
                          [this](const QString& line) { events.append("chat:" + line); });
         QObject::connect(&game, &Game::coinTossWanted, [this] { events.append("coinTossWanted"); });
         QObject::connect(&game, &Game::opponentEnded, [this] { events.append("opponentEnded"); });
@@ -85,10 +88,11 @@ QString ids(const QList<PileCard>& pile)
 // where it is.
 QStringList snapshot(const Game& game)
 {
+    const GameState& state = game.state();
     QStringList lines;
-    lines << QStringLiteral("cardcount %1").arg(game.table.cardcount());
-    for (int number = 1; number <= game.table.cardcount(); ++number) {
-        const TableSlot* slot = game.table.slot(number);
+    lines << QStringLiteral("cardcount %1").arg(state.table().cardcount());
+    for (int number = 1; number <= state.table().cardcount(); ++number) {
+        const TableSlot* slot = state.table().slot(number);
         const PileCard& card = slot->card;
         const QList<int> values = {
             number,          card.id,           card.owner,         card.hdn,
@@ -101,15 +105,15 @@ QStringList snapshot(const Game& game)
             texts.append(QString::number(value));
         lines << "slot " + texts.join(u' ') + " [" + card.name + "]";
     }
-    lines << "stock " + ids(game.stockpile) << "hand " + ids(game.hand)
-          << "scrap " + ids(game.scrapheap);
+    lines << "stock " + ids(state.stockpile()) << "hand " + ids(state.hand())
+          << "scrap " + ids(state.scrapheap());
     lines << QStringLiteral("turn %1 %2 %3 %4")
-                 .arg(game.turn.phase)
-                 .arg(game.turn.turn)
-                 .arg(game.turn.half)
-                 .arg(game.turn.active);
-    lines << "names " + game.playernames[0] + "|" + game.playernames[1] + "|" + game.myname;
-    lines << "chat " + game.chat.text();
+                 .arg(state.turn().phase)
+                 .arg(state.turn().turn)
+                 .arg(state.turn().half)
+                 .arg(state.turn().active);
+    lines << "names " + state.playerName(0) + "|" + state.playerName(1) + "|" + state.myname();
+    lines << "chat " + game.chat().text();
     return lines;
 }
 
@@ -145,12 +149,15 @@ private:
                                                : m_other;
     }
 
-    // The host "Ann", who already knows the joiner "Bob".
-    std::unique_ptr<Side> makeHost()
+    // The host "Ann", who already knows the joiner "Bob" unless told otherwise.
+    std::unique_ptr<Side> makeHost(bool knowsJoiner = true)
     {
         auto side = std::make_unique<Side>(m_cards);
-        side->game.setupHost("Ann");
-        side->game.playernames[1] = "Bob";
+        side->game.seat(Seat::Host, "Ann");
+        if (knowsJoiner) {
+            side->game.receive(Protocol::PlayerName{"Bob"});
+            side->forget();
+        }
         return side;
     }
 
@@ -158,22 +165,25 @@ private:
     std::unique_ptr<Side> makeJoiner()
     {
         auto side = std::make_unique<Side>(m_cards);
-        side->game.setupJoiner("Bob");
+        side->game.seat(Seat::Joiner, "Bob");
         return side;
     }
 
     // Slot 1 the host's own 'Vude, slot 2 the joiner's Command face up, slot 3 the joiner's
-    // card face down; a few cards in each pile.
+    // card face down; two cards in the hand and one in the stockpile.
     std::unique_ptr<Side> hostWithThreeCards()
     {
         auto side = makeHost();
         Game& game = side->game;
-        game.addcard(0, 1000, 6592, m_vude, 0);
-        game.addcard(1, 1000, 500, m_command, 0, Game::Origin::Peer);
-        game.addcard(1, 2000, 500, m_other, -1, Game::Origin::Peer);
-        game.stockpile = {pileCard(11), pileCard(12), pileCard(13)};
-        game.hand = {pileCard(21), pileCard(22)};
-        game.scrapheap = {pileCard(31)};
+        game.placement().addcard(0, 1000, 6592, m_vude, 0);
+        game.placement().addcard(1, 1000, 500, m_command, 0, Placement::Origin::Peer);
+        game.placement().addcard(1, 2000, 500, m_other, -1, Placement::Origin::Peer);
+        Deck scouts;
+        QString error;
+        if (!DeckFile::read(programDir + "/Scouts.ZDK", &scouts, &error))
+            qFatal("%s", qPrintable(error));
+        game.dealing().initialize(scouts, QRect(0, 6592, 750, 840));
+        game.dealing().drawcards(2, 0);
         side->forget();
         return side;
     }
@@ -259,13 +269,10 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, events);
         auto side = std::make_unique<Side>(m_cards);
-        if (joiner)
-            side->game.setupJoiner(ownName);
-        else
-            side->game.setupHost(ownName);
+        side->game.seat(joiner ? Seat::Joiner : Seat::Host, ownName);
         side->receive(frame + "+");
-        QCOMPARE(side->game.playernames[side->game.oppindex], stored);
-        QCOMPARE(side->game.playernames[side->game.myindex], ownName);
+        QCOMPARE(side->game.state().opponentName(), stored);
+        QCOMPARE(side->game.state().myname(), ownName);
         QCOMPARE(side->events, events);
     }
 
@@ -297,7 +304,7 @@ private slots:
         auto host = makeHost();
         host->receive(frame + "+");
         QCOMPARE(host->events, QStringList{"chat:" + line});
-        QCOMPARE(host->game.chat.text(), line + "\r\n");
+        QCOMPARE(host->game.chat().text(), "QZ:Bob is online!\r\n" + line + "\r\n");
     }
 
     void peerPlacement_data()
@@ -326,8 +333,8 @@ private slots:
         const bool faceDown = shown == int(CardPicture::Hidden);
         auto host = makeHost();
         host->receive(placementFrame(4400, -120, 1, id, face) + "+");
-        QCOMPARE(host->game.table.cardcount(), 1);
-        const TableSlot* slot = host->game.table.slot(1);
+        QCOMPARE(host->game.state().table().cardcount(), 1);
+        const TableSlot* slot = host->game.state().table().slot(1);
         QCOMPARE(slot->card.id, id);
         QCOMPARE(slot->card.owner, qint16(1));
         QCOMPARE(slot->x, 4400);
@@ -343,53 +350,52 @@ private slots:
     // coin toss leave them with one table and one turn, and each placement went out once.
     void twoTablesAgree()
     {
-        auto host = makeHost();
-        host->game.playernames[1].clear();
+        auto host = makeHost(false);
         auto joiner = makeJoiner();
 
-        host->game.sendHello();
+        host->game.session().sendHello();
         QVERIFY(pump(*host, *joiner));
-        QCOMPARE(host->game.playernames[1], QStringLiteral("Bob"));
-        QCOMPARE(joiner->game.playernames[0], QStringLiteral("Ann"));
+        QCOMPARE(host->game.state().playerName(1), QStringLiteral("Bob"));
+        QCOMPARE(joiner->game.state().playerName(0), QStringLiteral("Ann"));
         QCOMPARE(host->events.count("coinTossWanted"), 1);
-        QVERIFY(host->game.chat.text().contains("QZ:Bob is online!\r\n"));
-        QVERIFY(joiner->game.chat.text().contains("QZ:Ann is online!\r\n"));
+        QVERIFY(host->game.chat().text().contains("QZ:Bob is online!\r\n"));
+        QVERIFY(joiner->game.chat().text().contains("QZ:Ann is online!\r\n"));
 
-        host->game.addcard(0, 1000, 6592, m_vude, 0);
-        host->game.addcard(0, 1770, 6592, m_command, -1);
+        host->game.placement().addcard(0, 1000, 6592, m_vude, 0);
+        host->game.placement().addcard(0, 1770, 6592, m_command, -1);
         QVERIFY(pump(*host, *joiner));
-        joiner->game.addcard(1, 1000, 400, m_other, 0);
+        joiner->game.placement().addcard(1, 1000, 400, m_other, 0);
         QVERIFY(pump(*host, *joiner));
 
-        host->game.tossCoin(true);
+        host->game.turns().tossCoin(true);
         QVERIFY(pump(*host, *joiner));
 
         const QRegularExpression placement("^sent:010:");
         QCOMPARE(host->events.filter(placement).size() + joiner->events.filter(placement).size(),
                  3);
-        QCOMPARE(host->game.table.cardcount(), 3);
-        QCOMPARE(joiner->game.table.cardcount(), 3);
+        QCOMPARE(host->game.state().table().cardcount(), 3);
+        QCOMPARE(joiner->game.state().table().cardcount(), 3);
         for (int number = 1; number <= 3; ++number) {
-            const TableSlot* mine = host->game.table.slot(number);
-            const TableSlot* theirs = joiner->game.table.slot(number);
+            const TableSlot* mine = host->game.state().table().slot(number);
+            const TableSlot* theirs = joiner->game.state().table().slot(number);
             QCOMPARE(theirs->card.id, mine->card.id);
             QCOMPARE(theirs->card.owner, mine->card.owner);
             QCOMPARE(theirs->card.hdn, mine->card.hdn);
             QCOMPARE(theirs->x, mine->x);
             QCOMPARE(theirs->y, mine->y);
         }
-        QCOMPARE(joiner->game.turn.active, host->game.turn.active);
-        QCOMPARE(joiner->game.turnText(), host->game.turnText());
-        QVERIFY(joiner->game.turnText().startsWith("Turn 1, "));
-        QVERIFY(joiner->game.chat.text().contains("Ann:I choose Heads.\r\n"));
+        QCOMPARE(joiner->game.state().turn().active, host->game.state().turn().active);
+        QCOMPARE(joiner->game.turns().turnText(), host->game.turns().turnText());
+        QVERIFY(joiner->game.turns().turnText().startsWith("Turn 1, "));
+        QVERIFY(joiner->game.chat().text().contains("Ann:I choose Heads.\r\n"));
     }
 
     void cardGiven()
     {
         auto host = hostWithThreeCards();
         host->receive("011:2+");
-        QCOMPARE(host->game.table.slot(2)->card.owner, qint16(0));
-        QCOMPARE(host->game.table.slot(3)->card.owner, qint16(1));
+        QCOMPARE(host->game.state().table().slot(2)->card.owner, qint16(0));
+        QCOMPARE(host->game.state().table().slot(3)->card.owner, qint16(1));
         QCOMPARE(host->events, QStringList{"chat:Bob gives you " + nameOf(m_command) + "."});
     }
 
@@ -431,8 +437,9 @@ private slots:
         auto host = hostWithThreeCards();
         if (hidden)
             host->receive("030:H2+");
-        TableSlot* slot = host->game.table.slot(2);
-        slot->depleted = slot->tapped = slot->guarding = !on;
+        for (const QString& code : {"012:", "013:", "014:"})
+            host->receive(code + field(2) + (on ? "U" : "D") + "+");
+        const TableSlot* slot = host->game.state().table().slot(2);
         const QStringList others = snapshot(host->game).filter(QRegularExpression("^slot [13] "));
         host->forget();
 
@@ -455,7 +462,7 @@ private slots:
         auto host = hostWithThreeCards();
         QStringList before = snapshot(host->game);
         host->receive("015:" + field(2) + field(2400) + field(-300) + "+");
-        const TableSlot* slot = host->game.table.slot(2);
+        const TableSlot* slot = host->game.state().table().slot(2);
         QCOMPARE(slot->x, 2400);
         QCOMPARE(slot->y, -300);
         const QStringList after = snapshot(host->game);
@@ -498,7 +505,7 @@ private slots:
 
         host->receive("030:" + flag + "1+");
 
-        const TableSlot* slot = host->game.table.slot(1);
+        const TableSlot* slot = host->game.state().table().slot(1);
         QCOMPARE(slot->card.hdn, qint16(hidden ? -1 : 0));
         QCOMPARE(int(slot->picture), hidden ? int(CardPicture::Hidden) : picture);
         QCOMPARE(slot->label(), hidden ? QStringLiteral("(Hidden)") : nameOf(id));
@@ -527,11 +534,11 @@ private slots:
         for (const int value : sent)
             frame += field(value);
         host->receive(frame + "+");
-        const PileCard& card = host->game.table.slot(2)->card;
+        const PileCard& card = host->game.state().table().slot(2)->card;
         QCOMPARE((QList<int>{card.construction, card.damage, card.general, card.hidegeneral}),
                  stored);
-        QCOMPARE(host->game.table.slot(1)->card.damage, qint16(0));
-        QCOMPARE(host->game.table.slot(3)->card.damage, qint16(0));
+        QCOMPARE(host->game.state().table().slot(1)->card.damage, qint16(0));
+        QCOMPARE(host->game.state().table().slot(3)->card.damage, qint16(0));
         QVERIFY(host->events.isEmpty());
     }
 
@@ -539,13 +546,13 @@ private slots:
     {
         auto host = hostWithThreeCards();
         host->receive("033:2+");
-        QVERIFY(!host->game.table.slot(2)->onTable);
-        QCOMPARE(host->game.table.stackingOrder(), (QList<int>{1, 3}));
-        QCOMPARE(host->game.table.cardcount(), 3);
+        QVERIFY(!host->game.state().table().slot(2)->onTable);
+        QCOMPARE(host->game.state().table().stackingOrder(), (QList<int>{1, 3}));
+        QCOMPARE(host->game.state().table().cardcount(), 3);
         QVERIFY(host->events.isEmpty());
         // The slot stays taken: the next card placed is slot 4 on both tables.
         host->receive(placementFrame(0, 0, 1, m_other, "F") + "+");
-        QCOMPARE(host->game.table.cardcount(), 4);
+        QCOMPARE(host->game.state().table().cardcount(), 4);
     }
 
     void firstPlayer_data()
@@ -566,12 +573,14 @@ private slots:
         QFETCH(int, active);
         QFETCH(QString, label);
         auto side = joiner ? makeJoiner() : makeHost();
-        side->game.playernames[0] = "Ann";
-        side->game.turn.active = 1 - active;
+        if (joiner)
+            side->game.receive(Protocol::PlayerName{"Ann"});
+        side->game.receive(Protocol::FirstPlayer{1 - active});
+        side->forget();
         QSignalSpy turnChanged(&side->game, &Game::turnChanged);
         side->receive(frame + "+");
-        QCOMPARE(side->game.turn.active, active);
-        QCOMPARE(side->game.turnText(), label);
+        QCOMPARE(side->game.state().turn().active, active);
+        QCOMPARE(side->game.turns().turnText(), label);
         QCOMPARE(turnChanged.count(), 1);
         QVERIFY(side->events.isEmpty());
     }
@@ -579,19 +588,47 @@ private slots:
     void cardToFront()
     {
         auto host = hostWithThreeCards();
-        QCOMPARE(host->game.table.stackingOrder(), (QList<int>{1, 2, 3}));
+        QCOMPARE(host->game.state().table().stackingOrder(), (QList<int>{1, 2, 3}));
         host->receive("080:1+");
-        QCOMPARE(host->game.table.stackingOrder(), (QList<int>{2, 3, 1}));
+        QCOMPARE(host->game.state().table().stackingOrder(), (QList<int>{2, 3, 1}));
         host->receive("080:3+080:2+");
-        QCOMPARE(host->game.table.stackingOrder(), (QList<int>{1, 3, 2}));
+        QCOMPARE(host->game.state().table().stackingOrder(), (QList<int>{1, 3, 2}));
         QVERIFY(host->events.isEmpty());
     }
 
+    // The game ends once, however often a peer says so: each time would otherwise stack one
+    // more farewell box on the last.
     void gameEnded()
     {
         auto host = hostWithThreeCards();
         host->receive("020:+");
+        host->receive(QString("020:+").repeated(20000));
         QCOMPARE(host->events, QStringList{"opponentEnded"});
+    }
+
+    // What a peer's text may cost is bounded: a name is cut to a sane length, and a chat text
+    // far beyond any the program sends is cut with a mark the reader sees.
+    void peerTextIsBounded()
+    {
+        auto joiner = makeJoiner();
+        const QString hugeName(200 * 1024, u'N');
+        joiner->receive("002:" + hugeName + "+" + QString("004:+").repeated(500));
+        const QString name(Protocol::maxNameLength, u'N');
+        QCOMPARE(joiner->game.state().opponentName(), name);
+        QCOMPARE(joiner->game.chat().text().size(),
+                 ("QZ:" + name + " is online!\r\n").size() + 500 * (name.size() + 3));
+
+        joiner->forget();
+        joiner->receive("004:" + QString(100 * 1024, u'x') + "+");
+        QCOMPARE(joiner->events,
+                 QStringList{"chat:" + name + ":" + QString(Protocol::maxChatLength, u'x') +
+                             Protocol::cutMark});
+
+        // Up to the bound, nothing is cut, spelt-out characters counting as one.
+        joiner->forget();
+        const QString longest = QString(Protocol::maxChatLength - 1, u'y') + "+";
+        joiner->receive("004:" + QString(Protocol::maxChatLength - 1, u'y') + "%2B+");
+        QCOMPARE(joiner->events, QStringList{"chat:" + name + ":" + longest});
     }
 
     void untrustedPeer_data()
@@ -659,8 +696,7 @@ private slots:
     {
         QFETCH(QString, frame);
         auto host = hostWithThreeCards();
-        host->game.table.slot(2)->tapped = true;
-        host->game.chat.append("Bob:Hi");
+        host->game.receive(Protocol::CardMarked{Protocol::Marker::Tapped, 2, true});
         host->forget();
         const QStringList before = snapshot(host->game);
         QSignalSpy turnChanged(&host->game, &Game::turnChanged);

@@ -129,23 +129,25 @@ private slots:
 
         Game* game = m_app->game();
         QCOMPARE(board->handList()->count(), 5);
-        QCOMPARE(board->handList()->item(0)->text(), game->hand[0].name);
+        QCOMPARE(board->handList()->item(0)->text(), game->state().hand()[0].name);
         QCOMPARE(board->stockpileStatus()->text(),
-                 QStringLiteral("Stockpile: %1").arg(game->stockcount()));
-        QCOMPARE(game->stockcount() + 5 + game->table.cardcount(), 60);
+                 QStringLiteral("Stockpile: %1").arg(game->state().stockcount()));
+        QCOMPARE(game->state().stockcount() + 5 + game->state().table().cardcount(), 60);
         // The cards that begin in play stand in a row to the right of the own stockpile.
         const QRect stock = board->boardLayout().image2;
-        QVERIFY(game->table.cardcount() >= 4);
-        for (int slot = 1; slot <= game->table.cardcount(); ++slot) {
-            QCOMPARE(game->table.slot(slot)->y, stock.top());
-            QCOMPARE(game->table.slot(slot)->x, stock.right() + 1 + 20 + (slot - 1) * 770);
+        QVERIFY(game->state().table().cardcount() >= 4);
+        for (int slot = 1; slot <= game->state().table().cardcount(); ++slot) {
+            QCOMPARE(game->state().table().slot(slot)->y, stock.top());
+            QCOMPARE(game->state().table().slot(slot)->x,
+                     stock.right() + 1 + 20 + (slot - 1) * 770);
         }
         QCOMPARE(board->table()->lowerName(), QStringLiteral("Ann"));
 
         CardDetailPanel* panel = board->detailPanel();
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->shownName(), m_cards.card(game->hand[0].id)->name);
-        QVERIFY(game->chat.text().contains("Dropped Forward Supply Cache to table from deck.\r\n"));
+        QCOMPARE(panel->shownName(), m_cards.card(game->state().hand()[0].id)->name);
+        QVERIFY(
+            game->chat().text().contains("Dropped Forward Supply Cache to table from deck.\r\n"));
 
         board->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("solo-table.png"));
     }
@@ -157,7 +159,7 @@ private slots:
         QListWidget* list = board->handList();
         const QRect line = list->visualItemRect(list->item(3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
-        QCOMPARE(board->detailPanel()->shownName(), m_cards.card(m_app->game()->hand[3].id)->name);
+        QCOMPARE(board->detailPanel()->shownName(), m_cards.card(m_app->game()->state().hand()[3].id)->name);
     }
 
     void badDecksAreRefusedInTheDialog_data()
@@ -246,7 +248,7 @@ private slots:
         QCOMPARE(m_prompter.shown.last().title, QStringLiteral("Ironvale"));
         QCOMPARE(m_prompter.shown.last().text, QStringLiteral("Are you sure?"));
 
-        const QString logpath = m_app->game()->chat.logpath();
+        const QString logpath = m_app->game()->chat().logpath();
         m_prompter.yesNoAnswers = {true};
         board->endGame();
         QCOMPARE(finished.count(), 1);
@@ -266,23 +268,22 @@ private slots:
                          [](const Card& card) { return card.mainType == "'Vude"; });
         QVERIFY(vudeCard != m_cards.cards().end());
         const qint16 vude = vudeCard->id;
-        const int faceUp = game->addcard(0, 3000, 1500, vude, 0);
-        const int faceDown = game->addcard(0, 4500, 1500, vude, -1);
-        const int marked = game->addcard(0, 6000, 1500, vude, 0);
-        game->table.slot(marked)->tapped = true;
-        game->table.slot(marked)->depleted = true;
-        game->table.slot(marked)->selected = true;
-        game->setcounters(marked, 3, 5, 12, 1);
+        const int faceUp = game->placement().addcard(0, 3000, 1500, vude, 0);
+        const int faceDown = game->placement().addcard(0, 4500, 1500, vude, -1);
+        const int marked = game->placement().addcard(0, 6000, 1500, vude, 0);
+        game->receive(Protocol::CardMarked{Protocol::Marker::Tapped, marked, true});
+        game->receive(Protocol::CardMarked{Protocol::Marker::Depleted, marked, true});
+        game->cardCommands().setcounters(marked, 3, 5, 12, 1);
         const QImage table = board->table()->grab().toImage();
         table.save(QDir(QCoreApplication::applicationDirPath()).filePath("table-cards.png"));
         // A point low in the card's picture, below its name and clear of the markers.
         const auto pictureColour = [&](int slot) {
-            const TableSlot* placed = game->table.slot(slot);
+            const TableSlot* placed = game->state().table().slot(slot);
             return table.pixelColor((placed->x + 375) / 15, (placed->y + 450) / 15);
         };
         QVERIFY(pictureColour(faceUp).blue() > 120);
         QVERIFY(pictureColour(faceDown).lightness() < 30);
-        QCOMPARE(game->table.slot(faceDown)->label(), QStringLiteral("(Hidden)"));
+        QCOMPARE(game->state().table().slot(faceDown)->label(), QStringLiteral("(Hidden)"));
     }
 
     void stockpileMenuOpensOnTheOwnStockpileOnly()

@@ -54,7 +54,10 @@ struct Player
     }
 
     Game* game() const { return app->game(); }
-    QStringList chatLines() const { return game()->chat.text().split("\r\n", Qt::SkipEmptyParts); }
+    QStringList chatLines() const
+    {
+        return game()->chat().text().split("\r\n", Qt::SkipEmptyParts);
+    }
     bool shown(const QString& text) const { return prompter.texts().contains(text); }
 };
 
@@ -102,9 +105,11 @@ private:
         const int total = 2 * inPlayCards(m_cards, "Outpost.ZDK");
         return QTest::qWaitFor(
             [&] {
-                return m_joiner->app->board() && m_host->game()->table.cardcount() == total &&
-                       m_joiner->game()->table.cardcount() == total &&
-                       m_joiner->app->board()->turnLabel()->text() == m_host->game()->turnText();
+                return m_joiner->app->board() &&
+                       m_host->game()->state().table().cardcount() == total &&
+                       m_joiner->game()->state().table().cardcount() == total &&
+                       m_joiner->app->board()->turnLabel()->text() ==
+                           m_host->game()->turns().turnText();
             },
             patience);
     }
@@ -132,8 +137,8 @@ private slots:
     void bothTablesAgreeSlotBySlot()
     {
         QVERIFY(startGame());
-        const TableCards& hostTable = m_host->game()->table;
-        const TableCards& joinerTable = m_joiner->game()->table;
+        const TableCards& hostTable = m_host->game()->state().table();
+        const TableCards& joinerTable = m_joiner->game()->state().table();
         const int ownCards = inPlayCards(m_cards, "Outpost.ZDK");
         for (int slot = 1; slot <= hostTable.cardcount(); ++slot) {
             const TableSlot* a = hostTable.slot(slot);
@@ -154,7 +159,7 @@ private slots:
             TableSurface* surface = player->app->board()->table();
             QTRY_COMPARE(surface->lowerName(), QStringLiteral("Ann"));
             QCOMPARE(surface->upperName(), QStringLiteral("Bo"));
-            QCOMPARE(player->app->board()->turnLabel()->text(), m_host->game()->turnText());
+            QCOMPARE(player->app->board()->turnLabel()->text(), m_host->game()->turns().turnText());
         }
     }
 
@@ -174,15 +179,15 @@ private slots:
         QVERIFY(joiner.contains("Ann:I choose Heads."));
         QVERIFY(joiner.contains("Ann:" + flip));
         const QString first = flip.endsWith("Heads") ? "Ann" : "Bo";
-        QCOMPARE(m_joiner->game()->turnText(), "Turn 1, " + first);
+        QCOMPARE(m_joiner->game()->turns().turnText(), "Turn 1, " + first);
 
-        m_joiner->game()->sendChat("  good luck ");
-        m_host->game()->sendChat("you too");
+        m_joiner->game()->talk().sendChat("  good luck ");
+        m_host->game()->talk().sendChat("you too");
         QTRY_VERIFY(m_host->chatLines().contains("Bo:good luck"));
         QTRY_VERIFY(m_joiner->chatLines().contains("Ann:you too"));
         QVERIFY(m_joiner->chatLines().contains("Bo:  good luck "));
         // Each side keeps its own log file, though both started in the same folder.
-        QVERIFY(m_host->game()->chat.logpath() != m_joiner->game()->chat.logpath());
+        QVERIFY(m_host->game()->chat().logpath() != m_joiner->game()->chat().logpath());
     }
 
     void endGame_data()
@@ -211,7 +216,7 @@ private slots:
         QVERIFY(!other.shown("Your opponent has disconnected."));
         QVERIFY(other.chatLines().contains(
             enderName + ":Your opponent has chosen to voluntarily end this game."));
-        QFile log(other.game()->chat.logpath());
+        QFile log(other.game()->chat().logpath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().endsWith("end this game.\r\n\r\n"));
     }
@@ -232,7 +237,7 @@ private slots:
         intruder.connectToHost(QHostAddress::LocalHost, m_port);
         intruder.write("004:let me in+");
         QTRY_VERIFY_WITH_TIMEOUT(intruder.state() == QAbstractSocket::UnconnectedState, patience);
-        m_joiner->game()->sendChat("still here");
+        m_joiner->game()->talk().sendChat("still here");
         QTRY_VERIFY(m_host->chatLines().contains("Bo:still here"));
         QVERIFY(!m_host->chatLines().join("\n").contains("let me in"));
         QCOMPARE(m_host->finished->count(), 0);
@@ -241,15 +246,15 @@ private slots:
     void aFrameThatNeverEndsClosesTheConnection()
     {
         QVERIFY(startGame());
-        const int cards = m_host->game()->table.cardcount();
-        const QString before = m_host->game()->chat.text();
+        const int cards = m_host->game()->state().table().cardcount();
+        const QString before = m_host->game()->chat().text();
         m_joiner->app->link()->send(QString(FrameReader::maxFrameLength + 10, u'x'));
         QTRY_VERIFY_WITH_TIMEOUT(
             m_host->shown("Your opponent sent a message longer than any game message; the "
                           "connection is closed."),
             patience);
-        QCOMPARE(m_host->game()->table.cardcount(), cards);
-        QCOMPARE(m_host->game()->chat.text(), before);
+        QCOMPARE(m_host->game()->state().table().cardcount(), cards);
+        QCOMPARE(m_host->game()->chat().text(), before);
         QTRY_COMPARE_WITH_TIMEOUT(m_host->finished->count(), 1, patience);
     }
 

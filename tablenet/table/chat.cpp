@@ -1,0 +1,14 @@
+#include "chat.h"
+
+#include "tablecontext.h"
+
+void Chat::sendChat(const QString& typed)
+{
+    m_context.send(Protocol::ChatLine{typed.trimmed()});
+    m_context.chat.append(m_context.state.myname() + u':' + typed);
+}
+
+void Chat::receive(const Protocol::ChatLine& line)
+{
+    m_context.chat.append(m_context.state.opponentName() + u':' + line.text);
+}

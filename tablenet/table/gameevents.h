@@ -1,0 +1,30 @@
+#pragma once
+
+#include "protocol.h"
+
+#include <QObject>
+
+// What the operations of a game tell the world: the messages the peer must hear, and which part
+// of the state changed so the windows can show it.
+class GameEvents : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    // A message for the peer; never emitted in solo mode.
+    void messageReady(const Protocol::Message& message);
+    void pilesChanged();
+    void tableChanged();
+    void turnChanged();
+    // The opponent's name arrived.
+    void opponentNamed();
+    // The host learnt the joiner's name: the coin toss decides who goes first.
+    void coinTossWanted();
+    // The opponent ended the game; said once, however often the peer repeats it.
+    void opponentEnded();
+    // This side's opening cards are dealt.
+    void dealt();
+};

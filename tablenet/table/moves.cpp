@@ -1,0 +1,30 @@
+#include "moves.h"
+
+#include "tablecontext.h"
+
+void Moves::receive(const Protocol::CardMoved& moved)
+{
+    TableSlot* slot = m_context.state.table().slot(moved.slot);
+    if (!slot)
+        return;
+    slot->x = moved.left;
+    slot->y = moved.top;
+    emit m_context.events.tableChanged();
+}
+
+void Moves::receive(const Protocol::CardRemoved& removed)
+{
+    TableSlot* slot = m_context.state.table().slot(removed.slot);
+    if (!slot)
+        return;
+    slot->onTable = false;
+    emit m_context.events.tableChanged();
+}
+
+void Moves::receive(const Protocol::CardToFront& front)
+{
+    if (!m_context.state.table().slot(front.slot))
+        return;
+    m_context.state.table().bringToFront(front.slot);
+    emit m_context.events.tableChanged();
+}
