@@ -24,12 +24,6 @@ TablenetApp::TablenetApp(const CardDatabase& cards, Prompter& prompter, RandomSo
     m_joinTimer->setInterval(1000);
     connect(m_joinTimer, &QTimer::timeout, this, &TablenetApp::joinTick);
     connect(m_link.get(), &PeerLink::peerConnected, this, &TablenetApp::opponentArrived);
-    connect(m_link.get(), &PeerLink::frameTooLong, this, [this] {
-        m_prompter.message(QStringLiteral("Valdrake"),
-                           QStringLiteral("Your opponent sent a message longer than any game "
-                                          "message; the connection is closed."),
-                           Prompter::Icon::Warning);
-    });
 }
 
 TablenetApp::~TablenetApp()

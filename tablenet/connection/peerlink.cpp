@@ -99,7 +99,6 @@ void PeerLink::readArrived()
     QStringList frames;
     if (!m_reader.feed(AnsiText::decode(m_socket->readAll()), &frames)) {
         m_socket->abort();
-        emit frameTooLong();
         return;
     }
     for (const QString& frame : frames)

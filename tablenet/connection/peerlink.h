@@ -31,6 +31,8 @@ public:
     bool isConnected() const;
     // True once the connection is gone or going: the disconnect watch ends the game on it.
     bool isClosedOrClosing() const;
+    // The connection was closed because the peer sent more than a frame may hold.
+    bool refusedOverlongFrame() const { return m_reader.overflowed(); }
 
     void send(const QString& frame);
     // Lets the frames already sent reach the peer, then closes.
@@ -42,8 +44,6 @@ signals:
     // The host's listener accepted the opponent's connection.
     void peerConnected();
     void frameReceived(const QString& frame);
-    // The peer sent more than a frame may hold without ending it; the link is closed.
-    void frameTooLong();
 
 private:
     void acceptConnection();

@@ -85,9 +85,17 @@ void frmBoard::watchTick()
         b1->setStockpileNames(state.playerName(0), state.playerName(1));
     }
     if (m_link && m_link->isClosedOrClosing()) {
+        // One message says why the game ends, then it ends.
         Timer1->stop();
-        m_prompter.message(boardTitle, QStringLiteral("Your opponent has disconnected."),
-                           Prompter::Icon::Critical);
+        if (m_link->refusedOverlongFrame()) {
+            m_prompter.message(boardTitle,
+                               QStringLiteral("Your opponent sent a message longer than any game "
+                                              "message; the connection is closed."),
+                               Prompter::Icon::Warning);
+        } else {
+            m_prompter.message(boardTitle, QStringLiteral("Your opponent has disconnected."),
+                               Prompter::Icon::Critical);
+        }
         finish();
     }
 }
@@ -237,12 +245,13 @@ void frmBoard::showOpeningCards()
 
 void frmBoard::refreshPiles()
 {
-    // Lists are rebuilt whole after every change; each line shows the stored 40-character name.
+    // Lists are rebuilt whole after every change. A line shows the name without the padding
+    // of its 40-character field, which the list would otherwise elide as if it were text.
     const auto fill = [](QListWidget* list, const QList<PileCard>& pile) {
         const QSignalBlocker quiet(list);
         list->clear();
         for (const PileCard& card : pile)
-            list->addItem(card.name);
+            list->addItem(card.name.trimmed());
     };
     fill(List3, m_game.state().hand());
     fill(List2, m_game.state().scrapheap());

@@ -129,7 +129,14 @@ private slots:
 
         Game* game = m_app->game();
         QCOMPARE(board->handList()->count(), 5);
-        QCOMPARE(board->handList()->item(0)->text(), game->state().hand()[0].name);
+        // The list shows the name, not its field's padding, which a list would elide with "…"
+        // as if it were text.
+        for (int row = 0; row < 5; ++row) {
+            const QString text = board->handList()->item(row)->text();
+            QCOMPARE(text, game->state().hand()[row].name.trimmed());
+            QVERIFY(QFontMetrics(board->handList()->font()).horizontalAdvance(text) <
+                    board->handList()->viewport()->width());
+        }
         QCOMPARE(board->stockpileStatus()->text(),
                  QStringLiteral("Stockpile: %1").arg(game->state().stockcount()));
         QCOMPARE(game->state().stockcount() + 5 + game->state().table().cardcount(), 60);
@@ -159,7 +166,8 @@ private slots:
         QListWidget* list = board->handList();
         const QRect line = list->visualItemRect(list->item(3));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
-        QCOMPARE(board->detailPanel()->shownName(), m_cards.card(m_app->game()->state().hand()[3].id)->name);
+        QCOMPARE(board->detailPanel()->shownName(),
+                 m_cards.card(m_app->game()->state().hand()[3].id)->name);
     }
 
     void badDecksAreRefusedInTheDialog_data()

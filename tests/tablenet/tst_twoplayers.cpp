@@ -171,15 +171,16 @@ private slots:
         QVERIFY(host.contains("I choose Heads."));
         QVERIFY(host.contains("Bo:Dropped Forward Supply Cache to table from deck."));
         QCOMPARE(host.count("Dropped Forward Supply Cache to table from deck."), 1);
-        const QString flip = host.filter("Flip Coin...It's ").value(0);
-        QVERIFY(flip == "Flip Coin...It's Heads" || flip == "Flip Coin...It's Tails");
+        // The host's chance is seeded: after the shuffle of its stockpile the coin shows Heads,
+        // which the host called, so the host goes first.
+        const QString flip = "Flip Coin...It's Heads";
+        QVERIFY(host.contains(flip));
 
         const QStringList joiner = m_joiner->chatLines();
         QVERIFY(joiner.contains("QZ:Ann is online!"));
         QVERIFY(joiner.contains("Ann:I choose Heads."));
         QVERIFY(joiner.contains("Ann:" + flip));
-        const QString first = flip.endsWith("Heads") ? "Ann" : "Bo";
-        QCOMPARE(m_joiner->game()->turns().turnText(), "Turn 1, " + first);
+        QCOMPARE(m_joiner->game()->turns().turnText(), "Turn 1, Ann");
 
         m_joiner->game()->talk().sendChat("  good luck ");
         m_host->game()->talk().sendChat("you too");
@@ -256,6 +257,9 @@ private slots:
         QCOMPARE(m_host->game()->state().table().cardcount(), cards);
         QCOMPARE(m_host->game()->chat().text(), before);
         QTRY_COMPARE_WITH_TIMEOUT(m_host->finished->count(), 1, patience);
+        // The reason is the one message: no second box on top of it ends the game unread.
+        QVERIFY(!m_host->shown("Your opponent has disconnected."));
+        QCOMPARE(m_host->prompter.shown.size(), 1);
     }
 
     void hostingOnATakenPortSaysWhy()
