@@ -47,10 +47,10 @@ bool listening(quint16 port)
     return false;
 }
 
-QString readLog(const QString& name)
+QByteArray readLog(const QString& name)
 {
     QFile file(QDir(programDir).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -164,12 +164,12 @@ private slots:
                                programDir + "/Vanguard.ZDK"});
         QVERIFY(joiner.waitForStarted());
 
-        QString hostLog;
-        QString joinerLog;
+        QByteArray hostLog;
+        QByteArray joinerLog;
         const bool bothOnline = QTest::qWaitFor(
             [&] {
                 for (const QString& name : logFiles() - before) {
-                    const QString log = readLog(name);
+                    const QByteArray log = readLog(name);
                     if (log.contains("QZ:Bo is online!"))
                         hostLog = log;
                     if (log.contains("QZ:Ann is online!"))
@@ -185,9 +185,11 @@ private slots:
         for (const QString& name : logFiles() - before)
             QFile::remove(QDir(programDir).filePath(name));
 
-        QVERIFY2(bothOnline, qPrintable(hostLog + "\n---\n" + joinerLog));
+        QVERIFY2(bothOnline, (hostLog + "\n---\n" + joinerLog).constData());
         QVERIFY(hostLog.contains("\r\nDropped Forward Supply Cache to table from deck.\r\n"));
         QVERIFY(joinerLog.contains(":Dropped Forward Supply Cache to table from deck.\r\n"));
+        QVERIFY(hostLog.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(joinerLog.startsWith("\xEF\xBB\xBF"));
         QVERIFY(hostLog.endsWith("\r\n\r\n"));
         QVERIFY(joinerLog.endsWith("\r\n\r\n"));
     }

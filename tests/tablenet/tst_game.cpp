@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(game->chat.text(), QDir::toNativeSeparators(path) + "\r\n");
         QFile log(path);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll(), (QDir::toNativeSeparators(path) + "\r\n\r\n").toLatin1());
+        QCOMPARE(log.readAll(),
+                 "\xEF\xBB\xBF" + (QDir::toNativeSeparators(path) + "\r\n\r\n").toUtf8());
     }
 
     void unwritableProgramFolderMovesTheLog()
