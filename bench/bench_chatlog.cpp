@@ -1,6 +1,7 @@
 // The cost of one chat line early and late in a long game. Every action of a game adds a line,
 // so a line that cost more as the game went on would slow every late move.
 
+#include "benchfigure.h"
 #include "chatlog.h"
 #include "chatpane.h"
 
@@ -76,7 +77,8 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void report(const char* title, const std::function<LineCosts()>& game)
+// Prints the early and late cost of a line; returns whether the late one meets the target.
+bool report(const char* title, const std::function<LineCosts()>& game)
 {
     std::vector<double> early;
     std::vector<double> late;
@@ -87,12 +89,10 @@ void report(const char* title, const std::function<LineCosts()>& game)
     }
     const double earlyMedian = median(early);
     const double lateMedian = median(late);
-    const double ratio = lateMedian / earlyMedian;
     std::printf("%s (median of %d games of %d lines)\n", title, games, lineCount);
     std::printf("  line 10     (mean of lines 1-100):        %8.2f us\n", earlyMedian);
     std::printf("  line 10,000 (mean of lines 9,901-10,000): %8.2f us\n", lateMedian);
-    std::printf("  ratio %.2f, target: the 10,000th line costs no more than %.1fx the 10th: %s\n",
-                ratio, target, ratio <= target ? "PASS" : "MISS");
+    return reportRatio("  10,000th line / 10th line", lateMedian / earlyMedian, target);
 }
 
 } // namespace
@@ -103,9 +103,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    report("Chat line into the log file", [] { return playGame([](ChatLog&) {}, [] {}); });
-
-    report("Chat line into the log file and the shown chat pane", [] {
+    const auto logOnly = [] { return playGame([](ChatLog&) {}, [] {}); };
+    const auto withPane = [] {
         QWidget table;
         auto* pane = new ChatPane(&table);
         pane->Tchat()->setGeometry(0, 0, 400, 300);
@@ -113,6 +112,8 @@ int main(int argc, char** argv)
         table.show();
         return playGame([pane](ChatLog& log) { pane->setChatLog(&log); },
                         [] { QCoreApplication::processEvents(); });
-    });
-    return 0;
+    };
+    const bool logMet = report("Chat line into the log file", logOnly);
+    const bool paneMet = report("Chat line into the log file and the shown chat pane", withPane);
+    return logMet && paneMet ? 0 : 1;
 }

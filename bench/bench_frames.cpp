@@ -26,11 +26,6 @@ constexpr int window = 10000;
 constexpr int cardsOnTable = 8;
 constexpr int runs = 5;
 
-QString field(int value)
-{
-    return Frame::padfield(QString::number(value), 10);
-}
-
 int slotOf(int i)
 {
     return i / 2 % cardsOnTable + 1;

@@ -1,6 +1,7 @@
 #include "carddatabase.h"
 #include "deckfile.h"
 #include "messageboxprompter.h"
+#include "peerlink.h"
 #include "randomsource.h"
 #include "tablenetapp.h"
 
@@ -24,6 +25,7 @@ struct GameStart
     QString deckPath;
     Deck deck;
     QString address;
+    quint16 port = PeerLink::gamePort;
 };
 
 int usageError(const QString& message)
@@ -41,11 +43,18 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
         "The Ironvale online table. Without options it opens its start menu.");
     const QCommandLineOption help({"h", "help"}, "Show these options.");
     const QCommandLineOption solo("solo", "Play alone (sample draw).");
-    const QCommandLineOption host("host", "Host a game on port 1001.");
+    const QCommandLineOption host("host", "Host a game.");
     const QCommandLineOption join("join", "Join the game hosted at ADDRESS.", "ADDRESS");
+    const QCommandLineOption port(
+        "port",
+        QStringLiteral("The TCP port to host on or join to (default %1). On Linux only an "
+                       "administrator may host on a port below 1024; others host on a port "
+                       "above 1023 and the joiner names the same port.")
+            .arg(PeerLink::gamePort),
+        "N");
     const QCommandLineOption name("name", "Your name (at most 10 characters).", "NAME");
     const QCommandLineOption deck("deck", "The deck file (*.ZDK) to play.", "FILE");
-    parser.addOptions({help, solo, host, join, name, deck});
+    parser.addOptions({help, solo, host, join, port, name, deck});
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
@@ -56,6 +65,8 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
     if (!parser.positionalArguments().isEmpty())
         return usageError("unexpected argument " + parser.positionalArguments().first());
 
+    if (parser.isSet(port) && !parser.isSet(host) && !parser.isSet(join))
+        return usageError("--port goes with --host or --join.");
     const int modes = int(parser.isSet(solo)) + int(parser.isSet(host)) + int(parser.isSet(join));
     if (modes == 0) {
         if (parser.isSet(name) || parser.isSet(deck))
@@ -78,6 +89,13 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
         return usageError("the name must have 1 to 10 characters, without \"+\" or \"$\".");
     if (game.mode == TablenetApp::Mode::Join && game.address.isEmpty())
         return usageError("--join needs the host's address.");
+    if (parser.isSet(port)) {
+        bool isNumber = false;
+        const uint number = parser.value(port).toUInt(&isNumber);
+        if (!isNumber || number == 0 || number > 65535)
+            return usageError("the port must be a number from 1 to 65535.");
+        game.port = quint16(number);
+    }
     // Relative to where the command was given, before the program moves to its own folder.
     game.deckPath = QFileInfo(parser.value(deck)).absoluteFilePath();
     QString error;
@@ -133,6 +151,7 @@ int main(int argc, char* argv[])
         const QString problem = flow.unknownCardsProblem(start->deck, start->deckPath);
         if (!problem.isEmpty())
             return usageError(problem);
+        flow.setPort(start->port);
         flow.startGame(start->mode, start->name, start->deckPath, start->address);
     } else {
         flow.start();

@@ -1,7 +1,5 @@
 #include "chatlog.h"
 
-#include "ansitext.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
@@ -13,7 +11,7 @@ void ChatLog::append(const QString& line)
     m_text += line;
     m_text += u"\r\n";
     if (m_file.isOpen()) {
-        m_pending += AnsiText::encode(line);
+        m_pending += line.toUtf8();
         m_pending += "\r\n";
         writePending();
     }
@@ -82,7 +80,9 @@ void ChatLog::finalWrite()
 // file is never seen empty or cut. From then on it stays open and grows at its end.
 bool ChatLog::openLog(const QString& path)
 {
-    const QByteArray content = AnsiText::encode(m_text) + "\r\n";
+    // The byte-order mark lets editors that would guess a local code page read the text as
+    // UTF-8.
+    const QByteArray content = "\xEF\xBB\xBF" + m_text.toUtf8() + "\r\n";
     QSaveFile first(path);
     if (!first.open(QIODevice::WriteOnly) || first.write(content) != content.size() ||
         !first.commit())

@@ -8,8 +8,8 @@
 class QDateTime;
 
 // The chat pane's text, which is also the record of the game, and its copy on disk. Once the
-// log is started the file holds the text followed by CR LF, in Windows-1252 bytes, after every
-// line, so a crash or a dropped connection leaves a complete log.
+// log is started the file holds a UTF-8 byte-order mark and the text in UTF-8 followed by
+// CR LF, after every line, so a crash or a dropped connection leaves a complete log.
 class ChatLog : public QObject
 {
     Q_OBJECT

@@ -61,8 +61,7 @@ void PeerLink::acceptConnection()
 
 void PeerLink::connectToHost(const QString& address, quint16 port)
 {
-    if (m_socket)
-        m_socket->abort();
+    abort();
     auto* socket = new QTcpSocket(this);
     adopt(socket);
     socket->connectToHost(address, port);
@@ -115,8 +114,14 @@ void PeerLink::closeGracefully()
         m_socket->waitForDisconnected(1000);
 }
 
+// The socket goes with the attempt: a listener opened later must find the link free, or it
+// would turn every opponent away as a second one.
 void PeerLink::abort()
 {
-    if (m_socket)
-        m_socket->abort();
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
 }

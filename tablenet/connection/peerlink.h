@@ -37,7 +37,7 @@ public:
     void send(const QString& frame);
     // Lets the frames already sent reach the peer, then closes.
     void closeGracefully();
-    // Drops the connection at once, as when a join attempt is given up.
+    // Drops the connection at once and lets go of it, as when a join attempt is given up.
     void abort();
 
 signals:

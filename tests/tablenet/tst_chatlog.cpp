@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -22,6 +23,9 @@
 #endif
 
 namespace {
+
+// The UTF-8 byte-order mark every log file begins with.
+const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QDateTime gameStart()
 {
@@ -88,19 +92,27 @@ private slots:
 
         const QStringList game = {"QZ:Bob is online!", "Bob:hi", "Ann:hello", "Mulligan."};
         const QByteArray gameBytes =
-            "QZ:Bob is online!\r\nBob:hi\r\nAnn:hello\r\nMulligan.\r\n\r\n";
+            bom + "QZ:Bob is online!\r\nBob:hi\r\nAnn:hello\r\nMulligan.\r\n\r\n";
         QTest::newRow("all after the start") << game << 0 << gameBytes;
         QTest::newRow("some before the start") << game << 2 << gameBytes;
         QTest::newRow("all before the start") << game << 4 << gameBytes;
-        QTest::newRow("nothing yet") << QStringList() << 0 << QByteArray("\r\n");
-        QTest::newRow("empty message") << QStringList{"Ann:"} << 0 << QByteArray("Ann:\r\n\r\n");
-        QTest::newRow("accented letters")
-            << QStringList{QStringLiteral("Zoë:café")} << 0 << QByteArray("Zo\xEB:caf\xE9\r\n\r\n");
-        QTest::newRow("code page punctuation") << QStringList{QStringLiteral("Ann:€5 – “ok”")} << 0
-                                               << QByteArray("Ann:\x80"
-                                                             "5 \x96 \x93ok\x94\r\n\r\n");
-        QTest::newRow("outside the code page") << QStringList{QStringLiteral("Ann:漢字 \U0001F600")}
-                                               << 1 << QByteArray("Ann:?? ?\r\n\r\n");
+        QTest::newRow("nothing yet") << QStringList() << 0 << bom + "\r\n";
+        QTest::newRow("empty message") << QStringList{"Ann:"} << 0 << bom + "Ann:\r\n\r\n";
+
+        // Written out byte by byte, so an encoder that merely agrees with itself cannot pass.
+        const QStringList accented = {QStringLiteral("QZ:Zoë is online!"),
+                                      QStringLiteral("Zoë:café")};
+        const QByteArray accentedBytes = bom + "QZ:Zo\xC3\xAB is online!\r\n"
+                                               "Zo\xC3\xAB:caf\xC3\xA9\r\n\r\n";
+        QTest::newRow("accented letters after the start") << accented << 0 << accentedBytes;
+        QTest::newRow("accented letters before the start") << accented << 2 << accentedBytes;
+        QTest::newRow("typographic punctuation")
+            << QStringList{QStringLiteral("Ann:€5 – “ok”")} << 0
+            << bom + "Ann:\xE2\x82\xAC"
+                     "5 \xE2\x80\x93 \xE2\x80\x9Cok\xE2\x80\x9D\r\n\r\n";
+        QTest::newRow("beyond any single-byte code page")
+            << QStringList{QStringLiteral("Ann:漢字 \U0001F600")} << 1
+            << bom + "Ann:\xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80\r\n\r\n";
     }
 
     void fileHoldsTextAndCrlf()
@@ -123,6 +135,24 @@ private slots:
 
         QCOMPARE(log.text(), text);
         QCOMPARE(fileBytes(log.logpath()), expected);
+    }
+
+    // What an editor does with the file: guess its encoding from the first bytes, then decode.
+    void anEditorReadsTheLogAsWritten()
+    {
+        QTemporaryDir dir;
+        ChatLog log;
+        log.append(QStringLiteral("QZ:Zoë is online!"));
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        log.append(QStringLiteral("Zoë:À bientôt, ça va ? Ωmega 漢字 \U0001F600"));
+        log.append("Mulligan.");
+
+        const QByteArray bytes = fileBytes(log.logpath());
+        QCOMPARE(QStringConverter::encodingForData(bytes), QStringConverter::Utf8);
+        QStringDecoder decoder(QStringConverter::Utf8);
+        const QString read = decoder(bytes);
+        QVERIFY(!decoder.hasError());
+        QCOMPARE(read, log.text() + "\r\n");
     }
 
     void logFileName_data()
@@ -169,10 +199,13 @@ private slots:
         log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
         QByteArray before = fileBytes(log.logpath());
         for (int i = 0; i < 300; ++i) {
-            log.append("Bob:" + QString(i % 37, u'x') + QString::number(i));
+            // Letters of one, two and four bytes, so the file's end is not the text's length.
+            const QChar filler = i % 3 == 0 ? u'x' : u'é';
+            log.append("Bob:" + QString(i % 37, filler) + QString::number(i) +
+                       (i % 5 == 0 ? QStringLiteral("\U0001F600") : QString()));
             const QByteArray after = fileBytes(log.logpath());
             QVERIFY2(after.startsWith(before.chopped(2)), qPrintable(QString::number(i)));
-            QCOMPARE(after, log.text().toLatin1() + "\r\n");
+            QCOMPARE(after, bom + log.text().toUtf8() + "\r\n");
             before = after;
         }
     }
@@ -186,12 +219,13 @@ private slots:
         log.append("Ann:hello");
         QFile other(log.logpath());
         QVERIFY(other.open(QIODevice::ReadWrite));
+        QVERIFY(other.seek(bom.size()));
         other.write("X");
         other.close();
 
         log.append("Bob:hi");
 
-        QCOMPARE(fileBytes(log.logpath()), QByteArray("Xnn:hello\r\nBob:hi\r\n\r\n"));
+        QCOMPARE(fileBytes(log.logpath()), bom + "Xnn:hello\r\nBob:hi\r\n\r\n");
     }
 
     void gamesStartedInOneSecondKeepTheirOwnFiles()
@@ -210,7 +244,7 @@ private slots:
         QCOMPARE(log.logpath(), ChatLog::logFileName(dir.path(), gameStart().addSecs(1)));
         QVERIFY(!log.usesFallbackFolder());
         log.append("Bob:hi");
-        QCOMPARE(fileBytes(log.logpath()), QByteArray("QZ:Bob is online!\r\nBob:hi\r\n\r\n"));
+        QCOMPARE(fileBytes(log.logpath()), bom + "QZ:Bob is online!\r\nBob:hi\r\n\r\n");
         QCOMPARE(fileBytes(taken), QByteArray(1000, 'Z'));
     }
 
@@ -240,7 +274,7 @@ private slots:
         QCOMPARE(log.usesFallbackFolder(), !programFolderWritable);
         QCOMPARE(QFileInfo::exists(fallbackFolder), !programFolderWritable);
         log.append("Bob:hi");
-        QCOMPARE(fileBytes(expectedPath), QByteArray("QZ:Bob is online!\r\nBob:hi\r\n\r\n"));
+        QCOMPARE(fileBytes(expectedPath), bom + "QZ:Bob is online!\r\nBob:hi\r\n\r\n");
         QCOMPARE(failed.count(), 0);
     }
 
@@ -281,19 +315,21 @@ private slots:
         log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
         log.append("Ann:hello");
         {
-            const FileSizeLimit diskFull(fileBytes(log.logpath()).size() + 4);
-            log.append("Bob:this line does not fit");
+            // The next line overwrites the closing CR LF first, so the cap lets through "B" and
+            // the first byte of "é": the failed write leaves half a letter behind.
+            const FileSizeLimit diskFull(fileBytes(log.logpath()).size());
+            log.append(QStringLiteral("Bé:this line does not fit"));
             log.append("Ann:nor this one");
             QCOMPARE(failed.count(), 1);
             QCOMPARE(failed.at(0).at(0).toString(), log.logpath());
-            QVERIFY(fileBytes(log.logpath()).startsWith("Ann:hello\r\n"));
+            QVERIFY(fileBytes(log.logpath()).startsWith(bom + "Ann:hello\r\n"));
         }
         if (byFinalWrite)
             log.finalWrite();
         else
             log.append("Bob:back");
 
-        QCOMPARE(fileBytes(log.logpath()), log.text().toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(log.logpath()), bom + log.text().toUtf8() + "\r\n");
         QCOMPARE(failed.count(), 1);
 #else
         QSKIP("needs a file size limit");
@@ -309,7 +345,7 @@ private slots:
         log.append("Game ended Voluntarily.");
         log.finalWrite();
         QCOMPARE(fileBytes(log.logpath()),
-                 QByteArray("QZ:Bob is online!\r\nGame ended Voluntarily.\r\n\r\n"));
+                 bom + "QZ:Bob is online!\r\nGame ended Voluntarily.\r\n\r\n");
     }
 
     void plusCannotEnterTheMessage_data()

@@ -1,5 +1,4 @@
 #include "deckfile.h"
-#include "peerlink.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +12,14 @@ namespace {
 
 const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
 const QString program = programDir + "/tablenet";
+
+// A port nobody listens on, found by letting the system choose one.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
 
 QSet<QString> logFiles()
 {
@@ -40,10 +47,10 @@ bool listening(quint16 port)
     return false;
 }
 
-QString readLog(const QString& name)
+QByteArray readLog(const QString& name)
 {
     QFile file(QDir(programDir).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -76,6 +83,9 @@ private slots:
         QTest::addColumn<QString>("told");
         const QString deck = programDir + "/Scouts.ZDK";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--join <ADDRESS>";
+        QTest::newRow("help names the port") << QStringList{"--help"} << 0 << "--port <N>";
+        QTest::newRow("help gives the default port")
+            << QStringList{"--help"} << 0 << "(default 1001)";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
         QTest::newRow("no deck") << QStringList{"--solo", "--name", "Ann"} << 2
                                  << "a game needs --name and --deck";
@@ -91,6 +101,26 @@ private slots:
             << QStringList{"--solo", "--name", "Bartholomew", "--deck", deck} << 2 << "1 to 10";
         QTest::newRow("name without a game")
             << QStringList{"--name", "Ann"} << 2 << "go with --solo, --host or --join";
+        QTest::newRow("port not a number")
+            << QStringList{"--host", "--name", "Ann", "--deck", deck, "--port", "abc"} << 2
+            << "the port must be a number from 1 to 65535";
+        QTest::newRow("port 0") << QStringList{"--join", "127.0.0.1", "--name", "Bo",
+                                               "--deck", deck,        "--port", "0"}
+                                << 2 << "the port must be a number from 1 to 65535";
+        QTest::newRow("port above 65535")
+            << QStringList{"--host", "--name", "Ann", "--deck", deck, "--port", "65536"} << 2
+            << "the port must be a number from 1 to 65535";
+        QTest::newRow("negative port")
+            << QStringList{"--host", "--name", "Ann", "--deck", deck, "--port", "-1"} << 2
+            << "the port must be a number from 1 to 65535";
+        QTest::newRow("port without its number")
+            << QStringList{"--host", "--name", "Ann", "--deck", deck, "--port"} << 2
+            << "Missing value after '--port'";
+        QTest::newRow("port when playing alone")
+            << QStringList{"--solo", "--name", "Ann", "--deck", deck, "--port", "5000"} << 2
+            << "--port goes with --host or --join";
+        QTest::newRow("port without a game")
+            << QStringList{"--port", "5000"} << 2 << "--port goes with --host or --join";
         QTest::newRow("deck cut short")
             << QStringList{"--solo", "--name", "Ann", "--deck",
                            writeDeck("short.ZDK", {DeckEntry{236, 2, "A"}, DeckEntry{237, 2, "B"}},
@@ -119,28 +149,27 @@ private slots:
 
     void hostAndJoinOnOneMachine()
     {
-        {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::Any, PeerLink::gamePort))
-                QSKIP(qPrintable("port 1001 cannot be opened here: " + probe.errorString()));
-        }
+        const quint16 port = freePort();
+        QVERIFY(port != 0);
+        const QString portText = QString::number(port);
         const QSet<QString> before = logFiles();
         QProcess host;
         QProcess joiner;
-        host.start(program, {"--host", "--name", "Ann", "--deck", programDir + "/Outpost.ZDK"});
+        host.start(program, {"--host", "--port", portText, "--name", "Ann", "--deck",
+                             programDir + "/Outpost.ZDK"});
         QVERIFY(host.waitForStarted());
         // A join refused because the host is not listening yet is not tried again.
-        QVERIFY(QTest::qWaitFor([] { return listening(PeerLink::gamePort); }, 10000));
-        joiner.start(program, {"--join", "127.0.0.1", "--name", "Bo", "--deck",
+        QVERIFY(QTest::qWaitFor([port] { return listening(port); }, 10000));
+        joiner.start(program, {"--join", "127.0.0.1", "--port", portText, "--name", "Bo", "--deck",
                                programDir + "/Vanguard.ZDK"});
         QVERIFY(joiner.waitForStarted());
 
-        QString hostLog;
-        QString joinerLog;
+        QByteArray hostLog;
+        QByteArray joinerLog;
         const bool bothOnline = QTest::qWaitFor(
             [&] {
                 for (const QString& name : logFiles() - before) {
-                    const QString log = readLog(name);
+                    const QByteArray log = readLog(name);
                     if (log.contains("QZ:Bo is online!"))
                         hostLog = log;
                     if (log.contains("QZ:Ann is online!"))
@@ -156,9 +185,11 @@ private slots:
         for (const QString& name : logFiles() - before)
             QFile::remove(QDir(programDir).filePath(name));
 
-        QVERIFY2(bothOnline, qPrintable(hostLog + "\n---\n" + joinerLog));
+        QVERIFY2(bothOnline, (hostLog + "\n---\n" + joinerLog).constData());
         QVERIFY(hostLog.contains("\r\nDropped Forward Supply Cache to table from deck.\r\n"));
         QVERIFY(joinerLog.contains(":Dropped Forward Supply Cache to table from deck.\r\n"));
+        QVERIFY(hostLog.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(joinerLog.startsWith("\xEF\xBB\xBF"));
         QVERIFY(hostLog.endsWith("\r\n\r\n"));
         QVERIFY(joinerLog.endsWith("\r\n\r\n"));
     }

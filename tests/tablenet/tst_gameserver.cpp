@@ -26,14 +26,6 @@ QString placementFrame(int x, int y, int owner, int id, const QString& face)
     return "010:" + field(x) + field(y) + field(owner) + field(id) + face;
 }
 
-PileCard pileCard(qint16 id)
-{
-    PileCard card;
-    card.id = id;
-    card.name = QStringLiteral("Card %1").arg(id).leftJustified(40);
-    return card;
-}
-
 // One player's table as the receive loop drives it: what arrives is cut into frames and each is
 // dispatched. Frames sent, chat lines written and the requests to the window are recorded in the
 // order they happen.
@@ -437,7 +429,7 @@ private slots:
         auto host = hostWithThreeCards();
         if (hidden)
             host->receive("030:H2+");
-        for (const QString& code : {"012:", "013:", "014:"})
+        for (const char* code : {"012:", "013:", "014:"})
             host->receive(code + field(2) + (on ? "U" : "D") + "+");
         const TableSlot* slot = host->game.state().table().slot(2);
         const QStringList others = snapshot(host->game).filter(QRegularExpression("^slot [13] "));

@@ -1,10 +1,13 @@
 #include "aboutbox.h"
+#include "carddatabase.h"
 #include "deckfile.h"
 #include "frmhost.h"
 #include "frmjoin.h"
 #include "imagebutton.h"
+#include "randomsource.h"
 #include "scriptedprompter.h"
 #include "startmenu.h"
+#include "tablenetapp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,12 +17,24 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
+
+const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+
+// A port nobody listens on, found by letting the system choose one.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
 
 // The window system's close event is spontaneous, a close() from code is not. sendEvent()
 // would clear the flag; notify() delivers the event as it stands, as QTest does for input.
@@ -444,6 +459,61 @@ private slots:
         QVERIFY(!box(&join, "Text3")->isReadOnly());
         click(join.button(StartDialog::Action));
         QCOMPARE(connectRequest.count(), 1);
+    }
+
+    // A given-up join attempt must not leave its socket behind: the host's listener would take
+    // it for a running game and turn every opponent away.
+    void hostingAfterACancelledJoinWelcomesTheOpponent()
+    {
+        CardDatabase cards;
+        QString error;
+        QVERIFY2(cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
+        ScriptedPrompter prompter;
+        SeededRandom random(1);
+        QTemporaryDir logs;
+        TablenetApp app(cards, prompter, random);
+        const quint16 port = freePort();
+        QVERIFY(port != 0);
+        app.setPort(port);
+        app.setLogFolders(logs.path(), logs.filePath("fallback"));
+        app.setTimerIntervals(100, 50);
+        const QString deck = programDir + "/Outpost.ZDK";
+
+        app.start();
+        QTest::mouseClick(app.aboutBox()->findChild<QPushButton*>(), Qt::LeftButton);
+        QVERIFY(app.startMenu() && app.startMenu()->isVisible());
+        click(app.startMenu()->button(StartMenu::Join));
+        FrmJoin* join = app.joinDialog();
+        QVERIFY(join);
+        QTest::keyClicks(box(join, "Text1"), "Bo");
+        prompter.fileAnswers << deck;
+        click(join->button(StartDialog::SelectDeck));
+        click(join->button(StartDialog::Action));
+        auto* countdown = join->findChild<QLabel*>("Label1");
+        QTRY_VERIFY(countdown->isVisible() && countdown->text().startsWith("Connecting..."));
+        click(join->button(StartDialog::Cancel));
+        QCOMPARE(prompter.shown.last().text, QStringLiteral("Connect attempt stopped by user."));
+        click(join->button(StartDialog::Cancel));
+        QVERIFY(app.startMenu()->isVisible());
+
+        click(app.startMenu()->button(StartMenu::Host));
+        FrmHost* host = app.hostDialog();
+        QVERIFY(host);
+        QTest::keyClicks(box(host, "Text1"), "Ann");
+        prompter.fileAnswers << deck;
+        click(host->button(StartDialog::SelectDeck));
+        click(host->button(StartDialog::Action));
+        QVERIFY(host->findChild<QLabel*>("Lwait")->isVisible());
+
+        QTcpSocket opponent;
+        QByteArray received;
+        connect(&opponent, &QTcpSocket::readyRead, [&] { received += opponent.readAll(); });
+        opponent.connectToHost(QHostAddress::LocalHost, port);
+        // The host greets its opponent as soon as its table is up.
+        QTRY_VERIFY2(received.startsWith("001:+"), received.left(80).constData());
+        QVERIFY(app.board());
+        QCOMPARE(opponent.state(), QAbstractSocket::ConnectedState);
+        QVERIFY(!prompter.texts().contains("Your opponent has disconnected."));
     }
 
     void aboutBoxVersion_data()
