@@ -94,6 +94,15 @@ private:
     CardDatabase m_cards;
     QTemporaryDir m_logs;
 
+    // A whole game of "Ann", its log in a temporary folder.
+    std::unique_ptr<Game> makeGame(RandomSource& random, Prompter& prompter, Seat seat)
+    {
+        auto game = std::make_unique<Game>(m_cards, random, prompter);
+        game->seat(seat, "Ann");
+        game->setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
+        return game;
+    }
+
     qint16 firstCardOfType(const QString& mainType)
     {
         for (const Card& card : m_cards.cards()) {
@@ -210,16 +219,14 @@ private slots:
     {
         SeededRandom random(7);
         ScriptedPrompter prompter;
-        Game game(m_cards, random, prompter);
-        game.seat(Seat::Solo, "Ann");
-        game.setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
-        QSignalSpy messages(&game, &Game::messageReady);
-        game.begin(readDeck("Outpost.ZDK"), ownStockpile);
-        game.dealing().drawcards(1, 1);
-        game.talk().sendChat("hello");
-        QCOMPARE(game.state().table().cardcount(), 5);
+        auto game = makeGame(random, prompter, Seat::Solo);
+        QSignalSpy messages(game.get(), &Game::messageReady);
+        game->begin(readDeck("Outpost.ZDK"), ownStockpile);
+        game->dealing().drawcards(1, 1);
+        game->talk().sendChat("hello");
+        QCOMPARE(game->state().table().cardcount(), 5);
         QCOMPARE(messages.count(), 0);
-        QVERIFY(game.chat().text().endsWith("Ann:hello\r\n"));
+        QVERIFY(game->chat().text().endsWith("Ann:hello\r\n"));
     }
 
     void unknownCardsRefuseTheDeck()
@@ -258,45 +265,41 @@ private slots:
         QFETCH(QString, firstSent);
         SeededRandom random(7);
         ScriptedPrompter prompter;
-        Game game(m_cards, random, prompter);
-        game.seat(Seat(seat), "Ann");
-        game.setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
+        auto game = makeGame(random, prompter, Seat(seat));
         QStringList sent;
-        connect(&game, &Game::messageReady,
+        connect(game.get(), &Game::messageReady,
                 [&sent](const Protocol::Message& m) { sent.append(Protocol::encode(m)); });
-        QSignalSpy dealt(&game, &Game::dealt);
+        QSignalSpy dealt(game.get(), &Game::dealt);
 
-        game.begin(readDeck("Vanguard.ZDK"), ownStockpile);
+        game->begin(readDeck("Vanguard.ZDK"), ownStockpile);
         QCOMPARE(dealt.count(), dealtAtOnce ? 1 : 0);
-        QCOMPARE(game.state().handcount(), dealtAtOnce ? 5 : 0);
+        QCOMPARE(game->state().handcount(), dealtAtOnce ? 5 : 0);
         if (Seat(seat) == Seat::Joiner) {
-            QVERIFY(game.chat().logpath().isEmpty());
-            game.receive(Protocol::Hello{});
+            QVERIFY(game->chat().logpath().isEmpty());
+            game->receive(Protocol::Hello{});
             QCOMPARE(dealt.count(), 0);
-            game.receive(Protocol::PlayerName{"Bo"});
+            game->receive(Protocol::PlayerName{"Bo"});
             QCOMPARE(dealt.count(), 1);
-            QCOMPARE(game.state().handcount(), 5);
+            QCOMPARE(game->state().handcount(), 5);
             // A name repeated by the peer deals nothing twice.
-            game.receive(Protocol::PlayerName{"Bo"});
+            game->receive(Protocol::PlayerName{"Bo"});
             QCOMPARE(dealt.count(), 1);
         }
         QCOMPARE(sent.value(0), firstSent);
-        QVERIFY(!game.chat().logpath().isEmpty());
+        QVERIFY(!game->chat().logpath().isEmpty());
     }
 
     void openLogNamesItByTheStartSecond()
     {
         SeededRandom random(7);
         ScriptedPrompter prompter;
-        Game game(m_cards, random, prompter);
-        game.seat(Seat::Solo, "Ann");
-        game.setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
-        game.setClock([] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); });
-        game.chat().append("Bo:early");
-        game.openLog();
+        auto game = makeGame(random, prompter, Seat::Solo);
+        game->setClock([] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); });
+        game->chat().append("Bo:early");
+        game->openLog();
         const QString path = QDir(m_logs.path()).filePath("game3155673600.log");
-        QCOMPARE(game.chat().logpath(), path);
-        QCOMPARE(game.chat().text(), "Bo:early\r\n" + QDir::toNativeSeparators(path) + "\r\n");
+        QCOMPARE(game->chat().logpath(), path);
+        QCOMPARE(game->chat().text(), "Bo:early\r\n" + QDir::toNativeSeparators(path) + "\r\n");
         QVERIFY(QFile::exists(path));
     }
 
@@ -304,21 +307,20 @@ private slots:
     {
         SeededRandom random(7);
         ScriptedPrompter prompter;
-        Game game(m_cards, random, prompter);
-        game.seat(Seat::Solo, "Ann");
+        auto game = makeGame(random, prompter, Seat::Solo);
         // A folder below a plain file can never be created, whoever runs the test.
         const QString plainFile = m_logs.filePath("not-a-folder");
         QFile file(plainFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         const QString fallback = m_logs.filePath("fallback");
-        game.setLogFolders(plainFile + "/programs", fallback);
-        game.openLog();
+        game->setLogFolders(plainFile + "/programs", fallback);
+        game->openLog();
 
-        const QString logpath = game.chat().logpath();
+        const QString logpath = game->chat().logpath();
         QVERIFY(logpath.startsWith(fallback));
         QVERIFY(QFile::exists(logpath));
-        const QStringList lines = game.chat().text().split("\r\n", Qt::SkipEmptyParts);
+        const QStringList lines = game->chat().text().split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].contains(QDir::toNativeSeparators(fallback)));
         QCOMPARE(lines[1], QDir::toNativeSeparators(logpath));
