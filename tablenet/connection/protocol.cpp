@@ -10,11 +10,6 @@ namespace {
 constexpr int fieldWidth = 10;
 constexpr int shortFieldWidth = 5;
 
-template <class... Handlers> struct Overloaded : Handlers...
-{
-    using Handlers::operator()...;
-};
-
 QString frame(MessageCode code, const QString& payload = QString())
 {
     return QStringLiteral("%1:").arg(int(code), 3, 10, QLatin1Char('0')) + payload + u'+';

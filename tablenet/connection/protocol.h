@@ -172,6 +172,12 @@ using Message = std::variant<Hello, PlayerName, ChatLine, StockRequest, StockLis
                              CardHidden, NextPhase, CardCounters, CardRemoved, HandRequest,
                              HandList, FirstPlayer, RevealTop, StockOrder, CardToFront>;
 
+// One handler per kind of message, for std::visit over a Message.
+template <class... Handlers> struct Overloaded : Handlers...
+{
+    using Handlers::operator()...;
+};
+
 // The whole frame of a message, its "+" included.
 QString encode(const Message& message);
 

@@ -3,15 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-template <class... Handlers> struct Overloaded : Handlers...
-{
-    using Handlers::operator()...;
-};
-
-} // namespace
-
 Game::Game(const CardDatabase& cards, RandomSource& random, Prompter& prompter, QObject* parent)
     : GameEvents(parent), m_context{m_state, m_chat, *this, cards, prompter, random},
       m_placement(m_context), m_dealing(m_context, m_placement), m_talk(m_context),
@@ -74,7 +65,7 @@ void Game::deal()
 void Game::receive(const Protocol::Message& message)
 {
     using namespace Protocol;
-    std::visit(Overloaded{
+    std::visit(Protocol::Overloaded{
                    [this](const Hello& m) { m_session.receive(m); },
                    [this](const PlayerName& m) { m_session.receive(m); },
                    [this](const ChatLine& m) { m_talk.receive(m); },
