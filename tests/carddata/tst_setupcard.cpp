@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -175,10 +176,10 @@ QString withoutBlanks(QString text)
 
 // Where a label's text is painted cut, out of its box, smaller than `smallestReadable` pixels or
 // not at all, says what and where; empty when every label is painted whole inside its box.
-QString labelProblems(const CardDetailPanel& panel, PanelVariant variant, int smallestReadable)
+QString labelProblems(CardDetailPanel& panel, PanelVariant variant, int smallestReadable)
 {
     TextRecorder recorder(panel.size());
-    const_cast<CardDetailPanel&>(panel).render(&recorder);
+    panel.render(&recorder);
     QStringList problems;
     for (const LabelBox& label : labelBoxes) {
         const QString expected = panel.face().*label.text;
