@@ -1,16 +1,16 @@
 #include "carddatabase.h"
 
-#include "cardrowreader.h"
 #include "jetsql.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
+
+const QString cardTable = QStringLiteral("ironvale2");
 
 QString nextConnectionName()
 {
@@ -25,6 +25,17 @@ QString failure(const QString& path, const QString& reason)
         .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), reason);
 }
 
+// "a", "a" and "b", "a", "b" and "c": each name in double quotes.
+QString listOfNames(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(u'"' + name + u'"');
+    const QString last = quoted.takeLast();
+    return quoted.isEmpty() ? last
+                            : quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 } // namespace
 
 CardDatabase::CardDatabase() : m_connectionName(nextConnectionName()) {}
@@ -36,16 +47,20 @@ CardDatabase::~CardDatabase()
 
 void CardDatabase::close()
 {
+    m_lookup.reset();
+    m_lookupReader.reset();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    m_path.clear();
     m_cards.clear();
-    m_indexById.clear();
+    m_byId.clear();
+    m_readOnDemand.clear();
 }
 
-bool CardDatabase::open(const QString& path, QString* error)
+bool CardDatabase::open(const QString& path, QString* error, Reading reading)
 {
     close();
     const QFileInfo info(path);
@@ -73,54 +88,129 @@ bool CardDatabase::open(const QString& path, QString* error)
         return false;
     }
 
-    QString queryError;
-    QList<Card> cards =
-        queryCards(QStringLiteral("select * from ironvale2 order by id"), &queryError);
-    if (!queryError.isEmpty()) {
-        *error = failure(path, queryError);
+    QString problem = checkCardTable();
+    if (problem.isEmpty())
+        problem = reading == Reading::AllCards ? readAllCards() : prepareLookup();
+    if (!problem.isEmpty()) {
+        *error = failure(path, problem);
         close();
         return false;
     }
-    m_cards = std::move(cards);
-    m_indexById.reserve(m_cards.size());
-    for (qsizetype i = 0; i < m_cards.size(); ++i)
-        m_indexById.insert(m_cards[i].id, i);
     m_path = info.absoluteFilePath();
     return true;
 }
 
+// A card table without a column the programs read would not fail: lists would stay empty and
+// rules would quietly stop applying. So every such column must be there, whatever its case.
+QString CardDatabase::checkCardTable() const
+{
+    QSqlQuery query(m_db);
+    QString error;
+    if (!exec(query, QStringLiteral("select * from ") + cardTable + QStringLiteral(" where 0"),
+              &error))
+        return error;
+    const QStringList missing = CardRowReader(query.record()).missingColumns();
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("the card table \"%1\" lacks the column%2 %3.")
+        .arg(cardTable, missing.size() == 1 ? QString() : QStringLiteral("s"),
+             listOfNames(missing));
+}
+
+QString CardDatabase::readAllCards()
+{
+    QString error;
+    m_cards = queryCards(
+        QStringLiteral("select * from ") + cardTable + QStringLiteral(" order by id"), &error);
+    if (!error.isEmpty())
+        return error;
+    m_byId.reserve(m_cards.size());
+    for (const Card& card : std::as_const(m_cards))
+        m_byId.insert(card.id, &card);
+    return {};
+}
+
+QString CardDatabase::prepareLookup()
+{
+    m_lookup.emplace(m_db);
+    m_lookup->setForwardOnly(true);
+    if (!m_lookup->prepare(QStringLiteral("select * from ") + cardTable +
+                           QStringLiteral(" where id = ?")))
+        return m_lookup->lastError().text();
+    return {};
+}
+
 const Card* CardDatabase::card(qint16 id) const
 {
-    const auto found = m_indexById.constFind(id);
-    return found == m_indexById.constEnd() ? nullptr : &m_cards[*found];
+    const auto known = m_byId.constFind(id);
+    if (known != m_byId.constEnd())
+        return *known;
+    return m_lookup ? lookUp(id) : nullptr;
+}
+
+const Card* CardDatabase::lookUp(qint16 id) const
+{
+    m_lookup->bindValue(0, id);
+    // A failed read says nothing about the id: it is not remembered, and the next ask reads again.
+    if (!m_lookup->exec())
+        return nullptr;
+    const Card* found = nullptr;
+    if (m_lookup->next()) {
+        if (!m_lookupReader)
+            m_lookupReader.emplace(m_lookup->record());
+        m_readOnDemand.push_back(std::make_unique<const Card>(m_lookupReader->read(*m_lookup)));
+        found = m_readOnDemand.back().get();
+    }
+    m_lookup->finish();
+    m_byId.insert(id, found);
+    return found;
+}
+
+bool CardDatabase::exec(QSqlQuery& query, const QString& sql, QString* error) const
+{
+    query.setForwardOnly(true);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
 }
 
 QList<Card> CardDatabase::queryCards(const QString& jetSql, QString* error) const
 {
     QList<Card> rows;
     QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.exec(jetToSqlite(jetSql))) {
-        if (error)
-            *error = query.lastError().text();
+    if (!exec(query, jetToSqlite(jetSql), error))
         return rows;
-    }
     const CardRowReader reader(query.record());
     while (query.next())
         rows.append(reader.read(query));
     return rows;
 }
 
+QList<qint16> CardDatabase::queryIds(const QString& jetSql, QString* error) const
+{
+    QList<qint16> ids;
+    QSqlQuery query(m_db);
+    if (!exec(query, jetToSqlite(jetSql), error))
+        return ids;
+    const int idColumn = query.record().indexOf(QStringLiteral("id"));
+    if (idColumn < 0) {
+        if (error)
+            *error = QStringLiteral("the query gives no column \"id\".");
+        return ids;
+    }
+    while (query.next())
+        ids.append(qint16(query.value(idColumn).toInt()));
+    return ids;
+}
+
 QStringList CardDatabase::queryTexts(const QString& jetSql, QString* error) const
 {
     QStringList texts;
     QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.exec(jetToSqlite(jetSql))) {
-        if (error)
-            *error = query.lastError().text();
+    if (!exec(query, jetToSqlite(jetSql), error))
         return texts;
-    }
     while (query.next())
         texts.append(query.value(0).toString().trimmed());
     return texts;

@@ -1,52 +1,75 @@
 #pragma once
 
 #include "card.h"
+#include "cardrowreader.h"
 
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
-class QSqlRecord;
+#include <memory>
+#include <optional>
+#include <vector>
 
-// The card database "ironvale.mdb" as both programs use it: opened read-only, every card read
-// once and kept for lookups by id, and the programs' own query text run through the translator.
+// The card database "ironvale.mdb" as both programs use it: opened read-only, its card table
+// checked for every column a card is read from, cards kept for lookups by id, and the programs'
+// own query text run through the translator.
 class CardDatabase
 {
 public:
     static constexpr const char* fileName = "ironvale.mdb";
+
+    // The deck builder lists every card, so it reads them all when the database opens. The
+    // table needs only the cards of one game: it reads each the first time it is asked for, so
+    // its start does not grow with the card set.
+    enum class Reading { AllCards, OnDemand };
 
     CardDatabase();
     ~CardDatabase();
     CardDatabase(const CardDatabase&) = delete;
     CardDatabase& operator=(const CardDatabase&) = delete;
 
-    // Opens the file and reads every card. On failure `error` names the file, its folder and
-    // the reason, and the database stays closed.
-    bool open(const QString& path, QString* error);
+    // Opens the file, checks the card table and, reading all cards, reads every card. On failure
+    // `error` names the file, its folder and the reason (the columns the card table lacks, among
+    // others), and the database stays closed.
+    bool open(const QString& path, QString* error, Reading reading = Reading::AllCards);
     bool isOpen() const { return m_db.isOpen(); }
     QString path() const { return m_path; }
 
-    // nullptr when the table holds no card with that id.
+    // nullptr when the table holds no card with that id. The card stays at its address until the
+    // database is closed. On demand, every id is read once: the card, or that there is none.
     const Card* card(qint16 id) const;
-    // Every card, in id order.
+    // Every card, in id order; empty when the cards are read on demand.
     const QList<Card>& cards() const { return m_cards; }
 
     // Runs a query written in the programs' dialect and returns its rows in the query's order.
     // Rows that are not whole cards (a select of single columns) come back with the columns
     // they have.
     QList<Card> queryCards(const QString& jetSql, QString* error = nullptr) const;
+    // The ids of a card query's rows, in its order, for lists of cards that are looked up by id
+    // anyway: reading the rows whole again would double the time to fill them.
+    QList<qint16> queryIds(const QString& jetSql, QString* error = nullptr) const;
     // The first column of every row, for the lookup tables' choice lists.
     QStringList queryTexts(const QString& jetSql, QString* error = nullptr) const;
 
-    QSqlDatabase connection() const { return m_db; }
-
 private:
     void close();
+    bool exec(QSqlQuery& query, const QString& sql, QString* error) const;
+    QString checkCardTable() const;
+    QString readAllCards();
+    QString prepareLookup();
+    const Card* lookUp(qint16 id) const;
 
     QSqlDatabase m_db;
     QString m_connectionName;
     QString m_path;
     QList<Card> m_cards;
-    QHash<qint16, qsizetype> m_indexById;
+    // Every id known so far, with its card, or nullptr for an id the table does not hold.
+    mutable QHash<qint16, const Card*> m_byId;
+    // The cards read on demand, each in a place of its own so that no later read moves it.
+    mutable std::vector<std::unique_ptr<const Card>> m_readOnDemand;
+    mutable std::optional<QSqlQuery> m_lookup;
+    mutable std::optional<CardRowReader> m_lookupReader;
 };

@@ -133,41 +133,76 @@ QColor resourceColour(const QString& letter)
     }
 }
 
-// A label that has room for one line only is squeezed, and then cut short with an ellipsis,
-// when its text is too wide; a taller one wraps its words and shows the whole lines that fit.
-void drawLabel(QPainter& painter, const QRect& box, const QString& text, const QFont& font,
-               const QColor& colour, Qt::Alignment alignment)
+// Below this a text is no longer read but guessed at; only a text too long for any card gets
+// there.
+constexpr int smallestPixelSize = 4;
+
+// The type line spans the whole card; it keeps as clear of the card's edges as the grey panel
+// below it does.
+constexpr int typeLineMargin = 45;
+
+// Breaks the text into lines no wider than the box; false when they do not all fit in it.
+bool wrapInto(const QString& text, const QRect& box, const QFont& font,
+              QTextOption::WrapMode wrapMode, QStringList* lines)
 {
-    painter.setPen(colour);
-    if (box.height() >= 2 * QFontMetrics(font).lineSpacing()) {
-        QTextLayout layout(text, font);
-        QTextOption option(alignment);
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal top = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(box.width());
-            line.setPosition(QPointF(0, top));
-            top += line.height();
-        }
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            if (line.y() + line.height() > box.height())
-                break;
-            line.draw(&painter, box.topLeft());
-        }
-        return;
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrapMode);
+    layout.setTextOption(option);
+    lines->clear();
+    bool fits = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
+        fits = fits && metrics.horizontalAdvance(shown) <= box.width();
+        lines->append(shown);
     }
-    QFont fitted = font;
-    for (int stretch = 100;
-         stretch > QFont::Condensed && QFontMetrics(fitted).horizontalAdvance(text) > box.width();
-         stretch -= 5)
-        fitted.setStretch(stretch - 5);
-    painter.setFont(fitted);
-    const QString shown = QFontMetrics(fitted).elidedText(text, Qt::ElideRight, box.width());
-    painter.drawText(box, int(alignment) | Qt::TextDontClip, shown);
+    layout.endLayout();
+    return fits && lines->size() * metrics.height() <= box.height();
+}
+
+// The panel's font where the text fits; where it does not, the font narrowed and then made
+// smaller step by step until the whole text fits, breaking words only when even the smallest
+// font cannot keep them whole. A text that fits nowhere is still drawn whole, past its box.
+PanelText fitText(const QString& text, Part part, PanelVariant variant, const QFont& font,
+                  const QColor& colour, Qt::Alignment alignment)
+{
+    const int margin = part == TypeLine ? toPixels(typeLineMargin) : 0;
+    const QRect box = place(part, variant).adjusted(margin, 0, -margin, 0);
+    PanelText fitted{box, font, {}, colour, alignment};
+    if (text.isEmpty())
+        return fitted;
+    for (const QTextOption::WrapMode wrapMode :
+         {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
+        for (int pixels = font.pixelSize(); pixels >= smallestPixelSize; --pixels) {
+            for (const int stretch : {100, 90, 80, 70}) {
+                fitted.font.setPixelSize(pixels);
+                fitted.font.setStretch(stretch);
+                if (wrapInto(text, fitted.box, fitted.font, wrapMode, &fitted.lines))
+                    return fitted;
+            }
+        }
+    }
+    return fitted;
+}
+
+void drawText(QPainter& painter, const PanelText& text)
+{
+    const qreal lineHeight = QFontMetricsF(text.font).height();
+    const qreal height = text.lines.size() * lineHeight;
+    qreal top = text.box.top();
+    if (text.alignment & Qt::AlignVCenter)
+        top += (text.box.height() - height) / 2;
+    painter.setPen(text.colour);
+    painter.setFont(text.font);
+    const int horizontal = int(text.alignment & Qt::AlignHorizontal_Mask);
+    for (const QString& line : text.lines) {
+        painter.drawText(QRectF(text.box.left(), top, text.box.width(), lineHeight),
+                         horizontal | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        top += lineHeight;
+    }
 }
 
 // Numbers and letters in the badges and boxes sit centred on their label's place and are never
@@ -254,6 +289,18 @@ CardDetailPanel::CardDetailPanel(PanelVariant variant, QWidget* parent)
 void CardDetailPanel::setupcard(const Card& card)
 {
     m_face = CardFace::setupcard(card, m_variant);
+    const Qt::Alignment infoAlignment = Qt::AlignHCenter | Qt::AlignTop;
+    m_texts = {
+        fitText(m_face.name, Name, m_variant, sansFont(8.25), Qt::black, Qt::AlignCenter),
+        fitText(m_face.massLine, Mass, m_variant, serifFont(6.75), Qt::black,
+                Qt::AlignLeft | Qt::AlignVCenter),
+        fitText(m_face.weapons, Weapons, m_variant, serifFont(6.75), Qt::black,
+                Qt::AlignLeft | Qt::AlignTop),
+        fitText(m_face.expansion, Expansion, m_variant, sansFont(8.25), Qt::white, infoAlignment),
+        fitText(m_face.rarity, Rarity, m_variant, sansFont(8.25), Qt::white, infoAlignment),
+        fitText(m_face.artist, Artist, m_variant, sansFont(8.25), Qt::white, infoAlignment),
+        fitText(m_face.typeLine, TypeLine, m_variant, serifFont(6.75), Qt::white, Qt::AlignCenter),
+    };
     Ltext->setPlainText(m_face.text);
     if (m_variant == PanelVariant::Table) {
         show();
@@ -285,7 +332,6 @@ void CardDetailPanel::paintEvent(QPaintEvent*)
     painter.drawEllipse(at(RightCorner));
     painter.setBrush(lightGrey);
     painter.drawRoundedRect(at(NameBar), 8, 8);
-    drawLabel(painter, at(Name), m_face.name, sansFont(8.25), Qt::black, Qt::AlignCenter);
 
     if (m_face.costShown) {
         painter.setPen(QPen(darkRed, 1.5));
@@ -297,16 +343,8 @@ void CardDetailPanel::paintEvent(QPaintEvent*)
         drawCostBadge(painter, slot, m_face.badges[slot]);
 
     painter.fillRect(at(Mass), massGrey);
-    drawLabel(painter, at(Mass), m_face.massLine, serifFont(6.75), Qt::black,
-              Qt::AlignLeft | Qt::AlignVCenter);
-    drawLabel(painter, at(Weapons), m_face.weapons, serifFont(6.75), Qt::black,
-              Qt::AlignLeft | Qt::AlignTop);
-
-    const Qt::Alignment infoAlignment = Qt::AlignHCenter | Qt::AlignTop;
-    drawLabel(painter, at(Expansion), m_face.expansion, sansFont(8.25), Qt::white, infoAlignment);
-    drawLabel(painter, at(Rarity), m_face.rarity, sansFont(8.25), Qt::white, infoAlignment);
-    drawLabel(painter, at(Artist), m_face.artist, sansFont(8.25), Qt::white, infoAlignment);
-    drawLabel(painter, at(TypeLine), m_face.typeLine, serifFont(6.75), Qt::white, Qt::AlignCenter);
+    for (const PanelText& text : std::as_const(m_texts))
+        drawText(painter, text);
 
     if (m_face.speedShown) {
         drawFramedBox(painter, at(SpeedBox), Qt::white, darkRed, 3);

@@ -2,9 +2,24 @@
 
 #include "cardface.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 class QPlainTextEdit;
+
+// One label of the panel as it is drawn: its text broken into the lines that fit its box, in the
+// font that lets them fit.
+struct PanelText
+{
+    QRect box;
+    QFont font;
+    QStringList lines;
+    QColor colour;
+    Qt::Alignment alignment;
+};
 
 // The card detail panel: a picture of the printed card, drawn by us, with the rules text in a
 // scrollable box so that long texts stay readable.
@@ -30,5 +45,7 @@ protected:
 private:
     PanelVariant m_variant;
     CardFace m_face;
+    // Fitted once per card, not on every paint.
+    QList<PanelText> m_texts;
     QPlainTextEdit* Ltext;
 };

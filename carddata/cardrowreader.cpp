@@ -24,6 +24,20 @@ CardRowReader::CardRowReader(const QSqlRecord& record)
         m_flagColumns[i] = record.indexOf(cardFlagColumn(CardFlag(i)));
 }
 
+QStringList CardRowReader::missingColumns() const
+{
+    QStringList missing;
+    for (int i = 0; i < ColumnCount; ++i) {
+        if (m_columns[i] < 0)
+            missing.append(QLatin1String(columnNames[i]));
+    }
+    for (int i = 0; i < cardFlagCount; ++i) {
+        if (m_flagColumns[i] < 0)
+            missing.append(cardFlagColumn(CardFlag(i)));
+    }
+    return missing;
+}
+
 Card CardRowReader::read(const QSqlQuery& query) const
 {
     const auto text = [&](Column column) {

@@ -2,6 +2,8 @@
 
 #include "card.h"
 
+#include <QStringList>
+
 #include <array>
 
 class QSqlQuery;
@@ -14,6 +16,8 @@ class CardRowReader
 public:
     explicit CardRowReader(const QSqlRecord& record);
     Card read(const QSqlQuery& query) const;
+    // The columns a card is read from that the query's rows lack, in the card table's order.
+    QStringList missingColumns() const;
 
 private:
     enum Column {

@@ -10,7 +10,6 @@
 #include "decktexts.h"
 #include "frmdeck.h"
 #include "frmtext.h"
-#include "jetsql.h"
 #include "prompter.h"
 
 #include <QAction>
@@ -20,8 +19,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QToolBar>
 
 namespace {
@@ -30,22 +27,6 @@ namespace {
 constexpr Qt::WindowFlags deckWindowFlags =
     Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
     Qt::WindowCloseButtonHint;
-
-// The ids of a card query's rows, in its order. The browser needs nothing else of a row: every
-// card was read whole when the database opened, and reading the rows whole again would double
-// the time to start.
-QList<qint16> queryIds(const CardDatabase& cards, const QString& jetSql)
-{
-    QList<qint16> ids;
-    QSqlQuery query(cards.connection());
-    query.setForwardOnly(true);
-    if (!query.exec(jetToSqlite(jetSql)))
-        return ids;
-    const int idColumn = query.record().indexOf(QStringLiteral("id"));
-    while (query.next())
-        ids.append(qint16(query.value(idColumn).toInt()));
-    return ids;
-}
 
 } // namespace
 
@@ -171,7 +152,9 @@ void MDIMain::createActions()
 
 void MDIMain::fillBrowser()
 {
-    m_browserIds = queryIds(m_cards, QString::fromLatin1(browserQuery));
+    // The browser needs nothing else of a row: every card was read whole when the database
+    // opened.
+    m_browserIds = m_cards.queryIds(QString::fromLatin1(browserQuery));
     QStringList lines;
     lines.reserve(m_browserIds.size());
     for (qint16 id : std::as_const(m_browserIds)) {

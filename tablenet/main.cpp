@@ -132,7 +132,8 @@ int main(int argc, char* argv[])
 
     CardDatabase cards;
     QString error;
-    if (!cards.open(QString::fromLatin1(CardDatabase::fileName), &error)) {
+    if (!cards.open(QString::fromLatin1(CardDatabase::fileName), &error,
+                    CardDatabase::Reading::OnDemand)) {
         QTextStream(stderr) << "tablenet: " << error << "\n";
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Valdrake"), error);
         box.setTextFormat(Qt::PlainText);

@@ -4,9 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+using Reading = CardDatabase::Reading;
+Q_DECLARE_METATYPE(CardDatabase::Reading)
 
 namespace {
 
@@ -30,6 +35,63 @@ QStringList names(const QList<Card>& cards)
     for (const Card& card : cards)
         result.append(card.name);
     return result;
+}
+
+QList<qint16> ids(const QList<Card>& cards)
+{
+    QList<qint16> result;
+    for (const Card& card : cards)
+        result.append(card.id);
+    return result;
+}
+
+// Every field of a card in one text, so that two readings of a card compare at a glance.
+QString described(const Card& card)
+{
+    return QStringList{QString::number(card.id),
+                       card.name,
+                       card.expansion,
+                       card.rarity,
+                       card.artist,
+                       card.mainType,
+                       card.subType,
+                       card.littleTextIsNull ? QStringLiteral("<null>") : card.littleText,
+                       card.cardText,
+                       QString::number(card.cost),
+                       QString::number(card.costA),
+                       QString::number(card.costM),
+                       QString::number(card.costL),
+                       QString::number(card.costP),
+                       QString::number(card.costT),
+                       card.resourceType,
+                       card.speed,
+                       QString::number(card.mass),
+                       QString::number(card.armor),
+                       QString::number(card.structure),
+                       QString::number(card.attack),
+                       QString::number(card.flags, 16)}
+        .join(QLatin1Char('|'));
+}
+
+// Runs SQLite statements on a card database file through a connection of its own, which may
+// write; the database under test never does.
+bool alter(const QString& path, const QStringList& statements, QString* error)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fixture");
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements) {
+            if (ok && !query.exec(statement)) {
+                *error = query.lastError().text() + " in: " + statement;
+                ok = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    return ok;
 }
 
 } // namespace
@@ -98,13 +160,24 @@ private slots:
         QCOMPARE(jetToSqlite(jet), sqlite);
     }
 
+    void readsEveryCardAndLooksUpById_data()
+    {
+        QTest::addColumn<Reading>("reading");
+        QTest::addColumn<int>("cardsReadAtOpen");
+        QTest::newRow("all cards") << Reading::AllCards << 3;
+        QTest::newRow("on demand") << Reading::OnDemand << 0;
+    }
+
     void readsEveryCardAndLooksUpById()
     {
+        QFETCH(Reading, reading);
+        QFETCH(int, cardsReadAtOpen);
         CardDatabase db;
         QString error;
-        QVERIFY2(db.open(m_path, &error), qPrintable(error));
-        QCOMPARE(db.cards().size(), 3);
-        QCOMPARE(db.cards().first().id, qint16(-12));
+        QVERIFY2(db.open(m_path, &error, reading), qPrintable(error));
+        QCOMPARE(db.cards().size(), cardsReadAtOpen);
+        if (reading == Reading::AllCards)
+            QCOMPARE(db.cards().first().id, qint16(-12));
 
         const Card* wolf = db.card(7);
         QVERIFY(wolf);
@@ -124,6 +197,133 @@ private slots:
         QCOMPARE(quote->armor, -1);
         QVERIFY(db.card(240)->has(CardFlag::BeginInPlay));
         QVERIFY(!db.card(8));
+        QCOMPARE(db.card(7), wolf);
+        QVERIFY(!db.card(8));
+    }
+
+    void looksUpOnDemandWhatTheFullReadHolds()
+    {
+        const QString sample = QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb");
+        CardDatabase full;
+        CardDatabase onDemand;
+        QString error;
+        QVERIFY2(full.open(sample, &error), qPrintable(error));
+        QVERIFY2(onDemand.open(sample, &error, Reading::OnDemand), qPrintable(error));
+        QVERIFY(full.cards().size() > 100);
+
+        const qint16 firstId = full.cards().first().id;
+        const Card* first = onDemand.card(firstId);
+        QVERIFY(first);
+        const QString firstAsRead = described(*first);
+        for (const Card& card : full.cards()) {
+            const Card* looked = onDemand.card(card.id);
+            QVERIFY2(looked, qPrintable(QString::number(card.id)));
+            QCOMPARE(described(*looked), described(card));
+        }
+        // Many cards were added since: the first one has not moved, nor changed.
+        QCOMPARE(onDemand.card(firstId), first);
+        QCOMPARE(described(*first), firstAsRead);
+        QVERIFY(onDemand.cards().isEmpty());
+    }
+
+    // The card table never changes while a program runs, so what the database answered once
+    // about an id it answers again without reading the file. A second connection changing the
+    // file shows which ids were read again.
+    void remembersEveryIdItWasAskedFor()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ironvale.mdb");
+        QVERIFY(QFile::copy(m_path, path));
+        CardDatabase full;
+        CardDatabase onDemand;
+        QString error;
+        QVERIFY2(full.open(path, &error), qPrintable(error));
+        QVERIFY2(onDemand.open(path, &error, Reading::OnDemand), qPrintable(error));
+        const Card* wolf = onDemand.card(7);
+        QVERIFY(wolf);
+        for (int id = 1000; id < 3000; ++id)
+            QVERIFY(!onDemand.card(qint16(id)));
+
+        QVERIFY2(alter(path,
+                       {"create temp table copied as select * from ironvale2 where id = 7",
+                        "update copied set id = 1000", "insert into ironvale2 select * from copied",
+                        "update copied set id = 5000", "insert into ironvale2 select * from copied",
+                        "update ironvale2 set [Card Name] = 'Renamed' where id = 7"},
+                       &error),
+                 qPrintable(error));
+
+        QCOMPARE(onDemand.card(7), wolf);
+        QCOMPARE(wolf->name, QStringLiteral("Wolf"));
+        QVERIFY(!onDemand.card(1000));
+        QVERIFY(onDemand.card(5000));
+        QCOMPARE(onDemand.card(5000)->name, QStringLiteral("Wolf"));
+        QVERIFY(!full.card(5000));
+    }
+
+    void refusesACardTableWithoutAColumnItReads_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("reason");
+        const QString table = QStringLiteral("the card table \"ironvale2\" lacks the ");
+        const auto drop = [](const QString& column) {
+            return QStringLiteral("alter table ironvale2 drop column [%1]").arg(column);
+        };
+        for (const char* column : {"Card Name", "MainType", "banned", "Unit", "Unique",
+                                   "Jade Falcon", "Ras", "littletext", "Attack"}) {
+            QTest::addRow("without %s", column)
+                << QStringList{drop(column)}
+                << table + QStringLiteral("column \"%1\".").arg(column);
+        }
+        QTest::newRow("without id")
+            << QStringList{"drop index Id", drop("id")} << table + "column \"id\".";
+        QTest::newRow("without three, named in the table's order")
+            << QStringList{drop("Wolf"), drop("Card Name"), drop("banned")}
+            << table + "columns \"Card Name\", \"banned\" and \"Wolf\".";
+        QTest::newRow("without the card table")
+            << QStringList{"drop table ironvale2"} << "no such table: ironvale2";
+    }
+
+    void refusesACardTableWithoutAColumnItReads()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ironvale.mdb");
+        QVERIFY(QFile::copy(m_path, path));
+        QString error;
+        QVERIFY2(alter(path, statements, &error), qPrintable(error));
+
+        const QString opening = QStringLiteral("The card database \"ironvale.mdb\" in the folder "
+                                               "\"%1\" cannot be opened: ")
+                                    .arg(QDir::toNativeSeparators(dir.path()));
+        for (const Reading reading : {Reading::AllCards, Reading::OnDemand}) {
+            CardDatabase db;
+            QVERIFY(!db.open(path, &error, reading));
+            QVERIFY(!db.isOpen());
+            QVERIFY2(error.startsWith(opening + reason), qPrintable(error));
+            QVERIFY(!db.card(7));
+        }
+    }
+
+    void matchesColumnNamesWhateverTheirCase()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ironvale.mdb");
+        QVERIFY(QFile::copy(m_path, path));
+        QString error;
+        QVERIFY2(alter(path,
+                       {"alter table ironvale2 rename column [Card Name] to [x]",
+                        "alter table ironvale2 rename column [x] to [CARD NAME]",
+                        "alter table ironvale2 rename column [banned] to [x]",
+                        "alter table ironvale2 rename column [x] to [Banned]"},
+                       &error),
+                 qPrintable(error));
+        for (const Reading reading : {Reading::AllCards, Reading::OnDemand}) {
+            CardDatabase db;
+            QVERIFY2(db.open(path, &error, reading), qPrintable(error));
+            QVERIFY(db.card(7));
+            QCOMPARE(db.card(7)->name, QStringLiteral("Wolf"));
+        }
     }
 
     void runsTheProgramsQueries_data()
@@ -154,8 +354,32 @@ private slots:
         CardDatabase db;
         QString error;
         QVERIFY(db.open(m_path, &error));
-        QCOMPARE(names(db.queryCards(jet, &error)), expected);
+        const QList<Card> rows = db.queryCards(jet, &error);
+        QCOMPARE(names(rows), expected);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(db.queryIds(jet, &error), ids(rows));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void saysWhyAQueryGivesNoIds_data()
+    {
+        QTest::addColumn<QString>("jet");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no id column") << "select [Card Name] from ironvale2"
+                                      << "the query gives no column \"id\".";
+        QTest::newRow("no such table") << "select id from ironvale3"
+                                       << "no such table: ironvale3";
+    }
+
+    void saysWhyAQueryGivesNoIds()
+    {
+        QFETCH(QString, jet);
+        QFETCH(QString, reason);
+        CardDatabase db;
+        QString error;
+        QVERIFY(db.open(m_path, &error));
+        QVERIFY(db.queryIds(jet, &error).isEmpty());
+        QVERIFY2(error.startsWith(reason), qPrintable(error));
     }
 
     void readsTheLookupTables()
@@ -203,12 +427,13 @@ private slots:
             QFile file(m_path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
-        {
+        for (const Reading reading : {Reading::AllCards, Reading::OnDemand}) {
             CardDatabase db;
             QString error;
-            QVERIFY(db.open(m_path, &error));
-            QSqlQuery query(db.connection());
-            QVERIFY(!query.exec("delete from ironvale2"));
+            QVERIFY(db.open(m_path, &error, reading));
+            QVERIFY(db.card(7));
+            QVERIFY(db.queryCards("delete from ironvale2", &error).isEmpty());
+            QVERIFY2(error.contains("readonly"), qPrintable(error));
         }
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,10 @@
+#include "carddatabase.h"
 #include "carddetailpanel.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +71,144 @@ const std::initializer_list<CardFlag> everyAffiliation = {
     CardFlag::Mercenary,
 };
 
+// Keeps every piece of text a widget paints, with the font and the place it is painted at, so a
+// test can see what a person would read on the panel.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Piece
+    {
+        QString text;
+        QFont font;
+        QRectF place;
+    };
+
+    explicit TextRecorder(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Piece>& pieces() const { return m_engine.pieces; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& baseline, const QTextItem& item) override
+        {
+            const QFontMetricsF metrics(item.font());
+            const QRectF place(baseline.x(), baseline.y() - metrics.ascent(),
+                               metrics.horizontalAdvance(item.text()), metrics.height());
+            pieces.append({item.text(), item.font(), m_transform.mapRect(place)});
+        }
+        Type type() const override { return User; }
+
+        QList<Piece> pieces;
+
+    private:
+        QTransform m_transform;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// The boxes of the panel's labels in twips, as the printed card is laid out; the deck builder's
+// differ in a few places.
+struct LabelBox
+{
+    const char* name;
+    QString CardFace::*text;
+    QRect table;
+    QRect deck;
+};
+
+const LabelBox labelBoxes[] = {
+    {"name", &CardFace::name, {75, 90, 3150, 255}, {60, 75, 3150, 255}},
+    {"mass", &CardFace::massLine, {75, 1755, 1065, 180}, {90, 1740, 1065, 180}},
+    {"weapons", &CardFace::weapons, {105, 2010, 1020, 645}, {120, 2085, 1020, 525}},
+    {"expansion", &CardFace::expansion, {1305, 720, 1800, 270}, {1305, 720, 1800, 270}},
+    {"rarity", &CardFace::rarity, {1305, 1095, 1800, 270}, {1305, 1095, 1800, 270}},
+    {"artist", &CardFace::artist, {1305, 1470, 1800, 270}, {1305, 1470, 1800, 930}},
+    {"type line", &CardFace::typeLine, {0, 2745, 3255, 240}, {0, 2745, 3255, 240}},
+};
+
+QRectF inPixels(const QRect& twips)
+{
+    return {twips.x() / 15.0, twips.y() / 15.0, twips.width() / 15.0, twips.height() / 15.0};
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Where a label's text is painted cut, out of its box, smaller than `smallestReadable` pixels or
+// not at all, says what and where; empty when every label is painted whole inside its box.
+QString labelProblems(CardDetailPanel& panel, PanelVariant variant, int smallestReadable)
+{
+    TextRecorder recorder(panel.size());
+    panel.render(&recorder);
+    QStringList problems;
+    for (const LabelBox& label : labelBoxes) {
+        const QString expected = panel.face().*label.text;
+        const QRectF box = inPixels(variant == PanelVariant::Table ? label.table : label.deck);
+        // Half a pixel of slack for the rounding of the boxes to whole pixels.
+        const QRectF allowed = box.adjusted(-0.5, -0.5, 0.5, 0.5);
+        QString painted;
+        for (const TextRecorder::Piece& piece : recorder.pieces()) {
+            if (!box.intersects(piece.place))
+                continue;
+            painted += piece.text;
+            if (piece.font.pixelSize() < smallestReadable) {
+                QDebug(&problems.emplace_back())
+                    << label.name << "piece" << piece.text << "is painted" << piece.font.pixelSize()
+                    << "pixels high";
+            }
+            if (!allowed.contains(piece.place)) {
+                QDebug(&problems.emplace_back()) << label.name << "piece" << piece.text << "at"
+                                                 << piece.place << "leaves its box" << box;
+            }
+        }
+        if (withoutBlanks(painted) != withoutBlanks(expected)) {
+            QDebug(&problems.emplace_back())
+                << label.name << "painted as" << painted << "instead of" << expected;
+        }
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TestSetupCard : public QObject
@@ -83,6 +225,8 @@ private slots:
     void massAndWeapons();
     void panel_data();
     void panel();
+    void labelsShowEveryWord_data();
+    void labelsShowEveryWord();
 };
 
 void TestSetupCard::typeLine_data()
@@ -286,6 +430,52 @@ void TestSetupCard::panel()
     const QImage picture = panel.grab().toImage();
     QCOMPARE(picture.size(), QSize(223, 331));
     QCOMPARE(QColor(picture.pixel(222, 330)), QColor(0, 64, 64));
+}
+
+void TestSetupCard::labelsShowEveryWord_data()
+{
+    QTest::addColumn<Card>("card");
+    QTest::addColumn<PanelVariant>("variant");
+    QTest::addColumn<int>("smallestReadable");
+
+    // Six points at the screen's 96 dots per inch: the sample cards must stay readable, not just
+    // be there.
+    const int readable = 8;
+    CardDatabase sample;
+    QString error;
+    QVERIFY2(sample.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
+             qPrintable(error));
+    for (const Card& card : sample.cards()) {
+        QTest::addRow("%s, table", qPrintable(card.name))
+            << card << PanelVariant::Table << readable;
+        QTest::addRow("%s, deck", qPrintable(card.name))
+            << card << PanelVariant::DeckBuilder << readable;
+    }
+
+    // Beyond the sample set, where the text may get small but must still be all there: the
+    // widest name a deck file holds, every affiliation at once, a long weapons line and artist.
+    Card extreme = makeCard("'Vude", everyAffiliation, QStringLiteral("Alliance"));
+    extreme.set(CardFlag::Unit);
+    extreme.name = QString(40, QLatin1Char('W'));
+    extreme.mass = 100;
+    extreme.littleTextIsNull = false;
+    extreme.littleText = QStringLiteral("2 Rail Cannons, 4 Medium Lasers, 2 Missile Racks (20), "
+                                        "Anti-Missile System, Link Computer, Flamer");
+    extreme.artist = QStringLiteral("Selma Drake-Orrin and the Cinderwatch Studio");
+    QTest::newRow("extreme, table") << extreme << PanelVariant::Table << 1;
+    QTest::newRow("extreme, deck") << extreme << PanelVariant::DeckBuilder << 1;
+}
+
+void TestSetupCard::labelsShowEveryWord()
+{
+    QFETCH(Card, card);
+    QFETCH(PanelVariant, variant);
+    QFETCH(int, smallestReadable);
+
+    CardDetailPanel panel(variant);
+    panel.setupcard(card);
+    const QString problems = labelProblems(panel, variant, smallestReadable);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QTEST_MAIN(TestSetupCard)
