@@ -260,9 +260,9 @@ void frmDeck::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         case Prompter::Answer::Yes:
-            // A cancelled file dialog still lets the window close; a failed write does not, so
-            // the changes are not lost behind a message.
-            if (msave_Click() == SaveOutcome::Failed) {
+            // The user wants the changes kept: unless they are written, the window stays, also
+            // when the file dialog or the question about overwriting was cancelled.
+            if (msave_Click() != SaveOutcome::Written) {
                 event->ignore();
                 return;
             }

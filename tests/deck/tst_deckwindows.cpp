@@ -589,6 +589,55 @@ private slots:
         QCOMPARE(onDisk.entries.size(), written ? 2 : 1);
     }
 
+    void cancelledSaveKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<bool>("programEnds");
+        QTest::addColumn<bool>("nameTaken");
+
+        QTest::newRow("file dialog cancelled on Close") << false << false;
+        QTest::newRow("file dialog cancelled at the end") << true << false;
+        QTest::newRow("Overwrite? answered No on Close") << false << true;
+        QTest::newRow("Overwrite? answered No at the end") << true << true;
+    }
+
+    // Yes to "Save this deck?" on a deck without a file, and then no file is chosen.
+    void cancelledSaveKeepsTheWindowOpen()
+    {
+        QFETCH(bool, programEnds);
+        QFETCH(bool, nameTaken);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        closeNextDialog();
+        frmDeck* deck = window.newDeck();
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
+        QVERIFY(deck->dropCards(data.get()));
+
+        const QString taken = writeDeck("taken.ZDK", {entry(plain(1), 4)});
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        prompter.yesNoCancelAnswers << Prompter::Answer::Yes;
+        if (nameTaken) {
+            prompter.saveFileAnswers << taken;
+            prompter.yesNoAnswers << false;
+        }
+        const bool closed = programEnds ? window.close() : deck->parentWidget()->close();
+
+        QVERIFY(!closed);
+        QCOMPARE(prompter.texts().first(), QStringLiteral("You've made changes. Save this deck?"));
+        QCOMPARE(prompter.texts().last(), nameTaken ? QStringLiteral("Overwrite?") : QString());
+        QCOMPARE(window.deckWindows(), QList<frmDeck*>{deck});
+        QVERIFY(window.isVisible());
+        QVERIFY(deck->document().changed);
+        QVERIFY(deck->document().path.isEmpty());
+        QCOMPARE(lines(deck->list()), QStringList{"1 - " + plain(0)->name});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void cancelStopsTheExitBeforeLaterWindowsAreAsked()
     {
         ScriptedPrompter prompter;
