@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -32,6 +33,11 @@ QString failure(const QString& path, const QString& problem)
 }
 
 } // namespace
+
+QString DeckFile::withExtension(const QString& path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ZDK") : path;
+}
 
 QByteArray DeckFile::encodeHeader(const DeckHeader& header)
 {

@@ -41,6 +41,10 @@ public:
     static constexpr int entrySize = 44;
     static constexpr int textSize = 40;
 
+    // The name a deck is saved under: `path` itself when its file name has an extension, else
+    // `path` with ".ZDK" added, so that the Open dialog lists the file.
+    static QString withExtension(const QString& path);
+
     static QByteArray encodeHeader(const DeckHeader& header);
     static QByteArray encodeEntry(const DeckEntry& entry);
     static DeckHeader decodeHeader(const QByteArray& bytes);

@@ -3,6 +3,7 @@
 #include "card.h"
 #include "carddatabase.h"
 #include "cardlist.h"
+#include "deckfile.h"
 #include "deckicons.h"
 #include "deckmime.h"
 #include "deckrules.h"
@@ -220,10 +221,11 @@ frmDeck::SaveOutcome frmDeck::msave_Click()
 
 frmDeck::SaveOutcome frmDeck::saveAs()
 {
-    const QString chosen =
+    const QString typed =
         m_prompter.askSaveFileName(QStringLiteral("Save Deck"), deckFileFilter(), m_deck.path);
-    if (chosen.isEmpty())
+    if (typed.isEmpty())
         return SaveOutcome::Cancelled;
+    const QString chosen = DeckFile::withExtension(typed);
     if (QFileInfo::exists(chosen)) {
         if (!m_prompter.askYesNo(deckBuilderCaption(), QStringLiteral("Overwrite?"),
                                  Prompter::Icon::Warning))

@@ -202,6 +202,29 @@ private slots:
         QCOMPARE(header.deckName, QStringLiteral("unchanged"));
     }
 
+    void savedNamesGetTheDeckExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "/decks/Wolves"
+                                      << "/decks/Wolves.ZDK";
+        QTest::newRow("a dot in the folder only") << "/decks/v1.2/Wolves"
+                                                  << "/decks/v1.2/Wolves.ZDK";
+        QTest::newRow("the deck extension") << "/decks/Wolves.ZDK"
+                                            << "/decks/Wolves.ZDK";
+        QTest::newRow("in lower case") << "/decks/Wolves.zdk"
+                                       << "/decks/Wolves.zdk";
+        QTest::newRow("another extension") << "/decks/Wolves.bak"
+                                           << "/decks/Wolves.bak";
+    }
+
+    void savedNamesGetTheDeckExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QCOMPARE(DeckFile::withExtension(typed), saved);
+    }
+
     void emptyDeckIsValidAndExtraBytesAreIgnored()
     {
         QTemporaryDir dir;

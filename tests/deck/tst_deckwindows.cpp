@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -517,6 +518,62 @@ private slots:
             QCOMPARE(deck->document().path, original);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);
+        }
+    }
+
+    void saveAsAddsTheDeckExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("asked");
+
+        QTest::newRow("no extension") << "Wolves" << QString() << "Wolves.ZDK" << false;
+        QTest::newRow("the final name exists") << "Taken"
+                                               << "Taken.ZDK"
+                                               << "Taken.ZDK" << true;
+        QTest::newRow("only the typed name exists") << "Bare"
+                                                    << "Bare"
+                                                    << "Bare.ZDK" << false;
+        QTest::newRow("another extension") << "Wolves.bak" << QString() << "Wolves.bak" << false;
+    }
+
+    void saveAsAddsTheDeckExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QString, saved);
+        QFETCH(bool, asked);
+
+        QTemporaryDir dir;
+        const QByteArray other("not a deck of this deck window");
+        if (!existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(other);
+        }
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, writeDeck("named.ZDK", {entry(plain(0), 2)}));
+        QVERIFY(deck);
+        prompter.saveFileAnswers << dir.filePath(typed);
+        prompter.yesNoAnswers << true;
+        QCOMPARE(deck->saveAs(), frmDeck::SaveOutcome::Written);
+
+        QCOMPARE(prompter.texts().contains(QStringLiteral("Overwrite?")), asked);
+        QCOMPARE(deck->document().path, dir.filePath(saved));
+        Deck written;
+        QString error;
+        QVERIFY2(DeckFile::read(dir.filePath(saved), &written, &error), qPrintable(error));
+        QCOMPARE(written.entries.size(), 1);
+        QCOMPARE(written.entries[0].id, plain(0)->id);
+        // The Open dialog lists what was written.
+        const QStringList listed = QDir(dir.path()).entryList({"*.ZDK"}, QDir::Files);
+        QCOMPARE(listed.contains(saved), saved.endsWith(".ZDK"));
+        if (existing != saved && !existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), other);
         }
     }
 
