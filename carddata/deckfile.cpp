@@ -136,8 +136,6 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
     Deck result;
     result.header = header;
     result.entries.reserve(header.entryCount);
-    // A game deals every copy into one pile whose size is a 16-bit number.
-    constexpr int maxCopies = 32767;
     int copies = 0;
     for (int i = 0; i < header.entryCount; ++i) {
         const DeckEntry entry = decodeEntry(bytes.mid(headerSize + i * entrySize, entrySize));
@@ -149,8 +147,8 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
             return false;
         }
         copies += entry.count;
-        if (copies > maxCopies) {
-            *error = failure(path, QStringLiteral("it holds more than %1 cards.").arg(maxCopies));
+        if (copies > maxCards) {
+            *error = failure(path, QStringLiteral("it holds more than %1 cards.").arg(maxCards));
             return false;
         }
         result.entries.append(entry);

@@ -40,6 +40,10 @@ public:
     static constexpr int headerSize = 92;
     static constexpr int entrySize = 44;
     static constexpr int textSize = 40;
+    // Counts are 16-bit numbers, and a game deals every copy of a deck into one pile whose size
+    // is one too: a file that lists more entries or holds more copies is refused.
+    static constexpr int maxEntries = 32767;
+    static constexpr int maxCards = 32767;
 
     // The name a deck is saved under: `path` itself when its file name has an extension, else
     // `path` with ".ZDK" added, so that the Open dialog lists the file.

@@ -149,6 +149,11 @@ bool frmDeck::dropCards(const QMimeData* data)
 
 void frmDeck::addCard(qint16 id, const QString& name)
 {
+    // Checked before the rules, which might ask about a card that cannot go in anyway.
+    if (!m_deck.hasRoomForCopy(id)) {
+        m_prompter.message(deckBuilderCaption(), deckFullText(), Prompter::Icon::Warning);
+        return;
+    }
     const RuleVerdict verdict = allowcard(m_deck.header, m_deck.entries, id,
                                           [this](qint16 cardId) { return m_cards.card(cardId); });
     switch (verdict.kind) {

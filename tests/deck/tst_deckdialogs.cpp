@@ -1,5 +1,6 @@
 #include "card.h"
 #include "deckfile.h"
+#include "decktexts.h"
 #include "frmnum.h"
 #include "frmprop.h"
 #include "houses.h"
@@ -449,6 +450,40 @@ private slots:
         }
         clickDone(dialog);
         QCOMPARE(dialog.quantity(), value);
+    }
+
+    // An entry of one copy in a deck of 32760 without a duplicate limit, with room for more.
+    void doneKeepsTheDeckWithinWhatAFileHolds()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 1, 32760, false, limits(0, 1, 32767), prompter);
+        dialog.show();
+        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        Tquan->selectAll();
+        QTest::keyClicks(Tquan, "9");
+        clickDone(dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake"));
+        QCOMPARE(prompter.shown[0].text, deckFullText());
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+
+        Tquan->selectAll();
+        QTest::keyClicks(Tquan, "8");
+        clickDone(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.quantity(), 8);
+    }
+
+    // A Box card makes room for one copy more than the size limit, but not past the file.
+    void barKeepsTheDeckWithinWhatAFileHolds()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 1, 32767, true, limits(0, 1, 32767), prompter);
+        press(quantityBar(dialog), Press::UpArrow);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("1"));
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("This action will exceed your deck size limit!")});
     }
 
     void eachCopyGivenBackIsAnnounced()

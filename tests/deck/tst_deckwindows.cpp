@@ -364,6 +364,59 @@ private slots:
         QVERIFY(!deck->document().changed);
     }
 
+    void dropKeepsTheDeckWithinWhatAFileHolds_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<bool>("added");
+
+        // A deck without a duplicate limit: a card of the deck or another, by its index in
+        // m_plain; -1 is a banned card.
+        QTest::newRow("a copy more in a deck of 32767") << 32767 << 0 << false;
+        QTest::newRow("a new card in a deck of 32767") << 32767 << 1 << false;
+        QTest::newRow("no question about a banned card that cannot go in") << 32767 << -1 << false;
+        QTest::newRow("a new card in a deck of 32766") << 32766 << 1 << true;
+    }
+
+    // Whatever goes in, the saved deck opens again.
+    void dropKeepsTheDeckWithinWhatAFileHolds()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, dropped);
+        QFETCH(bool, added);
+
+        DeckHeader noLimit;
+        noLimit.maxCopies = 0;
+        const QString path = writeDeck("full.ZDK", {entry(plain(0), qint16(copies))}, noLimit);
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, path);
+        QVERIFY(deck);
+        const Card* card = dropped < 0 ? m_banned : plain(dropped);
+        prompter.yesNoAnswers << true;
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({card->id}));
+        QVERIFY(dragOnto(deck, data.get()));
+
+        QStringList expected{QString::number(copies) + " - " + plain(0)->name};
+        if (added) {
+            expected.append("1 - " + card->name);
+            QVERIFY(prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+            QCOMPARE(prompter.shown[0].text, deckFullText());
+            QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        }
+        QCOMPARE(lines(deck->list()), expected);
+        QCOMPARE(deck->document().changed, added);
+
+        prompter.shown.clear();
+        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
+        frmDeck* reopened = openDeck(window, prompter, path);
+        QVERIFY(reopened);
+        QCOMPARE(lines(reopened->list()), expected);
+    }
+
     void ruleVerdictsInADrop_data()
     {
         QTest::addColumn<bool>("bannedAnswer");
