@@ -21,9 +21,24 @@ qint16 numberAt(const QByteArray& bytes, int offset)
     return qFromLittleEndian<qint16>(bytes.constData() + offset);
 }
 
+// Some writers pad text with NUL bytes where this one pads with spaces. NULs at either end of
+// a field, alone or among the blanks, are padding and read as spaces, so that a name is trimmed
+// alike wherever it is shown; a NUL between other characters is left as it is.
 QString textAt(const QByteArray& bytes, int offset)
 {
-    return AnsiText::decode(bytes.mid(offset, DeckFile::textSize));
+    QString text = AnsiText::decode(bytes.mid(offset, DeckFile::textSize));
+    const auto isPadding = [](QChar c) { return c.isNull() || c.isSpace(); };
+    qsizetype first = 0;
+    while (first < text.size() && isPadding(text[first]))
+        ++first;
+    qsizetype end = text.size();
+    while (end > first && isPadding(text[end - 1]))
+        --end;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((i < first || i >= end) && text[i].isNull())
+            text[i] = u' ';
+    }
+    return text;
 }
 
 QString failure(const QString& path, const QString& problem)

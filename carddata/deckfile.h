@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // The 92-byte record at the start of a deck file. Text fields hold 40 characters, padding
-// included, exactly as stored.
+// included, as stored; NUL padding is read as spaces.
 struct DeckHeader
 {
     QString deckName = QStringLiteral("Untitled");

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -825,6 +826,34 @@ private slots:
         QVERIFY2(prompter.shown[1].text.contains("card ids " + QString::number(unknown) + "."),
                  qPrintable(prompter.shown[1].text));
         QVERIFY(!deck->document().changed);
+    }
+
+    // Written by another program, which pads names with NULs.
+    void nulPaddedNamesShowTrimmed()
+    {
+        const auto field = [](const QString& text) {
+            const QByteArray bytes = text.toLatin1();
+            return bytes + QByteArray(40 - bytes.size(), '\0');
+        };
+        const QString path = m_dir.filePath("nul.ZDK");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(field("Iron Wolves") + field("Ann") +
+                   QByteArray::fromHex("3C000000FFFF060001000100"));
+        QByteArray entry(4, '\0');
+        qToLittleEndian<qint16>(plain(0)->id, entry.data());
+        qToLittleEndian<qint16>(2, entry.data() + 2);
+        file.write(entry + field(plain(0)->name));
+        file.close();
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        frmDeck* deck = openDeck(window, prompter, path);
+        QVERIFY(deck);
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
+        QCOMPARE(deck->parentWidget()->windowTitle(), QStringLiteral("Iron Wolves"));
+        QCOMPARE(lines(deck->list()), QStringList{"2 - " + plain(0)->name});
     }
 
     void cancelledOpenChangesNothing()
