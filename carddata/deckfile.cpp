@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -20,9 +21,24 @@ qint16 numberAt(const QByteArray& bytes, int offset)
     return qFromLittleEndian<qint16>(bytes.constData() + offset);
 }
 
+// Some writers pad text with NUL bytes where this one pads with spaces. NULs at either end of
+// a field, alone or among the blanks, are padding and read as spaces, so that a name is trimmed
+// alike wherever it is shown; a NUL between other characters is left as it is.
 QString textAt(const QByteArray& bytes, int offset)
 {
-    return AnsiText::decode(bytes.mid(offset, DeckFile::textSize));
+    QString text = AnsiText::decode(bytes.mid(offset, DeckFile::textSize));
+    const auto isPadding = [](QChar c) { return c.isNull() || c.isSpace(); };
+    qsizetype first = 0;
+    while (first < text.size() && isPadding(text[first]))
+        ++first;
+    qsizetype end = text.size();
+    while (end > first && isPadding(text[end - 1]))
+        --end;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((i < first || i >= end) && text[i].isNull())
+            text[i] = u' ';
+    }
+    return text;
 }
 
 QString failure(const QString& path, const QString& problem)
@@ -32,6 +48,11 @@ QString failure(const QString& path, const QString& problem)
 }
 
 } // namespace
+
+QString DeckFile::withExtension(const QString& path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ZDK") : path;
+}
 
 QByteArray DeckFile::encodeHeader(const DeckHeader& header)
 {
@@ -130,8 +151,6 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
     Deck result;
     result.header = header;
     result.entries.reserve(header.entryCount);
-    // A game deals every copy into one pile whose size is a 16-bit number.
-    constexpr int maxCopies = 32767;
     int copies = 0;
     for (int i = 0; i < header.entryCount; ++i) {
         const DeckEntry entry = decodeEntry(bytes.mid(headerSize + i * entrySize, entrySize));
@@ -143,8 +162,8 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
             return false;
         }
         copies += entry.count;
-        if (copies > maxCopies) {
-            *error = failure(path, QStringLiteral("it holds more than %1 cards.").arg(maxCopies));
+        if (copies > maxCards) {
+            *error = failure(path, QStringLiteral("it holds more than %1 cards.").arg(maxCards));
             return false;
         }
         result.entries.append(entry);

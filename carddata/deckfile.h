@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // The 92-byte record at the start of a deck file. Text fields hold 40 characters, padding
-// included, exactly as stored.
+// included, as stored; NUL padding is read as spaces.
 struct DeckHeader
 {
     QString deckName = QStringLiteral("Untitled");
@@ -40,6 +40,14 @@ public:
     static constexpr int headerSize = 92;
     static constexpr int entrySize = 44;
     static constexpr int textSize = 40;
+    // Counts are 16-bit numbers, and a game deals every copy of a deck into one pile whose size
+    // is one too: a file that lists more entries or holds more copies is refused.
+    static constexpr int maxEntries = 32767;
+    static constexpr int maxCards = 32767;
+
+    // The name a deck is saved under: `path` itself when its file name has an extension, else
+    // `path` with ".ZDK" added, so that the Open dialog lists the file.
+    static QString withExtension(const QString& path);
 
     static QByteArray encodeHeader(const DeckHeader& header);
     static QByteArray encodeEntry(const DeckEntry& entry);

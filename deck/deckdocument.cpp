@@ -36,8 +36,16 @@ int DeckDocument::indexOf(qint16 id) const
     return -1;
 }
 
-void DeckDocument::addCopy(qint16 id, const QString& name)
+bool DeckDocument::hasRoomForCopy(qint16 id) const
 {
+    return totalCount() < DeckFile::maxCards &&
+           (indexOf(id) >= 0 || entries.size() < DeckFile::maxEntries);
+}
+
+bool DeckDocument::addCopy(qint16 id, const QString& name)
+{
+    if (!hasRoomForCopy(id))
+        return false;
     const int row = indexOf(id);
     if (row >= 0)
         ++entries[row].count;
@@ -45,6 +53,7 @@ void DeckDocument::addCopy(qint16 id, const QString& name)
         entries.append(DeckEntry{id, 1, AnsiText::fitted(name, DeckFile::textSize)});
     header.entryCount = qint16(entries.size());
     changed = true;
+    return true;
 }
 
 void DeckDocument::removeRows(const QList<int>& rows)

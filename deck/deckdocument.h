@@ -24,9 +24,13 @@ public:
     // Index of the entry with this id, or -1.
     int indexOf(qint16 id) const;
 
+    // Whether one more copy of the card keeps the deck within what a deck file holds, so that
+    // the saved deck opens again.
+    bool hasRoomForCopy(qint16 id) const;
     // One more copy of a card that passed the rules: a further copy of an existing entry, or a
-    // new entry with count 1 and this name. Marks the deck changed.
-    void addCopy(qint16 id, const QString& name);
+    // new entry with count 1 and this name. Marks the deck changed. False, and nothing changes,
+    // when the deck has no room for it.
+    bool addCopy(qint16 id, const QString& name);
     // Drops the entries at these list rows, keeping the others in order. Marks it changed.
     void removeRows(const QList<int>& rows);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deckfile.h"
+
 #include <QString>
 
 // The main window's caption. Most message boxes of the deck builder carry it as their title, so
@@ -7,6 +9,13 @@
 inline QString deckBuilderCaption()
 {
     return QStringLiteral("Valdrake, Ironvale:TCG Deck Builder");
+}
+
+// Why a deck takes no more cards once it holds as many as a deck file can.
+inline QString deckFullText()
+{
+    return QStringLiteral("A deck file holds at most %1 cards; this deck has no room for more.")
+        .arg(DeckFile::maxCards);
 }
 
 // What the file dialogs for deck files list.

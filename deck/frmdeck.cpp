@@ -3,6 +3,7 @@
 #include "card.h"
 #include "carddatabase.h"
 #include "cardlist.h"
+#include "deckfile.h"
 #include "deckicons.h"
 #include "deckmime.h"
 #include "deckrules.h"
@@ -148,6 +149,11 @@ bool frmDeck::dropCards(const QMimeData* data)
 
 void frmDeck::addCard(qint16 id, const QString& name)
 {
+    // Checked before the rules, which might ask about a card that cannot go in anyway.
+    if (!m_deck.hasRoomForCopy(id)) {
+        m_prompter.message(deckBuilderCaption(), deckFullText(), Prompter::Icon::Warning);
+        return;
+    }
     const RuleVerdict verdict = allowcard(m_deck.header, m_deck.entries, id,
                                           [this](qint16 cardId) { return m_cards.card(cardId); });
     switch (verdict.kind) {
@@ -220,10 +226,11 @@ frmDeck::SaveOutcome frmDeck::msave_Click()
 
 frmDeck::SaveOutcome frmDeck::saveAs()
 {
-    const QString chosen =
+    const QString typed =
         m_prompter.askSaveFileName(QStringLiteral("Save Deck"), deckFileFilter(), m_deck.path);
-    if (chosen.isEmpty())
+    if (typed.isEmpty())
         return SaveOutcome::Cancelled;
+    const QString chosen = DeckFile::withExtension(typed);
     if (QFileInfo::exists(chosen)) {
         if (!m_prompter.askYesNo(deckBuilderCaption(), QStringLiteral("Overwrite?"),
                                  Prompter::Icon::Warning))
@@ -260,9 +267,9 @@ void frmDeck::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         case Prompter::Answer::Yes:
-            // A cancelled file dialog still lets the window close; a failed write does not, so
-            // the changes are not lost behind a message.
-            if (msave_Click() == SaveOutcome::Failed) {
+            // The user wants the changes kept: unless they are written, the window stays, also
+            // when the file dialog or the question about overwriting was cancelled.
+            if (msave_Click() != SaveOutcome::Written) {
                 event->ignore();
                 return;
             }

@@ -31,8 +31,6 @@ frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
     Label1->setObjectName(QStringLiteral("Label1"));
     Tquan->setObjectName(QStringLiteral("Tquan"));
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    // More copies upwards: the up arrow raises the count, as a player expects.
-    VScroll1->setInvertedAppearance(true);
 
     // The card name comes from the database: never read as markup.
     Label1->setTextFormat(Qt::PlainText);
@@ -51,6 +49,9 @@ frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
     prompt->setTextFormat(Qt::PlainText);
     Tquan->setAlignment(Qt::AlignCenter);
     Tquan->setFixedWidth(Tquan->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    // A bar's value grows downwards, and an inverted appearance flips only the drawing, not the
+    // arrows. The bar's value is therefore the distance from the bound: the top stands for the
+    // bound and the bottom for 0, so the up arrow adds a copy, as a player expects.
     VScroll1->setRange(0, m_rules.bound());
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
@@ -84,15 +85,13 @@ frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
     // A name of forty wide characters needs more than the usual width.
     setFixedSize(std::max(312, layout->sizeHint().width()), layout->sizeHint().height());
 
+    setBarCount(m_rules.startValue());
     connect(Tquan, &QLineEdit::textChanged, this, &frmNum::Tquan_Change);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmNum::VScroll1_Change);
     connect(done, &QPushButton::clicked, this, &frmNum::Done_Click);
-
     // The start value is checked against the size limit like any other, so a deck that is
-    // already too large is brought down as the dialog opens.
-    const int start = m_rules.startValue();
-    Tquan->setText(QString::number(start));
-    VScroll1->setValue(start);
+    // already too large is brought down as the dialog opens, whether or not the bar moved.
+    VScroll1_Change(VScroll1->value());
 }
 
 int frmNum::quantity() const
@@ -107,8 +106,14 @@ void frmNum::showEvent(QShowEvent* event)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmNum::VScroll1_Change(int value)
+void frmNum::setBarCount(int count)
 {
+    VScroll1->setValue(m_rules.bound() - count);
+}
+
+void frmNum::VScroll1_Change(int position)
+{
+    const int value = m_rules.bound() - position;
     Tquan->setText(QString::number(value));
     // Each copy given back is announced, as if the user had stepped down once per message;
     // at 0 there is nothing left to give back, so the stepping and the messages end there.
@@ -118,7 +123,7 @@ void frmNum::VScroll1_Change(int value)
                            QStringLiteral("This action will exceed your deck size limit!"),
                            Prompter::Icon::Warning);
     if (fitting != value)
-        VScroll1->setValue(fitting);
+        setBarCount(fitting);
 }
 
 void frmNum::Tquan_Change(const QString& text)

@@ -28,7 +28,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void VScroll1_Change(int value);
+    void setBarCount(int count);
+    void VScroll1_Change(int position);
     void Tquan_Change(const QString& text);
     void Done_Click();
 

@@ -1,6 +1,7 @@
 #include "quantityrules.h"
 
 #include "card.h"
+#include "decktexts.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,7 @@
 QuantityRules::QuantityRules(const Card& card, int current, int deckTotal, bool hasBox,
                              const DeckHeader& header)
     : m_current(current), m_bound(boundFor(card, header)), m_othersTotal(deckTotal - current),
-      m_sizeLimit(header.maxSize + (hasBox ? 1 : 0))
+      m_sizeLimit(std::min(header.maxSize + (hasBox ? 1 : 0), DeckFile::maxCards))
 {
 }
 
@@ -58,6 +59,10 @@ std::optional<int> QuantityRules::acceptedQuantity(const QString& text, QString*
     const std::optional<int> number = wholeNumber(text);
     if (!number || *number < 0 || *number > m_bound) {
         *refusal = QStringLiteral("Illegal Value!");
+        return std::nullopt;
+    }
+    if (m_othersTotal + *number > DeckFile::maxCards) {
+        *refusal = deckFullText();
         return std::nullopt;
     }
     return number;

@@ -31,7 +31,8 @@ public:
     // lowered limit or a file from elsewhere may hold more.
     int startValue() const;
     // Whether `value` copies of this card, with the rest of the deck, are more than the size
-    // limit allows; a Box card in the deck makes room for one copy more.
+    // limit allows; a Box card in the deck makes room for one copy more, within what a deck
+    // file holds.
     bool exceedsDeckSize(int value) const;
     // Where stepping down one copy at a time from `value` stops: the first value that fits,
     // and never below 0, even when the other cards alone are over the limit.
@@ -41,7 +42,8 @@ public:
     // Anything else is left as typed.
     QString clampedText(const QString& text) const;
     // What "&Done" makes of the text: the quantity, or nothing with `refusal` set to the
-    // message to show.
+    // message to show. A quantity that would take the deck past what a deck file holds is
+    // refused too.
     std::optional<int> acceptedQuantity(const QString& text, QString* refusal) const;
 
     // A whole decimal number with an optional sign and surrounding blanks; nothing for other

@@ -105,6 +105,49 @@ private slots:
                  AnsiText::decode(stored));
     }
 
+    void nulPaddingReadsAsSpaces_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("text");
+        const QByteArray name("Iron Wolves");
+        const QString padded = QStringLiteral("Iron Wolves").leftJustified(40);
+        QTest::newRow("NULs") << (name + QByteArray(29, '\0')) << padded;
+        QTest::newRow("NULs after blanks")
+            << (name + QByteArray(5, ' ') + QByteArray(24, '\0')) << padded;
+        QTest::newRow("blanks after a NUL") << (name + '\0' + QByteArray(28, ' ')) << padded;
+        QTest::newRow("NULs and blanks mixed")
+            << (name + QByteArray("\0 \0\0 ", 5) + QByteArray(24, '\0')) << padded;
+        QTest::newRow("NULs in front")
+            << (QByteArray(2, '\0') + name + QByteArray(27, ' ')) << ("  " + padded.left(38));
+        QTest::newRow("nothing but NULs") << QByteArray(40, '\0') << QString(40, u' ');
+        QTest::newRow("a NUL between words is text")
+            << (QByteArray("Iron\0Wolves", 11) + QByteArray(29, '\0'))
+            << QStringLiteral("Iron").append(QChar(0)).append("Wolves").leftJustified(40);
+    }
+
+    // The deck name, the author and the card names of a file padded by another writer.
+    void nulPaddingReadsAsSpaces()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, text);
+        QCOMPARE(field.size(), 40);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("padded.ZDK");
+        writeBytes(path, field + field + QByteArray::fromHex("3C000000FFFF060001000100") +
+                             QByteArray::fromHex("05000200") + field);
+
+        Deck deck;
+        QString error;
+        QVERIFY2(DeckFile::read(path, &deck, &error), qPrintable(error));
+        QCOMPARE(deck.header.deckName, text);
+        QCOMPARE(deck.header.author, text);
+        QCOMPARE(deck.entries.size(), 1);
+        QCOMPARE(deck.entries[0].name, text);
+        DeckHeader header;
+        QVERIFY2(DeckFile::readHeader(path, &header, &error), qPrintable(error));
+        QCOMPARE(header.deckName, text);
+    }
+
     void savingFewerEntriesKeepsTheOldTail()
     {
         QTemporaryDir dir;
@@ -200,6 +243,29 @@ private slots:
         QVERIFY(!DeckFile::readHeader(path, &header, &error));
         QVERIFY(error.contains("absent.ZDK"));
         QCOMPARE(header.deckName, QStringLiteral("unchanged"));
+    }
+
+    void savedNamesGetTheDeckExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "/decks/Wolves"
+                                      << "/decks/Wolves.ZDK";
+        QTest::newRow("a dot in the folder only") << "/decks/v1.2/Wolves"
+                                                  << "/decks/v1.2/Wolves.ZDK";
+        QTest::newRow("the deck extension") << "/decks/Wolves.ZDK"
+                                            << "/decks/Wolves.ZDK";
+        QTest::newRow("in lower case") << "/decks/Wolves.zdk"
+                                       << "/decks/Wolves.zdk";
+        QTest::newRow("another extension") << "/decks/Wolves.bak"
+                                           << "/decks/Wolves.bak";
+    }
+
+    void savedNamesGetTheDeckExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QCOMPARE(DeckFile::withExtension(typed), saved);
     }
 
     void emptyDeckIsValidAndExtraBytesAreIgnored()

@@ -1,5 +1,6 @@
 #include "card.h"
 #include "deckfile.h"
+#include "decktexts.h"
 #include "frmnum.h"
 #include "frmprop.h"
 #include "houses.h"
@@ -13,8 +14,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(DeckHeader)
 
@@ -52,7 +57,67 @@ DeckHeader limits(int maxCopies, int oneUnique = 1, int maxSize = 60)
     return header;
 }
 
+// Where the style draws a part of the bar, from the same options the bar paints with.
+QRect partOf(const QScrollBar* bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+// What the user does to the quantity bar.
+enum class Press { UpArrow, DownArrow, UpKey, DownKey };
+
+// Clicks the arrow drawn at the top or at the bottom of the bar, or presses a key on it.
+void press(QScrollBar* bar, Press what, int times = 1)
+{
+    const QRect sub = partOf(bar, QStyle::SC_ScrollBarSubLine);
+    const QRect add = partOf(bar, QStyle::SC_ScrollBarAddLine);
+    if (!bar->isVisible() || sub.isEmpty() || add.isEmpty() || sub.intersects(add))
+        qFatal("the bar shows no arrows to press");
+    const QRect top = sub.top() < add.top() ? sub : add;
+    const QRect bottom = sub.top() < add.top() ? add : sub;
+    for (int i = 0; i < times; ++i) {
+        switch (what) {
+        case Press::UpArrow:
+            QTest::mouseClick(bar, Qt::LeftButton, {}, top.center());
+            break;
+        case Press::DownArrow:
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bottom.center());
+            break;
+        case Press::UpKey:
+            QTest::keyClick(bar, Qt::Key_Up);
+            break;
+        case Press::DownKey:
+            QTest::keyClick(bar, Qt::Key_Down);
+            break;
+        }
+    }
+}
+
+QScrollBar* quantityBar(QDialog& dialog)
+{
+    dialog.show();
+    return child<QScrollBar>(dialog, "VScroll1");
+}
+
+QString shownQuantity(const QDialog& dialog)
+{
+    return child<QLineEdit>(dialog, "Tquan")->text();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Press)
 
 class TestDeckDialogs : public QObject
 {
@@ -292,9 +357,13 @@ private slots:
 
         const Card card = cardOf(qint16(id), unique);
         QCOMPARE(QuantityRules::boundFor(card, header), bound);
+        // Room for every copy the bound allows: the top of the bar is the bound itself.
+        header.maxSize = 999;
         ScriptedPrompter prompter;
         frmNum dialog(card, 1, 1, false, header, prompter);
-        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->maximum(), bound);
+        QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
+        QCOMPARE(shownQuantity(dialog), QString::number(bound));
+        QVERIFY(prompter.shown.isEmpty());
     }
 
     void quantityDialogShowsTheCard()
@@ -307,9 +376,44 @@ private slots:
         const QLabel* Label1 = child<QLabel>(dialog, "Label1");
         QCOMPARE(Label1->text(), card.name);
         QCOMPARE(Label1->textFormat(), Qt::PlainText);
-        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QStringLiteral("3"));
-        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 3);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("3"));
         QCOMPARE(dialog.quantity(), 3);
+        // The bar starts at the count too.
+        press(quantityBar(dialog), Press::DownArrow);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("2"));
+    }
+
+    // A deck of 20 copies with room for 60; the bound is 6.
+    void barStepsTheCount_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<Press>("what");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("quantity");
+
+        QTest::newRow("up arrow adds a copy") << 2 << Press::UpArrow << 1 << 3;
+        QTest::newRow("up arrow twice") << 2 << Press::UpArrow << 2 << 4;
+        QTest::newRow("up arrow stops at the bound") << 5 << Press::UpArrow << 3 << 6;
+        QTest::newRow("down arrow takes a copy away") << 2 << Press::DownArrow << 1 << 1;
+        QTest::newRow("down arrow stops at 0") << 1 << Press::DownArrow << 3 << 0;
+        QTest::newRow("Up key adds a copy") << 2 << Press::UpKey << 1 << 3;
+        QTest::newRow("Down key takes a copy away") << 2 << Press::DownKey << 1 << 1;
+    }
+
+    void barStepsTheCount()
+    {
+        QFETCH(int, start);
+        QFETCH(Press, what);
+        QFETCH(int, times);
+        QFETCH(int, quantity);
+
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), start, 20, false, limits(6), prompter);
+        press(quantityBar(dialog), what, times);
+        QCOMPARE(shownQuantity(dialog), QString::number(quantity));
+        QVERIFY(prompter.shown.isEmpty());
+        clickDone(dialog);
+        QCOMPARE(dialog.quantity(), quantity);
     }
 
     // A deck of 58 copies with room for 60 and an entry of one copy.
@@ -335,12 +439,9 @@ private slots:
 
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 1, 58, hasBox, limits(6), prompter);
-        auto* VScroll1 = child<QScrollBar>(dialog, "VScroll1");
-        for (int step = 0; step < steps; ++step)
-            VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        press(quantityBar(dialog), Press::UpArrow, steps);
 
-        QCOMPARE(VScroll1->value(), value);
-        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QString::number(value));
+        QCOMPARE(shownQuantity(dialog), QString::number(value));
         QCOMPARE(prompter.shown.size(), messages);
         for (const ScriptedPrompter::Shown& shown : prompter.shown) {
             QCOMPARE(shown.title, QStringLiteral("Valdrake"));
@@ -351,36 +452,93 @@ private slots:
         QCOMPARE(dialog.quantity(), value);
     }
 
+    // An entry of one copy in a deck of 32760 without a duplicate limit, with room for more.
+    void doneKeepsTheDeckWithinWhatAFileHolds()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 1, 32760, false, limits(0, 1, 32767), prompter);
+        dialog.show();
+        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        Tquan->selectAll();
+        QTest::keyClicks(Tquan, "9");
+        clickDone(dialog);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake"));
+        QCOMPARE(prompter.shown[0].text, deckFullText());
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+
+        Tquan->selectAll();
+        QTest::keyClicks(Tquan, "8");
+        clickDone(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.quantity(), 8);
+    }
+
+    // A Box card makes room for one copy more than the size limit, but not past the file.
+    void barKeepsTheDeckWithinWhatAFileHolds()
+    {
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 1, 32767, true, limits(0, 1, 32767), prompter);
+        press(quantityBar(dialog), Press::UpArrow);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("1"));
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("This action will exceed your deck size limit!")});
+    }
+
     void eachCopyGivenBackIsAnnounced()
     {
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 1, 58, false, limits(6), prompter);
-        child<QScrollBar>(dialog, "VScroll1")->setValue(6);
-        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 3);
+        // Home takes the bar to its top, the bound of 6, in one move.
+        QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("3"));
         QCOMPARE(prompter.shown.size(), 3);
     }
 
-    void deckOverItsSizeIsBroughtDownOnOpeningAndStopsAtZero()
+    // The deck holds 63 copies with room for 60.
+    void deckOverItsSizeIsBroughtDownOnOpening_data()
     {
-        ScriptedPrompter prompter;
-        // The other cards alone are 61 of 60: no count of this card fits, and 0 is the floor.
-        frmNum dialog(cardOf(60), 2, 63, false, limits(6), prompter);
-        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 0);
-        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QStringLiteral("0"));
-        QCOMPARE(prompter.shown.size(), 2);
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("bound");
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<int>("messages");
 
+        // The other cards alone are 61: no count of this card fits, and 0 is the floor.
+        QTest::newRow("stops at 0") << 2 << 6 << 0 << 2;
+        // The bar starts at its top, where it stands already.
+        QTest::newRow("count at the bound") << 4 << 4 << 1 << 3;
+    }
+
+    void deckOverItsSizeIsBroughtDownOnOpening()
+    {
+        QFETCH(int, current);
+        QFETCH(int, bound);
+        QFETCH(int, quantity);
+        QFETCH(int, messages);
+
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), current, 63, false, limits(bound), prompter);
+        QCOMPARE(shownQuantity(dialog), QString::number(quantity));
+        QCOMPARE(prompter.shown.size(), messages);
+
+        // The bar stands where the count is.
+        press(quantityBar(dialog), Press::DownArrow);
+        QCOMPARE(shownQuantity(dialog), QString::number(std::max(0, quantity - 1)));
+        QCOMPARE(prompter.shown.size(), messages);
         clickDone(dialog);
-        QCOMPARE(dialog.quantity(), 0);
+        QCOMPARE(dialog.quantity(), std::max(0, quantity - 1));
     }
 
     void countAboveTheBoundOpensWithinIt()
     {
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 9, 20, false, limits(4), prompter);
-        dialog.show();
-        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 4);
-        QCOMPARE(child<QLineEdit>(dialog, "Tquan")->text(), QStringLiteral("4"));
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("4"));
         QCOMPARE(dialog.quantity(), 9);
+        // The bar stands at its top.
+        press(quantityBar(dialog), Press::UpArrow);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("4"));
 
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());
@@ -392,8 +550,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 9, 20, false, limits(4), prompter);
-        dialog.show();
-        child<QScrollBar>(dialog, "VScroll1")->setValue(2);
+        press(quantityBar(dialog), Press::DownArrow, 2);
+        QCOMPARE(shownQuantity(dialog), QStringLiteral("2"));
         dialog.close();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.quantity(), 9);
@@ -427,8 +585,10 @@ private slots:
         Tquan->selectAll();
         QTest::keyClicks(Tquan, typed);
         QCOMPARE(Tquan->text(), shown);
-        QCOMPARE(child<QScrollBar>(dialog, "VScroll1")->value(), 2);
         QVERIFY(prompter.shown.isEmpty());
+        // Typing does not move the bar: it still stands at 2.
+        press(quantityBar(dialog), Press::UpArrow);
+        QCOMPARE(Tquan->text(), QStringLiteral("3"));
     }
 
     void doneRefusesWhatIsNotAQuantity_data()

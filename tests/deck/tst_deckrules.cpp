@@ -3,6 +3,8 @@
 #include "deckdocument.h"
 #include "deckfile.h"
 #include "deckrules.h"
+#include "decktexts.h"
+#include "quantityrules.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,6 +12,7 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 Q_DECLARE_METATYPE(DeckHeader)
@@ -383,6 +386,96 @@ private slots:
         QCOMPARE(document.listLines(), QStringList({"4 - Plain Card", "1 - Filler Card"}));
         QCOMPARE(document.entries[1].name, AnsiText::fitted("Filler Card", 40));
         QCOMPARE(document.header.entryCount, qint16(2));
+    }
+
+    void copiesStayWithinWhatAFileHolds_data()
+    {
+        QTest::addColumn<QList<DeckEntry>>("entries");
+        QTest::addColumn<int>("candidate");
+        QTest::addColumn<bool>("added");
+
+        QTest::newRow("a copy more in a deck of 32766")
+            << deckOf({{Plain, 32766}}) << int(Plain) << true;
+        QTest::newRow("a new card in a deck of 32766")
+            << deckOf({{Plain, 32000}, {Filler, 766}}) << int(OreSeam) << true;
+        QTest::newRow("a copy more in a deck of 32767")
+            << deckOf({{Plain, 32767}}) << int(Plain) << false;
+        QTest::newRow("a new card in a deck of 32767")
+            << deckOf({{Plain, 32000}, {Filler, 767}}) << int(OreSeam) << false;
+        // Entries without copies, as a file may hold them.
+        QList<DeckEntry> empty;
+        for (int id = 1; id <= 32767; ++id)
+            empty.append(DeckEntry{qint16(id), 0, AnsiText::fitted("Empty", 40)});
+        QTest::newRow("a new entry after 32767 entries") << empty << -1 << false;
+        QTest::newRow("a copy more in one of 32767 entries") << empty << int(Plain) << true;
+    }
+
+    // Whatever the deck builder adds, the saved file opens again.
+    void copiesStayWithinWhatAFileHolds()
+    {
+        QFETCH(QList<DeckEntry>, entries);
+        QFETCH(int, candidate);
+        QFETCH(bool, added);
+
+        QTemporaryDir dir;
+        DeckDocument document;
+        document.path = dir.filePath("full.ZDK");
+        document.entries = entries;
+        const int total = document.totalCount();
+        QCOMPARE(document.hasRoomForCopy(qint16(candidate)), added);
+        QCOMPARE(document.addCopy(qint16(candidate), "Candidate"), added);
+        QCOMPARE(document.changed, added);
+        QCOMPARE(document.totalCount(), added ? total + 1 : total);
+        if (!added)
+            QCOMPARE(document.entries.size(), entries.size());
+
+        QString error;
+        QVERIFY2(document.save(&error), qPrintable(error));
+        DeckDocument back;
+        QVERIFY2(back.open(document.path, &error), qPrintable(error));
+        QCOMPARE(back.entries.size(), document.entries.size());
+        QCOMPARE(back.totalCount(), document.totalCount());
+    }
+
+    void quantityStaysWithinWhatAFileHolds_data()
+    {
+        QTest::addColumn<int>("deckTotal");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("accepted");
+
+        // An entry of one copy in a deck without a duplicate limit; -1 is a refusal.
+        QTest::newRow("the last copies that fit") << 32760 << "8" << 8;
+        QTest::newRow("one copy too many") << 32760 << "9" << -1;
+        QTest::newRow("the bound past the file's size") << 32700 << "100" << -1;
+        QTest::newRow("fewer copies in a full deck") << 32767 << "0" << 0;
+    }
+
+    void quantityStaysWithinWhatAFileHolds()
+    {
+        QFETCH(int, deckTotal);
+        QFETCH(QString, typed);
+        QFETCH(int, accepted);
+
+        const QuantityRules rules(*lookupFixture(Plain), 1, deckTotal, false,
+                                  headerWith({{&DeckHeader::maxCopies, 0}}));
+        QString refusal;
+        const std::optional<int> quantity = rules.acceptedQuantity(typed, &refusal);
+        if (accepted >= 0) {
+            QCOMPARE(quantity, std::optional<int>(accepted));
+        } else {
+            QVERIFY(!quantity);
+            QCOMPARE(refusal, deckFullText());
+        }
+    }
+
+    // A Box card makes room for one copy more than the size limit, but not past the file.
+    void boxRoomStaysWithinWhatAFileHolds()
+    {
+        const QuantityRules rules(*lookupFixture(Plain), 1, 32767, true,
+                                  headerWith({{&DeckHeader::maxSize, 32767}}));
+        QVERIFY(!rules.exceedsDeckSize(1));
+        QVERIFY(rules.exceedsDeckSize(2));
+        QCOMPARE(rules.fittingValue(2), 1);
     }
 
     void removeRowsKeepsTheOthersInOrder()

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -363,6 +365,59 @@ private slots:
         QVERIFY(!deck->document().changed);
     }
 
+    void dropKeepsTheDeckWithinWhatAFileHolds_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("dropped");
+        QTest::addColumn<bool>("added");
+
+        // A deck without a duplicate limit: a card of the deck or another, by its index in
+        // m_plain; -1 is a banned card.
+        QTest::newRow("a copy more in a deck of 32767") << 32767 << 0 << false;
+        QTest::newRow("a new card in a deck of 32767") << 32767 << 1 << false;
+        QTest::newRow("no question about a banned card that cannot go in") << 32767 << -1 << false;
+        QTest::newRow("a new card in a deck of 32766") << 32766 << 1 << true;
+    }
+
+    // Whatever goes in, the saved deck opens again.
+    void dropKeepsTheDeckWithinWhatAFileHolds()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, dropped);
+        QFETCH(bool, added);
+
+        DeckHeader noLimit;
+        noLimit.maxCopies = 0;
+        const QString path = writeDeck("full.ZDK", {entry(plain(0), qint16(copies))}, noLimit);
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, path);
+        QVERIFY(deck);
+        const Card* card = dropped < 0 ? m_banned : plain(dropped);
+        prompter.yesNoAnswers << true;
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({card->id}));
+        QVERIFY(dragOnto(deck, data.get()));
+
+        QStringList expected{QString::number(copies) + " - " + plain(0)->name};
+        if (added) {
+            expected.append("1 - " + card->name);
+            QVERIFY(prompter.shown.isEmpty());
+        } else {
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+            QCOMPARE(prompter.shown[0].text, deckFullText());
+            QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        }
+        QCOMPARE(lines(deck->list()), expected);
+        QCOMPARE(deck->document().changed, added);
+
+        prompter.shown.clear();
+        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
+        frmDeck* reopened = openDeck(window, prompter, path);
+        QVERIFY(reopened);
+        QCOMPARE(lines(reopened->list()), expected);
+    }
+
     void ruleVerdictsInADrop_data()
     {
         QTest::addColumn<bool>("bannedAnswer");
@@ -520,6 +575,62 @@ private slots:
         }
     }
 
+    void saveAsAddsTheDeckExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("asked");
+
+        QTest::newRow("no extension") << "Wolves" << QString() << "Wolves.ZDK" << false;
+        QTest::newRow("the final name exists") << "Taken"
+                                               << "Taken.ZDK"
+                                               << "Taken.ZDK" << true;
+        QTest::newRow("only the typed name exists") << "Bare"
+                                                    << "Bare"
+                                                    << "Bare.ZDK" << false;
+        QTest::newRow("another extension") << "Wolves.bak" << QString() << "Wolves.bak" << false;
+    }
+
+    void saveAsAddsTheDeckExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QString, saved);
+        QFETCH(bool, asked);
+
+        QTemporaryDir dir;
+        const QByteArray other("not a deck of this deck window");
+        if (!existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(other);
+        }
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, writeDeck("named.ZDK", {entry(plain(0), 2)}));
+        QVERIFY(deck);
+        prompter.saveFileAnswers << dir.filePath(typed);
+        prompter.yesNoAnswers << true;
+        QCOMPARE(deck->saveAs(), frmDeck::SaveOutcome::Written);
+
+        QCOMPARE(prompter.texts().contains(QStringLiteral("Overwrite?")), asked);
+        QCOMPARE(deck->document().path, dir.filePath(saved));
+        Deck written;
+        QString error;
+        QVERIFY2(DeckFile::read(dir.filePath(saved), &written, &error), qPrintable(error));
+        QCOMPARE(written.entries.size(), 1);
+        QCOMPARE(written.entries[0].id, plain(0)->id);
+        // The Open dialog lists what was written.
+        const QStringList listed = QDir(dir.path()).entryList({"*.ZDK"}, QDir::Files);
+        QCOMPARE(listed.contains(saved), saved.endsWith(".ZDK"));
+        if (existing != saved && !existing.isEmpty()) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), other);
+        }
+    }
+
     void saveOfANeverSavedDeckAsksForAName()
     {
         ScriptedPrompter prompter;
@@ -587,6 +698,55 @@ private slots:
         QString error;
         QVERIFY(DeckFile::read(path, &onDisk, &error));
         QCOMPARE(onDisk.entries.size(), written ? 2 : 1);
+    }
+
+    void cancelledSaveKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<bool>("programEnds");
+        QTest::addColumn<bool>("nameTaken");
+
+        QTest::newRow("file dialog cancelled on Close") << false << false;
+        QTest::newRow("file dialog cancelled at the end") << true << false;
+        QTest::newRow("Overwrite? answered No on Close") << false << true;
+        QTest::newRow("Overwrite? answered No at the end") << true << true;
+    }
+
+    // Yes to "Save this deck?" on a deck without a file, and then no file is chosen.
+    void cancelledSaveKeepsTheWindowOpen()
+    {
+        QFETCH(bool, programEnds);
+        QFETCH(bool, nameTaken);
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        closeNextDialog();
+        frmDeck* deck = window.newDeck();
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
+        QVERIFY(deck->dropCards(data.get()));
+
+        const QString taken = writeDeck("taken.ZDK", {entry(plain(1), 4)});
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        prompter.yesNoCancelAnswers << Prompter::Answer::Yes;
+        if (nameTaken) {
+            prompter.saveFileAnswers << taken;
+            prompter.yesNoAnswers << false;
+        }
+        const bool closed = programEnds ? window.close() : deck->parentWidget()->close();
+
+        QVERIFY(!closed);
+        QCOMPARE(prompter.texts().first(), QStringLiteral("You've made changes. Save this deck?"));
+        QCOMPARE(prompter.texts().last(), nameTaken ? QStringLiteral("Overwrite?") : QString());
+        QCOMPARE(window.deckWindows(), QList<frmDeck*>{deck});
+        QVERIFY(window.isVisible());
+        QVERIFY(deck->document().changed);
+        QVERIFY(deck->document().path.isEmpty());
+        QCOMPARE(lines(deck->list()), QStringList{"1 - " + plain(0)->name});
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void cancelStopsTheExitBeforeLaterWindowsAreAsked()
@@ -666,6 +826,34 @@ private slots:
         QVERIFY2(prompter.shown[1].text.contains("card ids " + QString::number(unknown) + "."),
                  qPrintable(prompter.shown[1].text));
         QVERIFY(!deck->document().changed);
+    }
+
+    // Written by another program, which pads names with NULs.
+    void nulPaddedNamesShowTrimmed()
+    {
+        const auto field = [](const QString& text) {
+            const QByteArray bytes = text.toLatin1();
+            return bytes + QByteArray(40 - bytes.size(), '\0');
+        };
+        const QString path = m_dir.filePath("nul.ZDK");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(field("Iron Wolves") + field("Ann") +
+                   QByteArray::fromHex("3C000000FFFF060001000100"));
+        QByteArray entry(4, '\0');
+        qToLittleEndian<qint16>(plain(0)->id, entry.data());
+        qToLittleEndian<qint16>(2, entry.data() + 2);
+        file.write(entry + field(plain(0)->name));
+        file.close();
+
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        frmDeck* deck = openDeck(window, prompter, path);
+        QVERIFY(deck);
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
+        QCOMPARE(deck->parentWidget()->windowTitle(), QStringLiteral("Iron Wolves"));
+        QCOMPARE(lines(deck->list()), QStringList{"2 - " + plain(0)->name});
     }
 
     void cancelledOpenChangesNothing()
