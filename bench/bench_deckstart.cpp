@@ -55,7 +55,6 @@ void scanBrowserQuery(const QString& path)
     QSqlDatabase::removeDatabase(connection);
 }
 
->>>>>>> deck
 } // namespace
 
 int main(int argc, char* argv[])
