@@ -1,12 +1,13 @@
-#include "cardface.h"
+#include "tablecardface.h"
 
 #include "tableslot.h"
+#include "twips.h"
 
 #include <QFontMetrics>
 
 #include <algorithm>
 
-namespace CardFace {
+namespace TableCardFace {
 
 namespace {
 
@@ -25,6 +26,21 @@ constexpr int markerTop = 570;
 constexpr int markerHeight = 180;
 
 } // namespace
+
+QFont nameFont()
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSizeF(6);
+    return font;
+}
+
+QFont markFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(6);
+    font.setBold(true);
+    return font;
+}
 
 QList<Mark> marks(const TableSlot& slot)
 {
@@ -49,6 +65,20 @@ QList<Mark> marks(const TableSlot& slot)
     marker(slot.guarding, 210, QStringLiteral("[G]"));
     marker(slot.depleted, 435, QStringLiteral("[D]"));
     return shown;
+}
+
+QRect nameArea()
+{
+    return Twips::toPixels(nameBox).adjusted(3, 2, 0, 0);
+}
+
+QStringList shownName(const QString& name)
+{
+    const QFontMetrics metrics(nameFont());
+    const QRect area = nameArea();
+    // A last line may reach a little below the box, into the empty band above the counters.
+    const int maxLines = (area.height() + metrics.descent()) / metrics.lineSpacing();
+    return nameLines(name, metrics, area.width(), maxLines);
 }
 
 QStringList nameLines(const QString& name, const QFontMetrics& metrics, int width, int maxLines)
@@ -82,4 +112,4 @@ QStringList nameLines(const QString& name, const QFontMetrics& metrics, int widt
     return lines;
 }
 
-} // namespace CardFace
+} // namespace TableCardFace
