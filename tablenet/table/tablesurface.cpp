@@ -149,12 +149,15 @@ void TableSurface::paintStockpile(QPainter& painter, const QRect& picture, const
 // same picture, so it is drawn once and kept.
 QPixmap TableSurface::face(const TableSlot& slot)
 {
-    const QString label = slot.label();
-    const QString key = QString::number(int(slot.picture)) + u':' + label;
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != m_facesRatio) {
+        m_faces.clear();
+        m_facesRatio = ratio;
+    }
+    FaceKey key{slot.picture, slot.card.hdn != 0, slot.card.name};
     if (const QPixmap* kept = m_faces.object(key))
         return *kept;
 
-    const qreal ratio = devicePixelRatioF();
     const QRect card(QPoint(0, 0), Twips::toPixels(QSize(TableSlot::width, TableSlot::height)));
     auto* drawn = new QPixmap(card.size() * ratio);
     drawn->setDevicePixelRatio(ratio);
@@ -169,14 +172,14 @@ QPixmap TableSurface::face(const TableSlot& slot)
     const int lineSpacing = QFontMetrics(m_nameFont).lineSpacing();
     const QRect area = TableCardFace::nameArea();
     QRect line(area.topLeft(), QSize(area.width(), lineSpacing));
-    for (const QString& text : TableCardFace::shownName(label)) {
+    for (const QString& text : TableCardFace::shownName(slot.label())) {
         painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
         line.translate(0, lineSpacing);
     }
     painter.end();
 
     const QPixmap shown = *drawn;
-    m_faces.insert(key, drawn);
+    m_faces.insert(std::move(key), drawn);
     return shown;
 }
 
@@ -184,8 +187,10 @@ void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
 {
     painter.drawPixmap(Twips::toPixels(QPoint(slot.x, slot.y)), face(slot));
 
-    painter.setFont(m_markFont);
-    for (const TableCardFace::Mark& mark : TableCardFace::marks(slot)) {
+    const QList<TableCardFace::Mark> marks = TableCardFace::marks(slot);
+    if (!marks.isEmpty())
+        painter.setFont(m_markFont);
+    for (const TableCardFace::Mark& mark : marks) {
         const QRect box = inCard(slot, mark.box);
         painter.fillRect(box, mark.backing);
         painter.setPen(mark.ink);

@@ -2,6 +2,7 @@
 
 #include "boardlayout.h"
 #include "tablegeometry.h"
+#include "tableslot.h"
 
 #include <QCache>
 #include <QFont>
@@ -11,7 +12,6 @@
 
 class QMimeData;
 class TableCards;
-struct TableSlot;
 
 // The table `b1`: the background, both stockpile pictures with their name labels, and every
 // card on the table, drawn from the game's slots. It changes nothing itself: what the pointer
@@ -61,6 +61,19 @@ protected:
 
 private:
     const QPixmap& background();
+    // What a card's picture and name look like, without building its label.
+    struct FaceKey
+    {
+        CardPicture picture;
+        bool hidden;
+        QString name;
+        friend bool operator==(const FaceKey&, const FaceKey&) = default;
+        friend size_t qHash(const FaceKey& key, size_t seed)
+        {
+            return qHashMulti(seed, int(key.picture), key.hidden, key.name);
+        }
+    };
+
     QPixmap face(const TableSlot& slot);
     void paintStockpile(QPainter& painter, const QRect& picture, const QRect& label,
                         const QString& name);
@@ -79,7 +92,8 @@ private:
     QFont m_markFont;
     QFont m_stockpileFont;
     QPixmap m_background;
-    QCache<QString, QPixmap> m_faces;
+    QCache<FaceKey, QPixmap> m_faces;
+    qreal m_facesRatio = 1.0;
 
     bool m_banding = false;
     QPoint m_bandStart;
