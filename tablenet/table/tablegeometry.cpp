@@ -3,6 +3,8 @@
 #include "boardlayout.h"
 #include "tablecards.h"
 
+#include <algorithm>
+
 namespace TableGeometry {
 
 namespace {

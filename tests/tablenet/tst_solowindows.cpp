@@ -54,7 +54,7 @@ constexpr int cardTop = 1500;
 // A point of a card's picture below its name and clear of its marks, in pixels.
 QPoint picturePoint(const TableSlot& slot)
 {
-    return Twips::toPixels(QPoint(slot.x + 375, slot.y + 345));
+    return Twips::toPixels(QPoint(slot.x + 375, slot.y + 375));
 }
 
 // How far apart two colours are for a reader of small text: 1 for the same colour, 21 for black
