@@ -190,13 +190,22 @@ void frmBoard::createPanels()
     Frame1 = new QWidget(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     place(Frame1, m_layout.frame1);
-    Frame1->setStyleSheet(QStringLiteral("#Frame1 { border: 1px solid rgb(140,140,140); "
-                                         "border-radius: 4px; }"));
+    // The panel's own style sheet must name the labels' colour: a child of a styled widget
+    // no longer takes the window's palette.
+    Frame1->setStyleSheet(QStringLiteral("#Frame1 { background: rgb(64,64,64); "
+                                         "border: 1px solid rgb(140,140,140); border-radius: 4px; }"
+                                         "QLabel { color: rgb(0,200,0); }"));
+    QFont turnFont(QStringLiteral("Times New Roman"), 12, QFont::Bold);
+    turnFont.setStyleHint(QFont::Serif);
     // The coin toss may have named the first player before this window opened.
     Lturn = makeLabel(m_game.turns().turnText(), Frame1, QStringLiteral("Lturn"));
-    Lturn->setGeometry(8, 8, Frame1->width() - 16, 18);
+    Lturn->setGeometry(6, 6, Frame1->width() - 12, 22);
     Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
-    Lphase->setGeometry(8, 30, Frame1->width() - 16, 18);
+    Lphase->setGeometry(6, 30, Frame1->width() - 12, 22);
+    for (QLabel* label : {Lturn, Lphase}) {
+        label->setFont(turnFont);
+        label->setAlignment(Qt::AlignCenter);
+    }
 
     m_chatPane = new ChatPane(this);
     place(m_chatPane->Label4(), m_layout.label4);

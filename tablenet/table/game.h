@@ -37,6 +37,9 @@ public:
          QObject* parent = nullptr);
 
     const GameState& state() const { return m_state; }
+    // The units change the state through their operations and the windows only read it;
+    // tests of what the windows show set it up directly.
+    GameState& state() { return m_state; }
     ChatLog& chat() { return m_chat; }
     const ChatLog& chat() const { return m_chat; }
 

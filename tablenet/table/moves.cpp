@@ -14,10 +14,9 @@ void Moves::receive(const Protocol::CardMoved& moved)
 
 void Moves::receive(const Protocol::CardRemoved& removed)
 {
-    TableSlot* slot = m_context.state.table().slot(removed.slot);
-    if (!slot)
+    if (!m_context.state.table().slot(removed.slot))
         return;
-    slot->onTable = false;
+    m_context.state.table().takeOff(removed.slot);
     emit m_context.events.tableChanged();
 }
 

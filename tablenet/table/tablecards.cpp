@@ -1,7 +1,5 @@
 #include "tablecards.h"
 
-#include <algorithm>
-
 int TableCards::place(const PileCard& card, int x, int y, CardPicture picture)
 {
     TableSlot slot;
@@ -11,6 +9,7 @@ int TableCards::place(const PileCard& card, int x, int y, CardPicture picture)
     slot.picture = picture;
     slot.stackOrder = ++m_topOrder;
     m_slots.append(slot);
+    m_order.append(cardcount());
     return cardcount();
 }
 
@@ -26,19 +25,30 @@ const TableSlot* TableCards::slot(int number) const
 
 void TableCards::bringToFront(int number)
 {
-    if (TableSlot* found = slot(number))
-        found->stackOrder = ++m_topOrder;
+    TableSlot* found = slot(number);
+    if (!found || !m_order.removeOne(number))
+        return;
+    found->stackOrder = ++m_topOrder;
+    m_order.append(number);
+}
+
+void TableCards::takeOff(int number)
+{
+    if (TableSlot* found = slot(number)) {
+        found->onTable = false;
+        m_order.removeOne(number);
+    }
 }
 
 QList<int> TableCards::stackingOrder() const
 {
+    // A slot's own flag has the last word: a card whose flag was cleared without takeOff has
+    // left the table all the same.
     QList<int> numbers;
-    for (int number = 1; number <= cardcount(); ++number) {
+    numbers.reserve(m_order.size());
+    for (int number : m_order) {
         if (m_slots[number - 1].onTable)
             numbers.append(number);
     }
-    std::sort(numbers.begin(), numbers.end(), [this](int a, int b) {
-        return m_slots[a - 1].stackOrder < m_slots[b - 1].stackOrder;
-    });
     return numbers;
 }

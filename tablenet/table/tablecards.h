@@ -21,11 +21,16 @@ public:
     const TableSlot* slot(int number) const;
 
     void bringToFront(int number);
+    // The card leaves the table; its slot stays, gone.
+    void takeOff(int number);
 
     // Slot numbers of the cards on the table, bottom card first.
     QList<int> stackingOrder() const;
 
 private:
     QList<TableSlot> m_slots;
+    // Kept in stacking order as cards are placed, brought to front and taken off, so that
+    // drawing the table and finding the card under the pointer never sort.
+    QList<int> m_order;
     int m_topOrder = 0;
 };

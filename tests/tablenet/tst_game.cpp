@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(table.placement.addcard(0, 100, 100, 16, 0), 1);
         QCOMPARE(table.placement.addcard(1, 200, 100, 16, 0, Placement::Origin::Peer), 2);
         QCOMPARE(table.placement.addcard_send(0, 300, 100, 16, 0), 3);
-        table.state.table().slot(2)->onTable = false;
+        table.state.table().takeOff(2);
         QCOMPARE(table.placement.addcard(0, 400, 100, 16, 0), 4);
         QCOMPARE(table.state.table().cardcount(), 4);
         // Every placement of this side is announced once; the peer's is not echoed.

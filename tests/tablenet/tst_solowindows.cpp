@@ -10,22 +10,33 @@
 #include "randomsource.h"
 #include "scriptedprompter.h"
 #include "startmenu.h"
+#include "tablecardface.h"
+#include "tablegeometry.h"
 #include "tablenetapp.h"
 #include "tablesurface.h"
+#include "twips.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +45,69 @@ const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
 void press(ImageButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Where the tests lay a card: a bare part of the table, clear of the cards dealt at the start.
+constexpr int cardLeft = 3000;
+constexpr int cardTop = 1500;
+
+// A point of a card's picture below its name and clear of its marks, in pixels.
+QPoint picturePoint(const TableSlot& slot)
+{
+    return Twips::toPixels(QPoint(slot.x + 375, slot.y + 375));
+}
+
+// How far apart two colours are for a reader of small text: 1 for the same colour, 21 for black
+// on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](int channel) {
+            const double value = channel / 255.0;
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+               0.0722 * linear(colour.blue());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The smallest rectangle holding every pixel that differs between two images of one size.
+QRect changedPixels(const QImage& before, const QImage& after)
+{
+    QRect changed;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+QColor mostCommonColour(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    return QColor(most.key());
+}
+
+// The contrast of the pixel of `area` that stands out most from `behind`: the ink of any text
+// drawn there.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& behind)
+{
+    double strongest = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), behind));
+    }
+    return strongest;
 }
 
 } // namespace
@@ -94,6 +168,23 @@ private:
         begin(host, "Ann", programDir + "/Outpost.ZDK");
         return m_app->board();
     }
+
+    // A card with the given picture on a bare part of the table of a solo game.
+    int placeCard(CardPicture picture, int left = cardLeft)
+    {
+        const QString type = picture == CardPicture::Green ? QStringLiteral("Command")
+                             : picture == CardPicture::Red ? QStringLiteral("Mission")
+                                                           : QStringLiteral("'Vude");
+        const auto found = std::find_if(m_cards.cards().begin(), m_cards.cards().end(),
+                                        [&](const Card& card) { return card.mainType == type; });
+        if (found == m_cards.cards().end())
+            return 0;
+        const int slot = m_app->game()->placement().addcard(
+            0, left, cardTop, found->id, picture == CardPicture::Hidden ? -1 : 0);
+        return m_app->game()->state().table().slot(slot)->picture == picture ? slot : 0;
+    }
+
+    QImage table() const { return m_app->board()->table()->grab().toImage(); }
 
 private slots:
     void initTestCase()
@@ -268,30 +359,453 @@ private slots:
 
     void theTableDrawsEachCardsPicture()
     {
+        QVERIFY(startSoloGame());
+        Game* game = m_app->game();
+        const struct
+        {
+            CardPicture picture;
+            bool (*looks)(const QColor&);
+        } cards[] = {
+            {CardPicture::Red, [](const QColor& c) { return c.red() > 120 && c.green() < 60; }},
+            {CardPicture::Green, [](const QColor& c) { return c.green() > 90 && c.red() < 60; }},
+            {CardPicture::Blue, [](const QColor& c) { return c.blue() > 120 && c.red() < 60; }},
+            {CardPicture::Hidden, [](const QColor& c) { return c.lightness() < 30; }}};
+        QList<int> numbers;
+        for (const auto& card : cards) {
+            numbers.append(placeCard(card.picture, cardLeft + 900 * int(numbers.size())));
+            QVERIFY(numbers.last());
+        }
+        const QImage shown = table();
+        for (int i = 0; i < numbers.size(); ++i)
+            QVERIFY2(cards[i].looks(
+                         shown.pixelColor(picturePoint(*game->state().table().slot(numbers[i])))),
+                     qPrintable(QString::number(i)));
+        QCOMPARE(game->state().table().slot(numbers[3])->label(), QStringLiteral("(Hidden)"));
+
+        // A card laid over another hides it until the lower one is brought to front, and shows
+        // it again when it leaves.
+        const int over = placeCard(CardPicture::Blue, cardLeft + 2700);
+        const QPoint overlap = picturePoint(*game->state().table().slot(over));
+        QVERIFY(cards[2].looks(table().pixelColor(overlap)));
+        game->state().table().bringToFront(numbers[3]);
+        QVERIFY(cards[3].looks(table().pixelColor(overlap)));
+        game->state().table().bringToFront(over);
+        QVERIFY(cards[2].looks(table().pixelColor(overlap)));
+        game->state().table().takeOff(over);
+        QVERIFY(cards[3].looks(table().pixelColor(overlap)));
+
+        // The table as a person sees it with every counter and marker shown.
+        for (int number : numbers) {
+            TableSlot* slot = game->state().table().slot(number);
+            game->cardCommands().setcounters(number, 5, 12, 3, slot->picture == CardPicture::Green);
+            slot->tapped = true;
+            slot->guarding = slot->picture != CardPicture::Red;
+            slot->depleted = true;
+            slot->selected = slot->picture == CardPicture::Blue;
+        }
+        table().save(QDir(QCoreApplication::applicationDirPath()).filePath("table-cards.png"));
+    }
+
+    // Every counter and marker on every picture: drawn where the card face puts it, with the
+    // text it should read, and readable against what lies behind it.
+    void eachMarkIsDrawnWhereItGoesAndReadable_data()
+    {
+        QTest::addColumn<CardPicture>("picture");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("text");
+        const struct
+        {
+            CardPicture picture;
+            const char* name;
+        } pictures[] = {{CardPicture::Red, "red"},
+                        {CardPicture::Green, "green"},
+                        {CardPicture::Blue, "blue"},
+                        {CardPicture::Hidden, "face down"}};
+        const struct
+        {
+            const char* mark;
+            const char* text;
+        } marks[] = {{"construction", "4"},   {"damage", "17"},  {"general", "99"},
+                     {"hidden general", "?"}, {"tapped", "[T]"}, {"guarding", "[G]"},
+                     {"depleted", "[D]"}};
+        for (const auto& picture : pictures) {
+            for (const auto& mark : marks) {
+                QTest::addRow("%s on %s", mark.mark, picture.name)
+                    << picture.picture << QString::fromLatin1(mark.mark)
+                    << QString::fromLatin1(mark.text);
+            }
+        }
+    }
+
+    void eachMarkIsDrawnWhereItGoesAndReadable()
+    {
+        QFETCH(CardPicture, picture);
+        QFETCH(QString, mark);
+        QFETCH(QString, text);
+        QVERIFY(startSoloGame());
+        const int number = placeCard(picture);
+        QVERIFY(number);
+        Game* game = m_app->game();
+        TableSlot* slot = game->state().table().slot(number);
+        const QImage before = table();
+
+        if (mark == "construction")
+            game->cardCommands().setcounters(number, 0, 0, 4, 0);
+        else if (mark == "damage")
+            game->cardCommands().setcounters(number, 17, 0, 0, 0);
+        else if (mark == "general")
+            game->cardCommands().setcounters(number, 0, 99, 0, 0);
+        else if (mark == "hidden general")
+            game->cardCommands().setcounters(number, 0, 6, 0, 1);
+        else
+            *(mark == "tapped"     ? &slot->tapped
+              : mark == "guarding" ? &slot->guarding
+                                   : &slot->depleted) = true;
+        const QImage after = table();
+
+        const QList<TableCardFace::Mark> marks = TableCardFace::marks(*slot);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks[0].text, text);
+        const QRect box = Twips::toPixels(marks[0].box.translated(slot->x, slot->y));
+        const QRect changed = changedPixels(before, after);
+        QVERIFY2(!changed.isEmpty(), "nothing was drawn");
+        QVERIFY2(box.contains(changed), qPrintable(QStringLiteral("drawn at %1,%2 %3x%4")
+                                                       .arg(changed.x())
+                                                       .arg(changed.y())
+                                                       .arg(changed.width())
+                                                       .arg(changed.height())));
+        // The letters stand out from what lies behind them, as small text must.
+        const QColor backing = mostCommonColour(after, box);
+        QVERIFY2(
+            strongestContrast(after, box, backing) >= 4.5,
+            qPrintable(QStringLiteral("contrast %1").arg(strongestContrast(after, box, backing))));
+    }
+
+    void aCountersValueChangesWhatItShows()
+    {
+        QVERIFY(startSoloGame());
+        const int number = placeCard(CardPicture::Red);
+        QVERIFY(number);
+        Game* game = m_app->game();
+        const auto shownWith = [&](int general, int hidden) {
+            game->cardCommands().setcounters(number, 0, general, 0, hidden);
+            const TableSlot* slot = game->state().table().slot(number);
+            const QRect box = Twips::toPixels(
+                TableCardFace::marks(*slot).constFirst().box.translated(slot->x, slot->y));
+            return table().copy(box);
+        };
+        const QImage twelve = shownWith(12, 0);
+        QVERIFY(shownWith(13, 0) != twelve);
+        QVERIFY(shownWith(7, 0) != twelve);
+        QVERIFY(shownWith(12, 1) != twelve);
+        QCOMPARE(shownWith(12, 0), twelve);
+    }
+
+    void theSelectionFrameIsDrawnAroundTheCard()
+    {
+        QVERIFY(startSoloGame());
+        const int number = placeCard(CardPicture::Green);
+        QVERIFY(number);
+        TableSlot* slot = m_app->game()->state().table().slot(number);
+        const QImage before = table();
+        slot->selected = true;
+        const QImage after = table();
+
+        const QRect frame =
+            Twips::toPixels(TableCardFace::selectionFrame.translated(slot->x, slot->y));
+        const QPoint edges[] = {{frame.center().x(), frame.top()},
+                                {frame.center().x(), frame.bottom()},
+                                {frame.left(), frame.center().y()},
+                                {frame.right(), frame.center().y()}};
+        const auto yellow = [](const QColor& colour) {
+            return colour.red() > 200 && colour.green() > 200 && colour.blue() < 80;
+        };
+        for (const QPoint& edge : edges) {
+            QVERIFY2(yellow(after.pixelColor(edge)),
+                     qPrintable(QStringLiteral("not yellow at %1,%2").arg(edge.x()).arg(edge.y())));
+            QVERIFY(!yellow(before.pixelColor(edge)));
+        }
+        QCOMPARE(after.pixelColor(picturePoint(*slot)), before.pixelColor(picturePoint(*slot)));
+        QVERIFY(frame.adjusted(-2, -2, 2, 2).contains(changedPixels(before, after)));
+    }
+
+    void longNamesAreCutVisibly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << "Scout" << 1 << false;
+        QTest::newRow("two lines") << "Forward Supply" << 2 << false;
+        QTest::newRow("one long word") << "Overwatchcommanderpost" << 1 << true;
+        QTest::newRow("many words") << "A B C D E F G H I J K L M N O P Q R" << 2 << true;
+        QTest::newRow("spaces") << "  Scout  " << 1 << false;
+        QTest::newRow("nothing") << "" << 0 << false;
+    }
+
+    void longNamesAreCutVisibly()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        const QStringList shown = TableCardFace::shownName(name);
+        QCOMPARE(shown.size(), lines);
+        const QFontMetrics metrics(TableCardFace::nameFont());
+        for (const QString& line : shown)
+            QVERIFY2(metrics.horizontalAdvance(line) <= TableCardFace::nameArea().width(),
+                     qPrintable(line));
+        QString joined = shown.join(u' ');
+        const QString whole = name.simplified();
+        QCOMPARE(joined.endsWith(QChar(0x2026)), cut);
+        if (cut)
+            joined.chop(1);
+        QVERIFY2(whole.startsWith(joined), qPrintable(joined));
+        QCOMPARE(joined == whole, !cut);
+    }
+
+    // However long its name, a card shows it in its name area and not over its counters.
+    void aLongNameStaysAboveTheCounters()
+    {
+        QVERIFY(startSoloGame());
+        const int number = placeCard(CardPicture::Red);
+        QVERIFY(number);
+        TableSlot* slot = m_app->game()->state().table().slot(number);
+        slot->card.name = QString();
+        const QImage unnamed = table();
+        slot->card.name = QStringLiteral("Forward Supply Cache of the Ninth Iron Dawn Legion");
+        const QImage named = table();
+        const QRect changed = changedPixels(unnamed, named);
+        QVERIFY(!changed.isEmpty());
+        const QRect nameArea = Twips::toPixels(QRect(slot->x, slot->y, 690, 405));
+        QVERIFY2(nameArea.contains(changed),
+                 qPrintable(QStringLiteral("drawn down to %1, right to %2")
+                                .arg(changed.bottom())
+                                .arg(changed.right())));
+    }
+
+    void theTurnPanelIsGreenAndBold_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("turn") << "Lturn"
+                              << "Turn 1";
+        QTest::newRow("phase") << "Lphase"
+                               << "Untap Phase";
+    }
+
+    void theTurnPanelIsGreenAndBold()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, text);
         frmBoard* board = startSoloGame();
         QVERIFY(board);
-        Game* game = m_app->game();
-        const auto vudeCard =
-            std::find_if(m_cards.cards().begin(), m_cards.cards().end(),
-                         [](const Card& card) { return card.mainType == "'Vude"; });
-        QVERIFY(vudeCard != m_cards.cards().end());
-        const qint16 vude = vudeCard->id;
-        const int faceUp = game->placement().addcard(0, 3000, 1500, vude, 0);
-        const int faceDown = game->placement().addcard(0, 4500, 1500, vude, -1);
-        const int marked = game->placement().addcard(0, 6000, 1500, vude, 0);
-        game->receive(Protocol::CardMarked{Protocol::Marker::Tapped, marked, true});
-        game->receive(Protocol::CardMarked{Protocol::Marker::Depleted, marked, true});
-        game->cardCommands().setcounters(marked, 3, 5, 12, 1);
-        const QImage table = board->table()->grab().toImage();
-        table.save(QDir(QCoreApplication::applicationDirPath()).filePath("table-cards.png"));
-        // A point low in the card's picture, below its name and clear of the markers.
-        const auto pictureColour = [&](int slot) {
-            const TableSlot* placed = game->state().table().slot(slot);
-            return table.pixelColor((placed->x + 375) / 15, (placed->y + 450) / 15);
+        const QLabel* shown = board->findChild<QLabel*>(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), text);
+        QVERIFY(shown->font().bold());
+        QCOMPARE(shown->font().pointSize(), 12);
+        QVERIFY(shown->alignment() & Qt::AlignHCenter);
+
+        const QRect area(shown->mapTo(board, QPoint(0, 0)), shown->size());
+        const QImage seen = board->grab(area).toImage();
+        board->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("turn-panel.png"));
+        const QColor panel = mostCommonColour(seen, seen.rect());
+        QVERIFY2(panel.lightness() < 90, qPrintable(panel.name()));
+        int green = 0;
+        for (int y = 0; y < seen.height(); ++y) {
+            for (int x = 0; x < seen.width(); ++x) {
+                const QColor pixel = seen.pixelColor(x, y);
+                green += pixel.green() > 150 && pixel.red() < 80 && pixel.blue() < 80;
+            }
+        }
+        QVERIFY2(green >= 30, qPrintable(QString::number(green)));
+        QVERIFY(strongestContrast(seen, seen.rect(), panel) >= 4.5);
+    }
+
+    // Presses on a card name it, where on it, with which button and keys, and change nothing.
+    void aPressOnACardSaysWhichCardAndWhere_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // pixels from the card's top left corner
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<TableGeometry::CardArea>("area");
+        QTest::newRow("left on the face")
+            << QPoint(10, 10) << Qt::LeftButton << Qt::KeyboardModifiers()
+            << TableGeometry::CardArea::Face;
+        QTest::newRow("shift and left")
+            << QPoint(10, 10) << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << TableGeometry::CardArea::Face;
+        QTest::newRow("right on the face")
+            << QPoint(20, 30) << Qt::RightButton << Qt::KeyboardModifiers()
+            << TableGeometry::CardArea::Face;
+        QTest::newRow("right on the right rim")
+            << QPoint(48, 10) << Qt::RightButton << Qt::KeyboardModifiers()
+            << TableGeometry::CardArea::Rim;
+        QTest::newRow("left on the bottom rim")
+            << QPoint(10, 53) << Qt::LeftButton << Qt::KeyboardModifiers()
+            << TableGeometry::CardArea::Rim;
+    }
+
+    void aPressOnACardSaysWhichCardAndWhere()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(TableGeometry::CardArea, area);
+        frmBoard* board = startSoloGame();
+        QVERIFY(board);
+        const int under = placeCard(CardPicture::Red);
+        const int over = placeCard(CardPicture::Blue);
+        QVERIFY(under && over);
+        const TableCards& cards = m_app->game()->state().table();
+        const QList<int> order = cards.stackingOrder();
+        QSignalSpy pressed(board->table(), &TableSurface::cardPressed);
+
+        const QPoint point = Twips::toPixels(QPoint(cardLeft, cardTop)) + offset;
+        QTest::mousePress(board->table(), button, modifiers, point);
+        QTest::mouseRelease(board->table(), button, modifiers, point);
+        QCOMPARE(pressed.count(), 1);
+        const QList<QVariant> said = pressed.takeFirst();
+        QCOMPARE(said.at(0).toInt(), over);
+        QCOMPARE(said.at(1).value<TableGeometry::CardArea>(), area);
+        QCOMPARE(said.at(2).value<Qt::MouseButton>(), button);
+        QCOMPARE(said.at(3).value<Qt::KeyboardModifiers>(), modifiers);
+        QCOMPARE(said.at(4).toPoint(), point * 15);
+
+        QCOMPARE(cards.stackingOrder(), order);
+        QVERIFY(!cards.slot(under)->selected && !cards.slot(over)->selected);
+    }
+
+    void theFaceTakesDoubleClicksAndTheCardMenu()
+    {
+        frmBoard* board = startSoloGame();
+        QVERIFY(board);
+        const int number = placeCard(CardPicture::Green);
+        QVERIFY(number);
+        TableSurface* surface = board->table();
+        QSignalSpy doubled(surface, &TableSurface::cardDoubleClicked);
+        QSignalSpy menu(surface, &TableSurface::contextMenuRequested);
+        const QPoint corner = Twips::toPixels(QPoint(cardLeft, cardTop));
+        const QPoint face = corner + QPoint(20, 20);
+        const QPoint rim = corner + QPoint(48, 20);
+        const QPoint bare(300, 60);
+
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, face);
+        QCOMPARE(doubled.count(), 1);
+        QCOMPARE(doubled.first().at(0).toInt(), number);
+        QCOMPARE(doubled.first().at(1).toPoint(), face * 15);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, rim);
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, bare);
+        QCOMPARE(doubled.count(), 1);
+
+        // The window system turns a right click into this event; a test's click does not.
+        const auto askMenu = [&](const QPoint& point) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, point, surface->mapToGlobal(point));
+            QApplication::sendEvent(surface, &event);
         };
-        QVERIFY(pictureColour(faceUp).blue() > 120);
-        QVERIFY(pictureColour(faceDown).lightness() < 30);
-        QCOMPARE(game->state().table().slot(faceDown)->label(), QStringLiteral("(Hidden)"));
+        askMenu(face);
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu.first().at(0).toInt(), number);
+        QCOMPARE(menu.first().at(1).toPoint(), surface->mapToGlobal(face));
+        askMenu(rim);
+        askMenu(bare);
+        QCOMPARE(menu.count(), 1);
+    }
+
+    void aBandIsDrawnOnTheBareTableAndReported_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QRect>("band");
+        // Pressed at pixel (300, 60), twips (4500, 900).
+        QTest::newRow("right and down") << QPoint(400, 140) << QRect(4500, 900, 1500, 1200);
+        QTest::newRow("up and left") << QPoint(250, 30) << QRect(4500, 900, 0, 0);
+        QTest::newRow("left and down") << QPoint(250, 140) << QRect(4500, 900, 0, 1200);
+    }
+
+    void aBandIsDrawnOnTheBareTableAndReported()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QRect, band);
+        frmBoard* board = startSoloGame();
+        QVERIFY(board);
+        TableSurface* surface = board->table();
+        QSignalSpy started(surface, &TableSurface::bandStarted);
+        QSignalSpy finished(surface, &TableSurface::bandFinished);
+        const QPoint press(300, 60);
+        const QImage before = surface->grab().toImage();
+
+        QTest::mousePress(surface, Qt::LeftButton, {}, press);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(started.first().at(0).toPoint(), QPoint(4500, 900));
+        QTest::mouseMove(surface, pointer);
+        const QImage open = surface->grab().toImage();
+        const QRect drawn = Twips::toPixels(band);
+        // The dotted outline along the band's top and left edges.
+        const auto light = [](const QColor& colour) { return colour.lightness() > 200; };
+        int lit = 0;
+        for (int x = drawn.left(); x <= drawn.left() + drawn.width(); ++x)
+            lit += light(open.pixelColor(x, drawn.top()));
+        for (int y = drawn.top(); y <= drawn.top() + drawn.height(); ++y)
+            lit += light(open.pixelColor(drawn.left(), y));
+        QVERIFY2(lit >= (drawn.width() + drawn.height()) / 3, qPrintable(QString::number(lit)));
+        QVERIFY(!light(before.pixelColor(press)));
+        QVERIFY(finished.isEmpty());
+
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, pointer);
+        QCOMPARE(finished.count(), 1);
+        const QRect reported = finished.first().at(0).toRect();
+        QCOMPARE(reported.topLeft(), band.topLeft());
+        QCOMPARE(reported.size(), band.size());
+        QCOMPARE(surface->grab().toImage(), before);
+    }
+
+    void dropsAreReportedWhereTheyLand()
+    {
+        frmBoard* board = startSoloGame();
+        QVERIFY(board);
+        const int number = placeCard(CardPicture::Red);
+        QVERIFY(number);
+        TableSurface* surface = board->table();
+        const QString format = QStringLiteral("application/x-ironvale-test");
+        QMimeData data;
+        data.setData(format, "1");
+        QList<QPoint> onTable;
+        QList<bool> onStockpile;
+        connect(surface, &TableSurface::droppedAt, this,
+                [&](const QMimeData* dropped, const QPoint& twips) {
+                    QCOMPARE(dropped, &data);
+                    onTable.append(twips);
+                });
+        connect(surface, &TableSurface::stockpileDropped, this,
+                [&](bool lower, const QMimeData* dropped) {
+                    QCOMPARE(dropped, &data);
+                    onStockpile.append(lower);
+                });
+        const auto drop = [&](const QPoint& point) {
+            QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(surface, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent dropped(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(surface, &dropped);
+            return dropped.isAccepted();
+        };
+
+        QVERIFY(!drop(QPoint(300, 60)));
+        surface->setDropFormats({format});
+        QVERIFY(drop(QPoint(300, 60)));
+        const QPoint onCard = Twips::toPixels(QPoint(cardLeft, cardTop)) + QPoint(30, 30);
+        QVERIFY(drop(onCard));
+        QCOMPARE(onTable, (QList<QPoint>{QPoint(4500, 900), onCard * 15}));
+
+        const BoardLayout& layout = board->boardLayout();
+        QVERIFY(drop(Twips::toPixels(layout.image2.center())));
+        QVERIFY(drop(Twips::toPixels(layout.lsoppo.center())));
+        QCOMPARE(onStockpile, (QList<bool>{true, false}));
+        QCOMPARE(onTable.size(), 2);
+
+        surface->setDropFormats({QStringLiteral("text/plain")});
+        QVERIFY(!drop(QPoint(300, 60)));
+        QCOMPARE(onTable.size(), 2);
     }
 
     void stockpileMenuOpensOnTheOwnStockpileOnly()

@@ -1,0 +1,104 @@
+#include "tablegeometry.h"
+
+#include "boardlayout.h"
+#include "tablecards.h"
+
+#include <algorithm>
+
+namespace TableGeometry {
+
+namespace {
+
+constexpr int faceWidth = 690;
+constexpr int faceHeight = 780;
+// How far inside the table's right and bottom edges a card that would stick out comes to rest.
+constexpr int edgeMargin = 75;
+
+bool within(int value, int from, int length)
+{
+    return from <= value && value <= from + length;
+}
+
+// Half of `twice`, a half twip going to the even neighbour.
+int halfToEven(int twice)
+{
+    if (twice % 2 == 0)
+        return twice / 2;
+    const int below = twice >= 0 ? twice / 2 : -((-twice + 1) / 2);
+    return below % 2 == 0 ? below : below + 1;
+}
+
+} // namespace
+
+QRect cardRect(const TableSlot& slot)
+{
+    return {slot.x, slot.y, TableSlot::width, TableSlot::height};
+}
+
+QRect faceRect(const TableSlot& slot)
+{
+    return {slot.x, slot.y, faceWidth, faceHeight};
+}
+
+std::optional<CardHit> cardAt(const TableCards& table, const QPoint& point)
+{
+    const QList<int> order = table.stackingOrder();
+    for (auto number = order.crbegin(); number != order.crend(); ++number) {
+        const TableSlot& slot = *table.slot(*number);
+        if (cardRect(slot).contains(point))
+            return CardHit{*number,
+                           faceRect(slot).contains(point) ? CardArea::Face : CardArea::Rim};
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> stockpileAt(const BoardLayout& layout, const QPoint& point)
+{
+    if (layout.image2.contains(point) || layout.lsname.contains(point))
+        return true;
+    if (layout.ostock.contains(point) || layout.lsoppo.contains(point))
+        return false;
+    return std::nullopt;
+}
+
+QRect band(const QPoint& press, const QPoint& pointer)
+{
+    return {press,
+            QSize(std::max(0, pointer.x() - press.x()), std::max(0, pointer.y() - press.y()))};
+}
+
+QList<int> cardsInBand(const TableCards& table, const QRect& band, int owner)
+{
+    QList<int> inside;
+    for (int number = 1; number <= table.cardcount(); ++number) {
+        const TableSlot& slot = *table.slot(number);
+        if (!slot.onTable || slot.card.owner != owner)
+            continue;
+        const bool left = within(slot.x, band.left(), band.width());
+        const bool right = within(slot.x + TableSlot::width, band.left(), band.width());
+        const bool top = within(slot.y, band.top(), band.height());
+        const bool bottom = within(slot.y + TableSlot::height, band.top(), band.height());
+        if ((left || right) && (top || bottom))
+            inside.append(number);
+    }
+    return inside;
+}
+
+QPoint clamped(const QPoint& topLeft, const QSize& tableSize)
+{
+    int left = std::max(topLeft.x(), 1);
+    int top = std::max(topLeft.y(), 1);
+    if (top + TableSlot::height > tableSize.height())
+        top = tableSize.height() - TableSlot::height - edgeMargin;
+    if (left + TableSlot::width > tableSize.width())
+        left = tableSize.width() - TableSlot::width - edgeMargin;
+    return {left, top};
+}
+
+QPoint dropCentre(const QPoint& drop)
+{
+    return {halfToEven(2 * drop.x() - TableSlot::width),
+            halfToEven(2 * drop.y() - TableSlot::height)};
+}
+
+} // namespace TableGeometry

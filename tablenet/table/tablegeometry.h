@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+
+class TableCards;
+struct BoardLayout;
+struct TableSlot;
+
+// Where things lie on the table and what the pointer meets there, all in twips. The table surface
+// asks this what lies under the pointer; the table's operations ask it where a card goes.
+namespace TableGeometry {
+
+// A card's face takes every pointer action on the card; the thin rim it leaves at the right and
+// bottom edges of the picture takes only a press.
+enum class CardArea { Face, Rim };
+
+struct CardHit
+{
+    int slot = 0;
+    CardArea area = CardArea::Face;
+};
+
+// The card's picture and, inside it from the same corner, its face.
+QRect cardRect(const TableSlot& slot);
+QRect faceRect(const TableSlot& slot);
+
+// The topmost card on the table whose picture holds `point`.
+std::optional<CardHit> cardAt(const TableCards& table, const QPoint& point);
+
+// The stockpile picture or name label under `point`: true for the lower (host's) stockpile,
+// false for the upper (joiner's).
+std::optional<bool> stockpileAt(const BoardLayout& layout, const QPoint& point);
+
+// The rubber band opened at `press` with the pointer now at `pointer`. It opens only to the
+// right and downward: a pointer left of or above the press point leaves a width or height of 0.
+QRect band(const QPoint& press, const QPoint& pointer);
+
+// The cards of `owner` on the table with at least one corner inside `band`, edges included, in
+// ascending slot order. A card's right and bottom corners lie at its left and top edge plus its
+// width and height.
+QList<int> cardsInBand(const TableCards& table, const QRect& band, int owner);
+
+// Where a card moved to `topLeft` comes to rest on a table of `tableSize`: never above or left
+// of the table, and kept 75 twips inside its right and bottom edges when it would stick out.
+QPoint clamped(const QPoint& topLeft, const QSize& tableSize);
+
+// The top left corner of a card placed from a pile so that it is centred on `drop`; a half twip
+// goes to the even neighbour.
+QPoint dropCentre(const QPoint& drop);
+
+} // namespace TableGeometry
