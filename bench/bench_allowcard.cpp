@@ -1,11 +1,11 @@
 // The construction rules run for every card dropped on a deck. Their cost should follow the
 // deck's entries, never the size of the card database.
 
-#include "ansitext.h"
-#include "benchfigure.h"
-#include "carddatabase.h"
-#include "deckrules.h"
-#include "syntheticdatabase.h"
+#include "bench/benchfigure.h"
+#include "bench/syntheticdatabase.h"
+#include "carddata/ansitext.h"
+#include "carddata/carddatabase.h"
+#include "deck/deckrules.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Opening a large card database and looking cards up by id.
 
-#include "benchfigure.h"
-#include "carddatabase.h"
-#include "syntheticdatabase.h"
+#include "bench/benchfigure.h"
+#include "bench/syntheticdatabase.h"
+#include "carddata/carddatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 // The cost of one chat line early and late in a long game. Every action of a game adds a line,
 // so a line that cost more as the game went on would slow every late move.
 
-#include "benchfigure.h"
-#include "chatlog.h"
-#include "chatpane.h"
+#include "bench/benchfigure.h"
+#include "tablenet/connection/chatlog.h"
+#include "tablenet/connection/chatpane.h"
 
 #include <QApplication>
 #include <QDateTime>

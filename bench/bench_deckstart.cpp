@@ -1,13 +1,13 @@
 // Starting the deck builder on a large card database, against a bare scan of what its start
 // reads.
 
-#include "benchfigure.h"
-#include "carddatabase.h"
-#include "cardlist.h"
-#include "jetsql.h"
-#include "mdimain.h"
-#include "silentprompter.h"
-#include "syntheticdatabase.h"
+#include "bench/benchfigure.h"
+#include "bench/silentprompter.h"
+#include "bench/syntheticdatabase.h"
+#include "carddata/carddatabase.h"
+#include "carddata/cardlist.h"
+#include "carddata/jetsql.h"
+#include "deck/mdimain.h"
 
 #include <QApplication>
 #include <QSqlDatabase>

@@ -4,16 +4,16 @@
 // more than the frame itself would slow the table exactly when the peer is busiest, and keep the
 // player's typing waiting behind it.
 
-#include "ansitext.h"
-#include "benchfigure.h"
-#include "carddatabase.h"
-#include "framereader.h"
-#include "frmboard.h"
-#include "game.h"
-#include "gameserver.h"
-#include "randomsource.h"
-#include "silentprompter.h"
-#include "tablesurface.h"
+#include "bench/benchfigure.h"
+#include "bench/silentprompter.h"
+#include "carddata/ansitext.h"
+#include "carddata/carddatabase.h"
+#include "carddata/randomsource.h"
+#include "tablenet/connection/framereader.h"
+#include "tablenet/connection/gameserver.h"
+#include "tablenet/table/frmboard.h"
+#include "tablenet/table/game.h"
+#include "tablenet/table/tablesurface.h"
 
 #include <QApplication>
 #include <QByteArray>

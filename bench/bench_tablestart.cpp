@@ -3,9 +3,9 @@
 // does. Memory is measured in a process of its own, so that nothing this benchmark did before
 // (writing the databases, other runs) hides or adds to it.
 
-#include "benchfigure.h"
-#include "carddatabase.h"
-#include "syntheticdatabase.h"
+#include "bench/benchfigure.h"
+#include "bench/syntheticdatabase.h"
+#include "carddata/carddatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "carddatabasewriter.h"
-#include "cardsource.h"
+#include "tools/carddatabasewriter.h"
+#include "tools/cardsource.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "aboutbox.h"
+#include "carddata/aboutbox.h"
 
-#include "headerband.h"
+#include "carddata/headerband.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "ansitext.h"
+#include "carddata/ansitext.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "card.h"
+#include "carddata/card.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "carddatabase.h"
+#include "carddata/carddatabase.h"
 
-#include "jetsql.h"
+#include "carddata/jetsql.h"
 
 #include <QAtomicInt>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "card.h"
-#include "cardrowreader.h"
+#include "carddata/card.h"
+#include "carddata/cardrowreader.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "carddetailpanel.h"
+#include "carddata/carddetailpanel.h"
 
-#include "twips.h"
+#include "carddata/twips.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cardface.h"
+#include "carddata/cardface.h"
 
 #include <QColor>
 #include <QFont>

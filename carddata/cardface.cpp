@@ -1,4 +1,4 @@
-#include "cardface.h"
+#include "carddata/cardface.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "cardlist.h"
+#include "carddata/cardlist.h"
 
 #include <QDrag>
 #include <QMimeData>

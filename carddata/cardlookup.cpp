@@ -1,4 +1,4 @@
-#include "cardlookup.h"
+#include "carddata/cardlookup.h"
 
 QList<qint16> unknownCardIds(const QList<DeckEntry>& entries, const CardLookup& lookup)
 {

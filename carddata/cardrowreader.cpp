@@ -1,4 +1,4 @@
-#include "cardrowreader.h"
+#include "carddata/cardrowreader.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card.h"
+#include "carddata/card.h"
 
 #include <QStringList>
 

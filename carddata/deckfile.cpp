@@ -1,6 +1,6 @@
-#include "deckfile.h"
+#include "carddata/deckfile.h"
 
-#include "ansitext.h"
+#include "carddata/ansitext.h"
 
 #include <QDir>
 #include <QFile>

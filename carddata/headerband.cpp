@@ -1,4 +1,4 @@
-#include "headerband.h"
+#include "carddata/headerband.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "jetsql.h"
+#include "carddata/jetsql.h"
 
 namespace {
 

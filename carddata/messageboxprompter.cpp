@@ -1,4 +1,4 @@
-#include "messageboxprompter.h"
+#include "carddata/messageboxprompter.h"
 
 #include <QDir>
 #include <QFileDialog>

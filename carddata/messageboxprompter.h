@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompter.h"
+#include "carddata/prompter.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,8 +18,7 @@ public:
     QString askOpenFileName(const QString& caption, const QString& filter) override;
     QString askSaveFileName(const QString& caption, const QString& filter,
                             const QString& proposed) override;
-    QString askText(const QString& title, const QString& prompt,
-                    const QString& proposed) override;
+    QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
 
 private:
     QPointer<QWidget> m_parent;

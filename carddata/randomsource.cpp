@@ -1,4 +1,4 @@
-#include "randomsource.h"
+#include "carddata/randomsource.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "randomsource.h"
+#include "carddata/randomsource.h"
 
 #include <QList>
 
@@ -9,8 +9,7 @@
 // Shuffles in whole passes: in each pass every position in order swaps with a partner drawn
 // from the whole list (possibly itself). The table shuffles a stockpile in eight passes, the
 // deck builder's sample draw in two; the source is reseeded from the clock first.
-template<typename T>
-void shuffleInPasses(QList<T>& items, int passes, RandomSource& random)
+template <typename T> void shuffleInPasses(QList<T>& items, int passes, RandomSource& random)
 {
     random.reseed();
     const qsizetype count = items.size();

@@ -1,8 +1,8 @@
-#include "browserpanel.h"
+#include "deck/browserpanel.h"
 
-#include "carddetailpanel.h"
-#include "cardlist.h"
-#include "twips.h"
+#include "carddata/carddetailpanel.h"
+#include "carddata/cardlist.h"
+#include "carddata/twips.h"
 
 namespace {
 

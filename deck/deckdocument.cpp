@@ -1,7 +1,7 @@
-#include "deckdocument.h"
+#include "deck/deckdocument.h"
 
-#include "ansitext.h"
-#include "card.h"
+#include "carddata/ansitext.h"
+#include "carddata/card.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deckfile.h"
-#include "deckrules.h"
+#include "carddata/deckfile.h"
+#include "deck/deckrules.h"
 
 #include <QList>
 #include <QString>

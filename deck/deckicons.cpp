@@ -1,4 +1,4 @@
-#include "deckicons.h"
+#include "deck/deckicons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "deckmime.h"
+#include "deck/deckmime.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

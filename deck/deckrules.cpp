@@ -1,7 +1,7 @@
-#include "deckrules.h"
+#include "deck/deckrules.h"
 
-#include "card.h"
-#include "houses.h"
+#include "carddata/card.h"
+#include "deck/houses.h"
 
 namespace {
 

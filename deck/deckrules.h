@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cardlookup.h"
-#include "deckfile.h"
+#include "carddata/cardlookup.h"
+#include "carddata/deckfile.h"
 
 #include <QList>
 #include <QString>

@@ -1,16 +1,16 @@
-#include "frmdeck.h"
+#include "deck/frmdeck.h"
 
-#include "card.h"
-#include "carddatabase.h"
-#include "cardlist.h"
-#include "deckfile.h"
-#include "deckicons.h"
-#include "deckmime.h"
-#include "deckrules.h"
-#include "decktexts.h"
-#include "frmnum.h"
-#include "frmprop.h"
-#include "prompter.h"
+#include "carddata/card.h"
+#include "carddata/carddatabase.h"
+#include "carddata/cardlist.h"
+#include "carddata/deckfile.h"
+#include "carddata/prompter.h"
+#include "deck/deckicons.h"
+#include "deck/deckmime.h"
+#include "deck/deckrules.h"
+#include "deck/decktexts.h"
+#include "deck/frmnum.h"
+#include "deck/frmprop.h"
 
 #include <QCloseEvent>
 #include <QDir>

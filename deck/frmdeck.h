@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deckdocument.h"
-#include "twips.h"
+#include "carddata/twips.h"
+#include "deck/deckdocument.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "frmnum.h"
+#include "deck/frmnum.h"
 
-#include "card.h"
-#include "prompter.h"
+#include "carddata/card.h"
+#include "carddata/prompter.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

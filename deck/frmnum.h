@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deckfile.h"
-#include "quantityrules.h"
+#include "carddata/deckfile.h"
+#include "deck/quantityrules.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "frmprop.h"
+#include "deck/frmprop.h"
 
-#include "ansitext.h"
-#include "houses.h"
-#include "prompter.h"
+#include "carddata/ansitext.h"
+#include "carddata/prompter.h"
+#include "deck/houses.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "frmtext.h"
+#include "deck/frmtext.h"
 
-#include "card.h"
-#include "twips.h"
+#include "carddata/card.h"
+#include "carddata/twips.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

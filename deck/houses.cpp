@@ -1,4 +1,4 @@
-#include "houses.h"
+#include "deck/houses.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "carddatabase.h"
-#include "decktexts.h"
-#include "mdimain.h"
-#include "messageboxprompter.h"
+#include "carddata/carddatabase.h"
+#include "carddata/messageboxprompter.h"
+#include "deck/decktexts.h"
+#include "deck/mdimain.h"
 
 #include <QApplication>
 #include <QDir>

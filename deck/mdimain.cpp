@@ -1,16 +1,16 @@
-#include "mdimain.h"
+#include "deck/mdimain.h"
 
-#include "aboutbox.h"
-#include "browserpanel.h"
-#include "carddatabase.h"
-#include "carddetailpanel.h"
-#include "cardlist.h"
-#include "deckicons.h"
-#include "deckmime.h"
-#include "decktexts.h"
-#include "frmdeck.h"
-#include "frmtext.h"
-#include "prompter.h"
+#include "carddata/aboutbox.h"
+#include "carddata/carddatabase.h"
+#include "carddata/carddetailpanel.h"
+#include "carddata/cardlist.h"
+#include "carddata/prompter.h"
+#include "deck/browserpanel.h"
+#include "deck/deckicons.h"
+#include "deck/deckmime.h"
+#include "deck/decktexts.h"
+#include "deck/frmdeck.h"
+#include "deck/frmtext.h"
 
 #include <QAction>
 #include <QCloseEvent>

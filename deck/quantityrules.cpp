@@ -1,7 +1,7 @@
-#include "quantityrules.h"
+#include "deck/quantityrules.h"
 
-#include "card.h"
-#include "decktexts.h"
+#include "carddata/card.h"
+#include "deck/decktexts.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deckfile.h"
+#include "carddata/deckfile.h"
 
 #include <QString>
 

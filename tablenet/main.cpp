@@ -1,9 +1,9 @@
-#include "carddatabase.h"
-#include "deckfile.h"
-#include "messageboxprompter.h"
-#include "peerlink.h"
-#include "randomsource.h"
-#include "tablenetapp.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/messageboxprompter.h"
+#include "carddata/randomsource.h"
+#include "tablenet/connection/peerlink.h"
+#include "tablenet/tablenetapp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,16 +1,16 @@
-#include "tablenetapp.h"
+#include "tablenet/tablenetapp.h"
 
-#include "aboutbox.h"
-#include "carddatabase.h"
-#include "deckfile.h"
-#include "frmboard.h"
-#include "frmhost.h"
-#include "frmjoin.h"
-#include "game.h"
-#include "gameserver.h"
-#include "peerlink.h"
-#include "prompter.h"
-#include "startmenu.h"
+#include "carddata/aboutbox.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/prompter.h"
+#include "tablenet/connection/frmhost.h"
+#include "tablenet/connection/frmjoin.h"
+#include "tablenet/connection/gameserver.h"
+#include "tablenet/connection/peerlink.h"
+#include "tablenet/connection/startmenu.h"
+#include "tablenet/table/frmboard.h"
+#include "tablenet/table/game.h"
 
 #include <QDir>
 #include <QTimer>

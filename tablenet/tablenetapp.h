@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deckfile.h"
-#include "joincountdown.h"
+#include "carddata/deckfile.h"
+#include "tablenet/connection/joincountdown.h"
 
 #include <QObject>
 #include <QPointer>

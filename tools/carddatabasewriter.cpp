@@ -1,4 +1,4 @@
-#include "carddatabasewriter.h"
+#include "tools/carddatabasewriter.h"
 
 #include <QAtomicInt>
 #include <QFile>

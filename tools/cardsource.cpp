@@ -1,6 +1,6 @@
-#include "cardsource.h"
+#include "tools/cardsource.h"
 
-#include "carddatabase.h"
+#include "carddata/carddatabase.h"
 
 #include <QHash>
 #include <QStringList>

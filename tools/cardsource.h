@@ -1,7 +1,7 @@
 #pragma once
 
-#include "card.h"
-#include "deckfile.h"
+#include "carddata/card.h"
+#include "carddata/deckfile.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 // Builds the files the programs read from the text in data/: the card database, the sample
 // decks, and large made-up card databases for benchmarks.
 
-#include "carddatabase.h"
-#include "carddatabasewriter.h"
-#include "cardsource.h"
-#include "deckfile.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "tools/carddatabasewriter.h"
+#include "tools/cardsource.h"
 
 #include <QCoreApplication>
 #include <QFile>

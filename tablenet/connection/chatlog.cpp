@@ -1,4 +1,4 @@
-#include "chatlog.h"
+#include "tablenet/connection/chatlog.h"
 
 #include <QDateTime>
 #include <QDir>

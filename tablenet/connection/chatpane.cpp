@@ -1,6 +1,6 @@
-#include "chatpane.h"
+#include "tablenet/connection/chatpane.h"
 
-#include "chatlog.h"
+#include "tablenet/connection/chatlog.h"
 
 #include <QLabel>
 #include <QLineEdit>

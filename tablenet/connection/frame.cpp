@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "tablenet/connection/frame.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "framereader.h"
+#include "tablenet/connection/framereader.h"
 
 bool FrameReader::feed(const QString& arrived, QStringList* frames)
 {

@@ -1,6 +1,6 @@
-#include "frmhost.h"
+#include "tablenet/connection/frmhost.h"
 
-#include "imagebutton.h"
+#include "tablenet/connection/imagebutton.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "frmjoin.h"
+#include "tablenet/connection/frmjoin.h"
 
-#include "imagebutton.h"
+#include "tablenet/connection/imagebutton.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startdialog.h"
+#include "tablenet/connection/startdialog.h"
 
 class QLabel;
 

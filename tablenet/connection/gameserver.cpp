@@ -1,6 +1,6 @@
-#include "gameserver.h"
+#include "tablenet/connection/gameserver.h"
 
-#include "framereader.h"
+#include "tablenet/connection/framereader.h"
 
 #include <algorithm>
 

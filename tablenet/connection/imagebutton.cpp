@@ -1,4 +1,4 @@
-#include "imagebutton.h"
+#include "tablenet/connection/imagebutton.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "peerlink.h"
+#include "tablenet/connection/peerlink.h"
 
-#include "ansitext.h"
+#include "carddata/ansitext.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

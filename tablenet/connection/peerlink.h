@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framereader.h"
+#include "tablenet/connection/framereader.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "protocol.h"
+#include "tablenet/connection/protocol.h"
 
-#include "frame.h"
-#include "framereader.h"
+#include "tablenet/connection/frame.h"
+#include "tablenet/connection/framereader.h"
 
 namespace Protocol {
 

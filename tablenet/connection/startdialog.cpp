@@ -1,9 +1,9 @@
-#include "startdialog.h"
+#include "tablenet/connection/startdialog.h"
 
-#include "deckfile.h"
-#include "headerband.h"
-#include "imagebutton.h"
-#include "prompter.h"
+#include "carddata/deckfile.h"
+#include "carddata/headerband.h"
+#include "carddata/prompter.h"
+#include "tablenet/connection/imagebutton.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

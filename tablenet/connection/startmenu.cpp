@@ -1,7 +1,7 @@
-#include "startmenu.h"
+#include "tablenet/connection/startmenu.h"
 
-#include "headerband.h"
-#include "imagebutton.h"
+#include "carddata/headerband.h"
+#include "tablenet/connection/imagebutton.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "boardlayout.h"
+#include "tablenet/table/boardlayout.h"
 
 #include <algorithm>
 #include <cmath>

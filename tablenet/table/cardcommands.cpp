@@ -1,7 +1,7 @@
-#include "cardcommands.h"
+#include "tablenet/table/cardcommands.h"
 
-#include "placement.h"
-#include "tablecontext.h"
+#include "tablenet/table/placement.h"
+#include "tablenet/table/tablecontext.h"
 
 #include <algorithm>
 

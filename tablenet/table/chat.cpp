@@ -1,6 +1,6 @@
-#include "chat.h"
+#include "tablenet/table/chat.h"
 
-#include "tablecontext.h"
+#include "tablenet/table/tablecontext.h"
 
 void Chat::sendChat(const QString& typed)
 {

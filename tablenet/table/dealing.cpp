@@ -1,11 +1,11 @@
-#include "dealing.h"
+#include "tablenet/table/dealing.h"
 
-#include "ansitext.h"
-#include "carddatabase.h"
-#include "cardlookup.h"
-#include "placement.h"
-#include "shuffle.h"
-#include "tablecontext.h"
+#include "carddata/ansitext.h"
+#include "carddata/carddatabase.h"
+#include "carddata/cardlookup.h"
+#include "carddata/shuffle.h"
+#include "tablenet/table/placement.h"
+#include "tablenet/table/tablecontext.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "frmboard.h"
+#include "tablenet/table/frmboard.h"
 
-#include "carddatabase.h"
-#include "carddetailpanel.h"
-#include "chatpane.h"
-#include "frmhort.h"
-#include "game.h"
-#include "peerlink.h"
-#include "prompter.h"
-#include "tablesurface.h"
-#include "twips.h"
+#include "carddata/carddatabase.h"
+#include "carddata/carddetailpanel.h"
+#include "carddata/prompter.h"
+#include "carddata/twips.h"
+#include "tablenet/connection/chatpane.h"
+#include "tablenet/connection/peerlink.h"
+#include "tablenet/table/frmhort.h"
+#include "tablenet/table/game.h"
+#include "tablenet/table/tablesurface.h"
 
 #include <QCloseEvent>
 #include <QLabel>

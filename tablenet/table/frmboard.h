@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boardlayout.h"
-#include "deckfile.h"
+#include "carddata/deckfile.h"
+#include "tablenet/table/boardlayout.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "frmhort.h"
+#include "tablenet/table/frmhort.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

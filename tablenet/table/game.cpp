@@ -1,4 +1,4 @@
-#include "game.h"
+#include "tablenet/table/game.h"
 
 #include <QDir>
 #include <QFileInfo>

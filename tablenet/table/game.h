@@ -1,17 +1,17 @@
 #pragma once
 
-#include "cardcommands.h"
-#include "chat.h"
-#include "chatlog.h"
-#include "dealing.h"
-#include "deckfile.h"
-#include "gameevents.h"
-#include "gamestate.h"
-#include "moves.h"
-#include "placement.h"
-#include "session.h"
-#include "tablecontext.h"
-#include "turns.h"
+#include "carddata/deckfile.h"
+#include "tablenet/connection/chatlog.h"
+#include "tablenet/table/cardcommands.h"
+#include "tablenet/table/chat.h"
+#include "tablenet/table/dealing.h"
+#include "tablenet/table/gameevents.h"
+#include "tablenet/table/gamestate.h"
+#include "tablenet/table/moves.h"
+#include "tablenet/table/placement.h"
+#include "tablenet/table/session.h"
+#include "tablenet/table/tablecontext.h"
+#include "tablenet/table/turns.h"
 
 #include <QDateTime>
 #include <QRect>

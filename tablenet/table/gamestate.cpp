@@ -1,4 +1,4 @@
-#include "gamestate.h"
+#include "tablenet/table/gamestate.h"
 
 void GameState::seat(Seat seat, const QString& name)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pilecard.h"
-#include "tablecards.h"
+#include "tablenet/table/pilecard.h"
+#include "tablenet/table/tablecards.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "moves.h"
+#include "tablenet/table/moves.h"
 
-#include "tablecontext.h"
+#include "tablenet/table/tablecontext.h"
 
 void Moves::receive(const Protocol::CardMoved& moved)
 {

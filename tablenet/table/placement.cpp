@@ -1,8 +1,8 @@
-#include "placement.h"
+#include "tablenet/table/placement.h"
 
-#include "ansitext.h"
-#include "carddatabase.h"
-#include "tablecontext.h"
+#include "carddata/ansitext.h"
+#include "carddata/carddatabase.h"
+#include "tablenet/table/tablecontext.h"
 
 namespace {
 

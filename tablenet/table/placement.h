@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol.h"
-#include "tableslot.h"
+#include "tablenet/connection/protocol.h"
+#include "tablenet/table/tableslot.h"
 
 struct TableContext;
 

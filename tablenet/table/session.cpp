@@ -1,6 +1,6 @@
-#include "session.h"
+#include "tablenet/table/session.h"
 
-#include "tablecontext.h"
+#include "tablenet/table/tablecontext.h"
 
 void Session::sendHello()
 {

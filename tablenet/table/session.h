@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol.h"
+#include "tablenet/connection/protocol.h"
 
 struct TableContext;
 

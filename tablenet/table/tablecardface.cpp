@@ -1,7 +1,7 @@
-#include "tablecardface.h"
+#include "tablenet/table/tablecardface.h"
 
-#include "tableslot.h"
-#include "twips.h"
+#include "carddata/twips.h"
+#include "tablenet/table/tableslot.h"
 
 #include <QFontMetrics>
 

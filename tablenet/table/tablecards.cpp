@@ -1,4 +1,4 @@
-#include "tablecards.h"
+#include "tablenet/table/tablecards.h"
 
 int TableCards::place(const PileCard& card, int x, int y, CardPicture picture)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tableslot.h"
+#include "tablenet/table/tableslot.h"
 
 #include <QList>
 

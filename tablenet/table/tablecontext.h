@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chatlog.h"
-#include "gameevents.h"
-#include "gamestate.h"
+#include "tablenet/connection/chatlog.h"
+#include "tablenet/table/gameevents.h"
+#include "tablenet/table/gamestate.h"
 
 class CardDatabase;
 class Prompter;

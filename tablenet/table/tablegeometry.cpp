@@ -1,7 +1,7 @@
-#include "tablegeometry.h"
+#include "tablenet/table/tablegeometry.h"
 
-#include "boardlayout.h"
-#include "tablecards.h"
+#include "tablenet/table/boardlayout.h"
+#include "tablenet/table/tablecards.h"
 
 #include <algorithm>
 

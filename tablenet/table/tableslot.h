@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pilecard.h"
+#include "tablenet/table/pilecard.h"
 
 // The four card pictures of the table: by main type, and black for a face-down card.
 enum class CardPicture { Blue, Green, Red, Hidden };

@@ -1,8 +1,8 @@
-#include "tablesurface.h"
+#include "tablenet/table/tablesurface.h"
 
-#include "tablecardface.h"
-#include "tablecards.h"
-#include "twips.h"
+#include "carddata/twips.h"
+#include "tablenet/table/tablecardface.h"
+#include "tablenet/table/tablecards.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "boardlayout.h"
-#include "tablegeometry.h"
-#include "tableslot.h"
+#include "tablenet/table/boardlayout.h"
+#include "tablenet/table/tablegeometry.h"
+#include "tablenet/table/tableslot.h"
 
 #include <QCache>
 #include <QFont>

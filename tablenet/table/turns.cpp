@@ -1,7 +1,7 @@
-#include "turns.h"
+#include "tablenet/table/turns.h"
 
-#include "randomsource.h"
-#include "tablecontext.h"
+#include "carddata/randomsource.h"
+#include "tablenet/table/tablecontext.h"
 
 #include <cmath>
 

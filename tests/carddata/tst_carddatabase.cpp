@@ -1,6 +1,6 @@
-#include "carddatabase.h"
-#include "carddatabasewriter.h"
-#include "jetsql.h"
+#include "carddata/carddatabase.h"
+#include "carddata/jetsql.h"
+#include "tools/carddatabasewriter.h"
 
 #include <QDir>
 #include <QFile>

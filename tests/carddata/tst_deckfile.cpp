@@ -1,5 +1,5 @@
-#include "ansitext.h"
-#include "deckfile.h"
+#include "carddata/ansitext.h"
+#include "carddata/deckfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // first sees. These checks keep them covering every value the programs read, so that trimming
 // the data cannot quietly leave a code path without a card to run on.
 
-#include "ansitext.h"
-#include "card.h"
-#include "carddatabase.h"
-#include "deckfile.h"
+#include "carddata/ansitext.h"
+#include "carddata/card.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
 
 #include <QStringList>
 #include <QTest>

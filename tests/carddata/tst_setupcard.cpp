@@ -1,5 +1,5 @@
-#include "carddatabase.h"
-#include "carddetailpanel.h"
+#include "carddata/carddatabase.h"
+#include "carddata/carddetailpanel.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

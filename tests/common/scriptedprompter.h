@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompter.h"
+#include "carddata/prompter.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "card.h"
-#include "deckfile.h"
-#include "decktexts.h"
-#include "frmnum.h"
-#include "frmprop.h"
-#include "houses.h"
-#include "quantityrules.h"
-#include "scriptedprompter.h"
+#include "carddata/card.h"
+#include "carddata/deckfile.h"
+#include "deck/decktexts.h"
+#include "deck/frmnum.h"
+#include "deck/frmprop.h"
+#include "deck/houses.h"
+#include "deck/quantityrules.h"
+#include "tests/common/scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "ansitext.h"
-#include "card.h"
-#include "deckdocument.h"
-#include "deckfile.h"
-#include "deckrules.h"
-#include "decktexts.h"
-#include "quantityrules.h"
+#include "carddata/ansitext.h"
+#include "carddata/card.h"
+#include "carddata/deckfile.h"
+#include "deck/deckdocument.h"
+#include "deck/deckrules.h"
+#include "deck/decktexts.h"
+#include "deck/quantityrules.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,5 +1,5 @@
-#include "chatlog.h"
-#include "chatpane.h"
+#include "tablenet/connection/chatlog.h"
+#include "tablenet/connection/chatpane.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "deckfile.h"
+#include "carddata/deckfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "frame.h"
-#include "framereader.h"
-#include "protocol.h"
+#include "tablenet/connection/frame.h"
+#include "tablenet/connection/framereader.h"
+#include "tablenet/connection/protocol.h"
 
 #include <QTest>
 

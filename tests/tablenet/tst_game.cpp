@@ -1,8 +1,8 @@
-#include "carddatabase.h"
-#include "deckfile.h"
-#include "game.h"
-#include "randomsource.h"
-#include "scriptedprompter.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/randomsource.h"
+#include "tablenet/table/game.h"
+#include "tests/common/scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>

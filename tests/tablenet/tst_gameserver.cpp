@@ -1,10 +1,10 @@
-#include "carddatabase.h"
-#include "frame.h"
-#include "framereader.h"
-#include "game.h"
-#include "gameserver.h"
-#include "randomsource.h"
-#include "scriptedprompter.h"
+#include "carddata/carddatabase.h"
+#include "carddata/randomsource.h"
+#include "tablenet/connection/frame.h"
+#include "tablenet/connection/framereader.h"
+#include "tablenet/connection/gameserver.h"
+#include "tablenet/table/game.h"
+#include "tests/common/scriptedprompter.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,13 +1,13 @@
-#include "aboutbox.h"
-#include "carddatabase.h"
-#include "deckfile.h"
-#include "frmhost.h"
-#include "frmjoin.h"
-#include "imagebutton.h"
-#include "randomsource.h"
-#include "scriptedprompter.h"
-#include "startmenu.h"
-#include "tablenetapp.h"
+#include "carddata/aboutbox.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/randomsource.h"
+#include "tablenet/connection/frmhost.h"
+#include "tablenet/connection/frmjoin.h"
+#include "tablenet/connection/imagebutton.h"
+#include "tablenet/connection/startmenu.h"
+#include "tablenet/tablenetapp.h"
+#include "tests/common/scriptedprompter.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "boardlayout.h"
-#include "tablecards.h"
-#include "tablegeometry.h"
+#include "tablenet/table/boardlayout.h"
+#include "tablenet/table/tablecards.h"
+#include "tablenet/table/tablegeometry.h"
 
 #include <QTest>
 
