@@ -17,10 +17,8 @@
 #include <QTimeZone>
 #include <QWidget>
 
-#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -50,7 +48,6 @@ QString unwritableFolder(const QTemporaryDir& dir, const QString& name)
     return dir.filePath("blocker/" + name);
 }
 
-#ifdef Q_OS_UNIX
 // Caps the size of any file this process writes, as a full disk would, while it lives.
 class FileSizeLimit
 {
@@ -75,7 +72,6 @@ private:
     rlimit m_saved;
     void (*m_savedHandler)(int);
 };
-#endif
 
 } // namespace
 
@@ -306,7 +302,6 @@ private slots:
 
     void linesLostToAFullDiskReturn()
     {
-#ifdef Q_OS_UNIX
         QFETCH(bool, byFinalWrite);
 
         QTemporaryDir dir;
@@ -331,9 +326,6 @@ private slots:
 
         QCOMPARE(fileBytes(log.logpath()), bom + log.text().toUtf8() + "\r\n");
         QCOMPARE(failed.count(), 1);
-#else
-        QSKIP("needs a file size limit");
-#endif
     }
 
     void finalWriteLeavesTheWholeText()
