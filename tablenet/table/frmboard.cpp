@@ -84,19 +84,14 @@ void frmBoard::watchTick()
         m_namesshown = true;
         b1->setStockpileNames(state.playerName(0), state.playerName(1));
     }
-    if (m_link && m_link->isClosedOrClosing()) {
-        // One message says why the game ends, then it ends.
-        Timer1->stop();
-        if (m_link->refusedOverlongFrame()) {
-            m_prompter.message(boardTitle,
-                               QStringLiteral("Your opponent sent a message longer than any game "
-                                              "message; the connection is closed."),
-                               Prompter::Icon::Warning);
-        } else {
-            m_prompter.message(boardTitle, QStringLiteral("Your opponent has disconnected."),
-                               Prompter::Icon::Critical);
-        }
-        finish();
+    if (!m_link || !m_link->isClosedOrClosing())
+        return;
+    if (m_link->refusedOverlongFrame()) {
+        endWith(QStringLiteral("Your opponent sent a message longer than any game message; the "
+                               "connection is closed."),
+                Prompter::Icon::Warning);
+    } else {
+        endWith(QStringLiteral("Your opponent has disconnected."), Prompter::Icon::Critical);
     }
 }
 
@@ -116,17 +111,22 @@ void frmBoard::showCoinToss()
 
 void frmBoard::opponentEnded()
 {
+    endWith(QStringLiteral("Your opponent has ended the game and disconnected."),
+            Prompter::Icon::Information);
+}
+
+void frmBoard::endWith(const QString& text, Prompter::Icon icon)
+{
+    // The watch stops first, so the one message that says why is the only one.
     Timer1->stop();
-    m_prompter.message(boardTitle,
-                       QStringLiteral("Your opponent has ended the game and disconnected."),
-                       Prompter::Icon::Information);
-    if (m_link)
-        m_link->abort();
+    m_prompter.message(boardTitle, text, icon);
     finish();
 }
 
 void frmBoard::finish()
 {
+    if (m_link)
+        m_link->abort();
     m_mayclose = true;
     close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddata/deckfile.h"
+#include "carddata/prompter.h"
 #include "tablenet/table/boardlayout.h"
 
 #include <QPointer>
@@ -71,6 +72,8 @@ private:
     void watchTick();
     void showCoinToss();
     void opponentEnded();
+    // One message says why the game ends, then it ends.
+    void endWith(const QString& text, Prompter::Icon icon);
     void finish();
 
     Game& m_game;

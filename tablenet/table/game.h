@@ -65,7 +65,6 @@ public:
     CardCommands& cardCommands() { return m_cardCommands; }
     Moves& moves() { return m_moves; }
     Turns& turns() { return m_turns; }
-    const Turns& turns() const { return m_turns; }
 
     // A message from the peer, already read and checked, handed to the unit of its area.
     void receive(const Protocol::Message& message);

@@ -21,9 +21,7 @@ int Placement::addcard(int owner, int x, int y, qint16 ind, int hdn, Origin orig
 
 int Placement::addcard_send(int owner, int x, int y, qint16 ind, int hdn)
 {
-    const int slot = place(owner, x, y, ind, hdn);
-    announce(*m_context.state.table().slot(slot));
-    return slot;
+    return addcard(owner, x, y, ind, hdn, Origin::Local);
 }
 
 void Placement::receive(const Protocol::CardPlaced& placed)

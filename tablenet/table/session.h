@@ -18,8 +18,6 @@ public:
     void endVoluntarily();
     void receive(const Protocol::GameEnded&);
 
-    bool opponentEnded() const { return m_opponentEnded; }
-
 private:
     const TableContext& m_context;
     bool m_opponentGreeted = false;

@@ -25,12 +25,11 @@ public:
     void takeOff(int number);
 
     // Slot numbers of the cards on the table, bottom card first.
-    QList<int> stackingOrder() const;
+    const QList<int>& stackingOrder() const { return m_order; }
 
 private:
     QList<TableSlot> m_slots;
     // Kept in stacking order as cards are placed, brought to front and taken off, so that
     // drawing the table and finding the card under the pointer never sort.
     QList<int> m_order;
-    int m_topOrder = 0;
 };

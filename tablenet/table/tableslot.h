@@ -18,7 +18,6 @@ struct TableSlot
     bool depleted = false;
     bool guarding = false;
     bool selected = false;
-    int stackOrder = 0; // higher lies above
 
     static constexpr int width = 750;
     static constexpr int height = 825;

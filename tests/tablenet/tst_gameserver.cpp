@@ -86,12 +86,23 @@ QStringList snapshot(const Game& game)
     for (int number = 1; number <= state.table().cardcount(); ++number) {
         const TableSlot* slot = state.table().slot(number);
         const PileCard& card = slot->card;
-        const QList<int> values = {
-            number,          card.id,           card.owner,         card.hdn,
-            card.damage,     card.construction, card.general,       card.hidegeneral,
-            slot->x,         slot->y,           int(slot->picture), slot->onTable,
-            slot->tapped,    slot->depleted,    slot->guarding,     slot->selected,
-            slot->stackOrder};
+        const QList<int> values = {number,
+                                   card.id,
+                                   card.owner,
+                                   card.hdn,
+                                   card.damage,
+                                   card.construction,
+                                   card.general,
+                                   card.hidegeneral,
+                                   slot->x,
+                                   slot->y,
+                                   int(slot->picture),
+                                   slot->onTable,
+                                   slot->tapped,
+                                   slot->depleted,
+                                   slot->guarding,
+                                   slot->selected,
+                                   int(state.table().stackingOrder().indexOf(number))};
         QStringList texts;
         for (const int value : values)
             texts.append(QString::number(value));
