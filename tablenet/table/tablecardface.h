@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tablenet/table/tableslot.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -8,7 +10,6 @@
 #include <QStringList>
 
 class QFontMetrics;
-struct TableSlot;
 
 // What a card on the table shows over its picture, in twips from the card's top left corner:
 // its name, its counters and markers, and the selection frame. The table surface paints exactly
@@ -29,8 +30,8 @@ struct Mark
 QFont nameFont();
 QFont markFont();
 
-inline constexpr QRect nameBox{0, 0, 690, 315};
-inline constexpr QRect selectionFrame{0, -15, 690, 780};
+inline constexpr QRect nameBox{0, 0, TableSlot::faceWidth, 315};
+inline constexpr QRect selectionFrame{0, -15, TableSlot::faceWidth, TableSlot::faceHeight};
 
 // The counters that are not 0 (construction, damage, general; hidden general counters read
 // "?"), then the markers shown: [T] tapped, [G] guarding, [D] depleted.

@@ -9,8 +9,6 @@ namespace TableGeometry {
 
 namespace {
 
-constexpr int faceWidth = 690;
-constexpr int faceHeight = 780;
 // How far inside the table's right and bottom edges a card that would stick out comes to rest.
 constexpr int edgeMargin = 75;
 
@@ -37,12 +35,12 @@ QRect cardRect(const TableSlot& slot)
 
 QRect faceRect(const TableSlot& slot)
 {
-    return {slot.x, slot.y, faceWidth, faceHeight};
+    return {slot.x, slot.y, TableSlot::faceWidth, TableSlot::faceHeight};
 }
 
 std::optional<CardHit> cardAt(const TableCards& table, const QPoint& point)
 {
-    const QList<int> order = table.stackingOrder();
+    const QList<int>& order = table.stackingOrder();
     for (auto number = order.crbegin(); number != order.crend(); ++number) {
         const TableSlot& slot = *table.slot(*number);
         if (cardRect(slot).contains(point))

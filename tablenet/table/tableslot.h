@@ -21,6 +21,10 @@ struct TableSlot
 
     static constexpr int width = 750;
     static constexpr int height = 825;
+    // The part of the card that takes the pointer's presses as the card's own, from its top
+    // left corner; the rest of the picture is its rim.
+    static constexpr int faceWidth = 690;
+    static constexpr int faceHeight = 780;
 
     QString label() const { return card.hdn ? QStringLiteral("(Hidden)") : card.name.trimmed(); }
 };
