@@ -28,16 +28,11 @@ QString textAt(const QByteArray& bytes, int offset)
 {
     QString text = AnsiText::decode(bytes.mid(offset, DeckFile::textSize));
     const auto isPadding = [](QChar c) { return c.isNull() || c.isSpace(); };
-    qsizetype first = 0;
-    while (first < text.size() && isPadding(text[first]))
-        ++first;
     qsizetype end = text.size();
-    while (end > first && isPadding(text[end - 1]))
-        --end;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if ((i < first || i >= end) && text[i].isNull())
-            text[i] = u' ';
-    }
+    for (; end > 0 && isPadding(text[end - 1]); --end)
+        text[end - 1] = text[end - 1].isNull() ? QChar(u' ') : text[end - 1];
+    for (qsizetype start = 0; start < end && isPadding(text[start]); ++start)
+        text[start] = text[start].isNull() ? QChar(u' ') : text[start];
     return text;
 }
 
