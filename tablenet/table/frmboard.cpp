@@ -8,6 +8,7 @@
 #include "tablenet/connection/peerlink.h"
 #include "tablenet/table/frmhort.h"
 #include "tablenet/table/game.h"
+#include "tablenet/table/pilelist.h"
 #include "tablenet/table/tablesurface.h"
 
 #include <QCloseEvent>
@@ -16,15 +17,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace {
 
 const QString boardTitle = QStringLiteral("Valdrake");
 
-void place(QWidget* widget, const QRect& twips)
+bool shiftAlone(Qt::KeyboardModifiers modifiers)
 {
-    widget->setGeometry(Twips::toPixels(twips));
+    return (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
 QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name)
@@ -40,19 +42,23 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name)
 
 frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QWidget* parent)
     : QWidget(parent), m_game(game), m_cards(cards), m_prompter(prompter),
-      m_layout(BoardLayout::compute())
+      m_layout(BoardLayout::compute()), m_dragKey(TableDrag::newKey())
 {
     setObjectName(QStringLiteral("frmBoard"));
     setWindowTitle(QStringLiteral("Game Online!"));
-    // One fixed size: the table is laid out in twips for exactly this client area.
-    setFixedSize(Twips::toPixels(QSize(BoardLayout::innerWidth, BoardLayout::innerHeight)));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The table is laid out in twips for this client area: it is the window's first and
+    // smallest size, and a larger window shows the same layout scaled up.
+    const QSize designSize =
+        Twips::toPixels(QSize(BoardLayout::innerWidth, BoardLayout::innerHeight));
+    setMinimumSize(designSize);
+    resize(designSize);
     createPanels();
     createMenu();
+    connectTable();
 
     connect(&m_game, &Game::pilesChanged, this, &frmBoard::refreshPiles);
     connect(&m_game, &Game::tableChanged, b1, qOverload<>(&QWidget::update));
+    connect(&m_game, &Game::tableAreaChanged, b1, &TableSurface::updateTable);
     connect(&m_game, &Game::turnChanged, this,
             [this] { Lturn->setText(m_game.turns().turnText()); });
     connect(&m_game, &Game::dealt, this, &frmBoard::showOpeningCards);
@@ -152,16 +158,14 @@ void frmBoard::createPanels()
     QLabel* handCaption =
         makeLabel(QStringLiteral("Your Hand"), Picture3, QStringLiteral("Label3"));
     place(handCaption, m_layout.handCaption);
-    List3 = new QListWidget(Picture3);
+    List3 = new PileList(Picture3);
     List3->setObjectName(QStringLiteral("List3"));
-    List3->setSelectionMode(QAbstractItemView::ExtendedSelection);
     place(List3, m_layout.list3);
 
     Label5 = makeLabel(QStringLiteral("Scrapheap"), Picture3, QStringLiteral("Label5"));
     place(Label5, m_layout.label5);
-    List2 = new QListWidget(Picture3);
+    List2 = new PileList(Picture3);
     List2->setObjectName(QStringLiteral("List2"));
-    List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     place(List2, m_layout.list2);
 
     Lpile = makeLabel(QString(), Picture3, QStringLiteral("Lpile"));
@@ -180,7 +184,7 @@ void frmBoard::createPanels()
 
     Picture1 = new CardDetailPanel(PanelVariant::Table, this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->move(Twips::toPixels(m_layout.picture1.topLeft()));
+    place(Picture1, m_layout.picture1);
     Picture1->hide();
 
     b1 = new TableSurface(m_game.state().table(), m_layout, this);
@@ -199,9 +203,9 @@ void frmBoard::createPanels()
     turnFont.setStyleHint(QFont::Serif);
     // The coin toss may have named the first player before this window opened.
     Lturn = makeLabel(m_game.turns().turnText(), Frame1, QStringLiteral("Lturn"));
-    Lturn->setGeometry(6, 6, Frame1->width() - 12, 22);
+    place(Lturn, QRect(90, 90, m_layout.frame1.width() - 180, 330));
     Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
-    Lphase->setGeometry(6, 30, Frame1->width() - 12, 22);
+    place(Lphase, QRect(90, 450, m_layout.frame1.width() - 180, 330));
     for (QLabel* label : {Lturn, Lphase}) {
         label->setFont(turnFont);
         label->setAlignment(Qt::AlignCenter);
@@ -218,6 +222,201 @@ void frmBoard::createPanels()
     refreshPiles();
 }
 
+void frmBoard::place(QWidget* widget, const QRect& twips)
+{
+    m_placed.append({widget, twips});
+    const QRect design = Twips::toPixels(twips);
+    if (widget == Picture1) {
+        // The detail panel keeps its size: it is drawn for it.
+        widget->move((QPointF(design.topLeft()) * m_scale).toPoint());
+        return;
+    }
+    widget->setGeometry(QRectF(design.x() * m_scale, design.y() * m_scale, design.width() * m_scale,
+                               design.height() * m_scale)
+                            .toRect());
+}
+
+void frmBoard::placeAll()
+{
+    const QList<QPair<QWidget*, QRect>> placed = std::exchange(m_placed, {});
+    for (const auto& [widget, twips] : placed)
+        place(widget, twips);
+}
+
+void frmBoard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize design = minimumSize();
+    const qreal scale =
+        std::max(1.0, std::min(qreal(width()) / design.width(), qreal(height()) / design.height()));
+    if (qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    b1->setScale(scale);
+    placeAll();
+}
+
+void frmBoard::connectTable()
+{
+    connect(b1, &TableSurface::cardPressed, this, &frmBoard::pressCard);
+    connect(b1, &TableSurface::cardDragWanted, this, &frmBoard::beginCardDrag);
+    connect(b1, &TableSurface::cardHovered, this, &frmBoard::showTableCard);
+    connect(b1, &TableSurface::bandStarted, this, [this] { m_game.moves().openBand(); });
+    connect(b1, &TableSurface::bandFinished, this,
+            [this](const QRect& band) { m_game.moves().closeBand(band); });
+
+    b1->setDropCheck([this](const QMimeData* data, std::optional<bool> stockpile) {
+        // The other player's stockpile takes nothing.
+        if (stockpile && !m_game.state().ownsStockpile(*stockpile))
+            return false;
+        return takesDrop(data, stockpile ? std::optional<Pile>(Pile::Stockpile) : std::nullopt);
+    });
+    connect(b1, &TableSurface::droppedAt, this, &frmBoard::dropOnTable);
+    connect(b1, &TableSurface::stockpileDropped, this,
+            [this](bool, const QMimeData* data) { dropOnPile(data, Pile::Stockpile); });
+
+    const auto pileCard = [this](Pile pile) {
+        const QList<int> rows = (pile == Pile::Hand ? List3 : List2)->selectedRows();
+        TableSlot shown;
+        if (!rows.isEmpty() && rows.first() < m_game.state().pile(pile).size()) {
+            shown.card = m_game.state().pile(pile)[rows.first()];
+            shown.picture = m_game.placement().pictureFor(shown.card.id);
+        }
+        return b1->cardPicture(shown);
+    };
+    List3->setDragData([this](const QList<int>&) {
+        return dragData(TableDrag{TableDrag::Source::Hand, 0, {}});
+    });
+    List3->setDragPicture([pileCard](int) { return pileCard(Pile::Hand); });
+    List3->setDropCheck([this](const QMimeData* data) { return takesDrop(data, Pile::Hand); });
+    connect(List3, &PileList::dropped, this,
+            [this](const QMimeData* data) { dropOnPile(data, Pile::Hand); });
+    List2->setDragData([this](const QList<int>&) {
+        return dragData(TableDrag{TableDrag::Source::Scrapheap, 0, {}});
+    });
+    List2->setDragPicture([pileCard](int) { return pileCard(Pile::Scrapheap); });
+    List2->setDropCheck([this](const QMimeData* data) { return takesDrop(data, Pile::Scrapheap); });
+    connect(List2, &PileList::dropped, this,
+            [this](const QMimeData* data) { dropOnPile(data, Pile::Scrapheap); });
+}
+
+QMimeData* frmBoard::dragData(const TableDrag& drag) const
+{
+    return drag.toMimeData(m_dragKey);
+}
+
+void frmBoard::pressCard(int slot, TableGeometry::CardArea area, Qt::MouseButton button,
+                         Qt::KeyboardModifiers modifiers, const QPoint& twips)
+{
+    const TableSlot* card = m_game.state().table().slot(slot);
+    if (!card)
+        return;
+    if (area == TableGeometry::CardArea::Rim) {
+        // The rim's own way to move a card: any card, the selection left as it is.
+        if (button == Qt::RightButton)
+            dragCard(slot, twips);
+        return;
+    }
+    if (button == Qt::LeftButton)
+        m_game.moves().pressCard(slot, shiftAlone(modifiers));
+    else if (button == Qt::RightButton && card->card.owner == m_game.state().myindex())
+        openCardMenu(slot, b1->mapToGlobal(b1->toScreen(twips)));
+}
+
+void frmBoard::beginCardDrag(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers)
+{
+    const TableSlot* card = m_game.state().table().slot(slot);
+    if (!card || card->card.owner != m_game.state().myindex())
+        return;
+    m_game.moves().beginDrag(slot, shiftAlone(modifiers));
+    dragCard(slot, twips);
+}
+
+void frmBoard::dragCard(int slot, const QPoint& twips)
+{
+    const TableSlot* card = m_game.state().table().slot(slot);
+    if (!card || !card->onTable)
+        return;
+    TableDrag drag{TableDrag::Source::Card, slot, twips - QPoint(card->x, card->y)};
+    b1->dragCard(*card, drag.grab, dragData(drag));
+}
+
+void frmBoard::showTableCard(int slot)
+{
+    const TableSlot* card = m_game.state().table().slot(slot);
+    if (!card)
+        return;
+    if (card->card.owner != m_game.state().myindex() && card->card.hdn) {
+        Picture1->hide();
+        return;
+    }
+    // Moving over the card already shown looks nothing up again.
+    if (card->card.name.trimmed() == Picture1->shownName().trimmed()) {
+        Picture1->show();
+        return;
+    }
+    if (const Card* found = m_cards.card(card->card.id))
+        Picture1->setupcard(*found);
+}
+
+void frmBoard::openCardMenu(int slot, const QPoint& globalPos)
+{
+    m_curcard = slot;
+    if (!mnuCardMine->isEmpty())
+        mnuCardMine->exec(globalPos);
+}
+
+bool frmBoard::takesDrop(const QMimeData* data, std::optional<Pile> target) const
+{
+    const std::optional<TableDrag> drag = TableDrag::read(data, m_dragKey);
+    if (!drag)
+        return false;
+    // A list dropped on itself moves nothing.
+    return !(drag->source == TableDrag::Source::Hand && target == Pile::Hand) &&
+           !(drag->source == TableDrag::Source::Scrapheap && target == Pile::Scrapheap);
+}
+
+QList<int> frmBoard::selectedRows(TableDrag::Source source) const
+{
+    return (source == TableDrag::Source::Hand ? List3 : List2)->selectedRows();
+}
+
+void frmBoard::dropOnTable(const QMimeData* data, const QPoint& twips)
+{
+    const std::optional<TableDrag> drag = TableDrag::read(data, m_dragKey);
+    if (!drag)
+        return;
+    if (drag->source == TableDrag::Source::Card) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, drag, twips] { m_game.moves().moveOnTable(drag->slot, twips, drag->grab); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const Pile from = drag->source == TableDrag::Source::Hand ? Pile::Hand : Pile::Scrapheap;
+    const QList<int> rows = selectedRows(drag->source);
+    QMetaObject::invokeMethod(
+        this, [this, from, rows, twips] { m_game.moves().pileToTable(from, rows, twips); },
+        Qt::QueuedConnection);
+}
+
+void frmBoard::dropOnPile(const QMimeData* data, Pile target)
+{
+    const std::optional<TableDrag> drag = TableDrag::read(data, m_dragKey);
+    if (!drag || !takesDrop(data, target))
+        return;
+    if (drag->source == TableDrag::Source::Card) {
+        QMetaObject::invokeMethod(
+            this, [this, target] { m_game.moves().tableToPile(target); }, Qt::QueuedConnection);
+        return;
+    }
+    const Pile from = drag->source == TableDrag::Source::Hand ? Pile::Hand : Pile::Scrapheap;
+    const QList<int> rows = selectedRows(drag->source);
+    QMetaObject::invokeMethod(
+        this, [this, from, rows, target] { m_game.moves().pileToPile(from, rows, target); },
+        Qt::QueuedConnection);
+}
+
 void frmBoard::createMenu()
 {
     // The Stockpile menu never stands in a menu bar: it pops up over the own stockpile.
@@ -226,6 +425,9 @@ void frmBoard::createMenu()
     mnuCom->addAction(QStringLiteral("About Valdrake..."), this, &frmBoard::aboutRequested);
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &frmBoard::endGame);
+
+    mnuCardMine = new QMenu(this);
+    mnuCardMine->setObjectName(QStringLiteral("mnuCardMine"));
 }
 
 void frmBoard::showEvent(QShowEvent* event)

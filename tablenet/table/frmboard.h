@@ -3,9 +3,17 @@
 #include "carddata/deckfile.h"
 #include "carddata/prompter.h"
 #include "tablenet/table/boardlayout.h"
+#include "tablenet/table/gamestate.h"
+#include "tablenet/table/tabledrag.h"
+#include "tablenet/table/tablegeometry.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class CardDatabase;
 class CardDetailPanel;
@@ -16,13 +24,16 @@ class Prompter;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QTimer;
 class frmHorT;
+class PileList;
 class TableSurface;
 
 // The game table window: the table with both stockpiles, the hand and scrapheap lists, the card
 // detail panel, the turn panel and the chat. It shows the game and turns the user's actions
-// into calls on it; the game itself lives in `Game`.
+// into calls on it; the game itself lives in `Game`. Its design size is also its smallest; a
+// larger window shows everything larger by one scale.
 class frmBoard : public QWidget
 {
     Q_OBJECT
@@ -39,13 +50,15 @@ public:
     void setWatchInterval(int milliseconds);
 
     const BoardLayout& boardLayout() const { return m_layout; }
-    QListWidget* handList() const { return List3; }
-    QListWidget* scrapheapList() const { return List2; }
+    PileList* handList() const { return List3; }
+    PileList* scrapheapList() const { return List2; }
     QLabel* stockpileStatus() const { return Lpile; }
     QLabel* turnLabel() const { return Lturn; }
     CardDetailPanel* detailPanel() const { return Picture1; }
     TableSurface* table() const { return b1; }
     QMenu* stockpileMenu() const { return mnuCom; }
+    // What a drag out of one of this window's controls carries; only this window takes it.
+    QMimeData* dragData(const TableDrag& drag) const;
 
     // The Stockpile menu's "End Game (Disconnect)".
     void endGame();
@@ -59,11 +72,33 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createPanels();
     void createMenu();
+    void connectTable();
+    // Puts a widget where the layout says, at the window's scale, now and after every resize.
+    void place(QWidget* widget, const QRect& twips);
+    void placeAll();
+
+    // The pointer on the table.
+    void pressCard(int slot, TableGeometry::CardArea area, Qt::MouseButton button,
+                   Qt::KeyboardModifiers modifiers, const QPoint& twips);
+    void beginCardDrag(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers);
+    void dragCard(int slot, const QPoint& twips);
+    void showTableCard(int slot);
+    // The card menu of one's own card; it stays shut while it has no commands.
+    void openCardMenu(int slot, const QPoint& globalPos);
+
+    // Drops, by target. They are carried out once the drop has finished, so that a question
+    // they ask is answered with the pointer free.
+    bool takesDrop(const QMimeData* data, std::optional<Pile> target) const;
+    void dropOnTable(const QMimeData* data, const QPoint& twips);
+    void dropOnPile(const QMimeData* data, Pile target);
+    QList<int> selectedRows(TableDrag::Source source) const;
+
     void firstActivation();
     void showOpeningCards();
     void refreshPiles();
@@ -87,13 +122,18 @@ private:
     PeerLink* m_link = nullptr;
     QTimer* Timer1 = nullptr;
     QPointer<frmHorT> m_coinToss;
+    const QByteArray m_dragKey;
+    QList<QPair<QWidget*, QRect>> m_placed;
+    qreal m_scale = 1.0;
+    // The slot the card menu was opened for; frames handled while it is open leave it alone.
+    int m_curcard = 0;
 
     CardDetailPanel* Picture1 = nullptr;
     QWidget* Picture3 = nullptr;
     QLabel* Lyou = nullptr;
-    QListWidget* List3 = nullptr;
+    PileList* List3 = nullptr;
     QLabel* Label5 = nullptr;
-    QListWidget* List2 = nullptr;
+    PileList* List2 = nullptr;
     QLabel* Lpile = nullptr;
     TableSurface* b1 = nullptr;
     QWidget* Frame1 = nullptr;
@@ -101,4 +141,5 @@ private:
     QLabel* Lphase = nullptr;
     ChatPane* m_chatPane = nullptr;
     QMenu* mnuCom = nullptr;
+    QMenu* mnuCardMine = nullptr;
 };

@@ -1,13 +1,15 @@
 #include "tablenet/table/game.h"
 
+#include "tablenet/table/boardlayout.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 Game::Game(const CardDatabase& cards, RandomSource& random, Prompter& prompter, QObject* parent)
     : GameEvents(parent), m_context{m_state, m_chat, *this, cards, prompter, random},
       m_placement(m_context), m_dealing(m_context, m_placement), m_talk(m_context),
-      m_session(m_context), m_cardCommands(m_context, m_placement), m_moves(m_context),
-      m_turns(m_context)
+      m_session(m_context), m_cardCommands(m_context, m_placement),
+      m_moves(m_context, m_placement, BoardLayout::compute().b1.size()), m_turns(m_context)
 {
     // The game goes on without its log, but the user should know the record is incomplete.
     // Queued, so the line is added after the append that failed has finished.

@@ -3,6 +3,7 @@
 #include "tablenet/connection/protocol.h"
 
 #include <QObject>
+#include <QRect>
 
 // What the operations of a game tell the world: the messages the peer must hear, and which part
 // of the state changed so the windows can show it.
@@ -18,6 +19,8 @@ signals:
     void messageReady(const Protocol::Message& message);
     void pilesChanged();
     void tableChanged();
+    // Only this part of the table changed, in twips: one card moved or came to the front.
+    void tableAreaChanged(const QRect& twips);
     void turnChanged();
     // The opponent's name arrived.
     void opponentNamed();

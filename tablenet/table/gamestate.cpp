@@ -1,5 +1,7 @@
 #include "tablenet/table/gamestate.h"
 
+#include <utility>
+
 void GameState::seat(Seat seat, const QString& name)
 {
     m_solomode = seat == Seat::Solo;
@@ -18,6 +20,40 @@ bool GameState::bothNamesKnown() const
 QString GameState::stockpileStatus() const
 {
     return QStringLiteral("Stockpile: %1").arg(stockcount());
+}
+
+const QList<PileCard>& GameState::pile(Pile pile) const
+{
+    switch (pile) {
+    case Pile::Stockpile:
+        return m_stockpile;
+    case Pile::Hand:
+        return m_hand;
+    case Pile::Scrapheap:
+        break;
+    }
+    return m_scrapheap;
+}
+
+QList<PileCard>& GameState::cards(Pile pile)
+{
+    return const_cast<QList<PileCard>&>(std::as_const(*this).pile(pile));
+}
+
+void GameState::remove(Pile pile, const QList<int>& positions)
+{
+    QList<PileCard>& from = cards(pile);
+    // One pass keeps removing many cards linear in the pile's size.
+    QList<PileCard> kept;
+    kept.reserve(from.size());
+    auto next = positions.cbegin();
+    for (int position = 0; position < from.size(); ++position) {
+        if (next != positions.cend() && *next == position)
+            ++next;
+        else
+            kept.append(from[position]);
+    }
+    from = std::move(kept);
 }
 
 void GameState::clearHandAndScrapheap()

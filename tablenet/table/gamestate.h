@@ -6,6 +6,9 @@
 #include <QList>
 #include <QString>
 
+// The three piles a player holds.
+enum class Pile { Stockpile, Hand, Scrapheap };
+
 // Who sits at this table: alone as player 0, hosting as player 0, or joining as player 1.
 enum class Seat { Solo, Host, Joiner };
 
@@ -49,7 +52,12 @@ public:
     int handcount() const { return int(m_hand.size()); }
     int scrapcount() const { return int(m_scrapheap.size()); }
     QString stockpileStatus() const;
+    const QList<PileCard>& pile(Pile pile) const;
     void setStockpile(const QList<PileCard>& cards) { m_stockpile = cards; }
+    // Appends a card at the end of a pile: the bottom of the stockpile.
+    void append(Pile pile, const PileCard& card) { cards(pile).append(card); }
+    // Takes out the cards at these ascending positions, the others keeping their order.
+    void remove(Pile pile, const QList<int>& positions);
     void clearHandAndScrapheap();
     // Moves the top `count` cards, which the stockpile must hold, to the end of the hand.
     void drawToHand(int count);
@@ -61,6 +69,8 @@ public:
     void setFirstPlayer(int player);
 
 private:
+    QList<PileCard>& cards(Pile pile);
+
     QString m_myname;
     QString m_playernames[2];
     int m_myindex = 0;

@@ -1,14 +1,46 @@
 #pragma once
 
 #include "tablenet/connection/protocol.h"
+#include "tablenet/table/gamestate.h"
 
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class Placement;
 struct TableContext;
 
-// Cards moving on the table and leaving it.
+// Cards moving between the four zones a player works with: the hand, the scrapheap, the own
+// stockpile and the table; and the pointer's choices on the table that come before a move:
+// which cards are selected and which lies in front.
 class Moves
 {
 public:
-    explicit Moves(const TableContext& context) : m_context(context) {}
+    Moves(const TableContext& context, Placement& placement, const QSize& tableSize)
+        : m_context(context), m_placement(placement), m_tableSize(tableSize)
+    {
+    }
+
+    // A left press on a card: it comes to the front on both tables and, unless the selection
+    // is kept, becomes the only selected card.
+    void pressCard(int slot, bool keepSelection);
+    // A drag of one's own card begins: in front here (the press already told the peer) and,
+    // unless the selection is kept, the only selected card.
+    void beginDrag(int slot, bool keepSelection);
+    // The rubber band: opening it clears the selection, closing it selects one's own cards
+    // with a corner inside it.
+    void openBand();
+    void closeBand(const QRect& band);
+
+    // The drops, by route. `rows` are the selected lines of the source list, in list order.
+    void pileToTable(Pile from, const QList<int>& rows, const QPoint& drop);
+    void pileToPile(Pile from, const QList<int>& rows, Pile to);
+    // The one selected table card leaves the table for a pile.
+    void tableToPile(Pile to);
+    // The dragged card lands with its grab point on `drop`; the other selected cards follow it
+    // by the same displacement.
+    void moveOnTable(int slot, const QPoint& drop, const QPoint& grab);
 
     // The peer's moves; a message naming a slot that does not exist is ignored.
     void receive(const Protocol::CardMoved& moved);
@@ -16,5 +48,12 @@ public:
     void receive(const Protocol::CardToFront& front);
 
 private:
+    // Moves a card to `topLeft`, kept on the table, and tells the peer.
+    void moveCard(int slot, const QPoint& topLeft);
+    void setPosition(TableSlot& slot, const QPoint& topLeft);
+    void refuse(const QString& text) const;
+
     const TableContext& m_context;
+    Placement& m_placement;
+    QSize m_tableSize;
 };

@@ -17,4 +17,6 @@ struct PileCard
     qint16 general = 0;
     qint16 hidegeneral = 0;
     qint16 hdn = 0; // -1 face down, 0 face up
+
+    friend bool operator==(const PileCard&, const PileCard&) = default;
 };

@@ -35,3 +35,30 @@ void TableCards::takeOff(int number)
         m_order.removeOne(number);
     }
 }
+
+void TableCards::select(int number, bool keepOthers)
+{
+    TableSlot* chosen = slot(number);
+    if (!chosen || !chosen->onTable)
+        return;
+    if (!keepOthers)
+        clearSelection();
+    chosen->selected = true;
+}
+
+void TableCards::clearSelection()
+{
+    for (TableSlot& each : m_slots)
+        each.selected = false;
+}
+
+QList<int> TableCards::selectedSlots() const
+{
+    QList<int> selected;
+    for (int number = 1; number <= cardcount(); ++number) {
+        const TableSlot& each = m_slots[number - 1];
+        if (each.selected && each.onTable)
+            selected.append(number);
+    }
+    return selected;
+}

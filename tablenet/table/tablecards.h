@@ -24,6 +24,13 @@ public:
     // The card leaves the table; its slot stays, gone.
     void takeOff(int number);
 
+    // Selection marks are this player's own: never sent, and only cards on the table count.
+    // Unless `keepOthers`, the card becomes the only selected one.
+    void select(int number, bool keepOthers);
+    void clearSelection();
+    // The selected cards on the table, in ascending slot order.
+    QList<int> selectedSlots() const;
+
     // Slot numbers of the cards on the table, bottom card first.
     const QList<int>& stackingOrder() const { return m_order; }
 

@@ -4,6 +4,7 @@
 #include "tablenet/table/tablecards.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace TableGeometry {
 
@@ -61,8 +62,8 @@ std::optional<bool> stockpileAt(const BoardLayout& layout, const QPoint& point)
 
 QRect band(const QPoint& press, const QPoint& pointer)
 {
-    return {press,
-            QSize(std::max(0, pointer.x() - press.x()), std::max(0, pointer.y() - press.y()))};
+    return {QPoint(std::min(press.x(), pointer.x()), std::min(press.y(), pointer.y())),
+            QSize(std::abs(pointer.x() - press.x()), std::abs(pointer.y() - press.y()))};
 }
 
 QList<int> cardsInBand(const TableCards& table, const QRect& band, int owner)

@@ -36,8 +36,8 @@ std::optional<CardHit> cardAt(const TableCards& table, const QPoint& point);
 // false for the upper (joiner's).
 std::optional<bool> stockpileAt(const BoardLayout& layout, const QPoint& point);
 
-// The rubber band opened at `press` with the pointer now at `pointer`. It opens only to the
-// right and downward: a pointer left of or above the press point leaves a width or height of 0.
+// The rubber band opened at `press` with the pointer now at `pointer`, in whichever direction
+// the pointer went.
 QRect band(const QPoint& press, const QPoint& pointer);
 
 // The cards of `owner` on the table with at least one corner inside `band`, edges included, in

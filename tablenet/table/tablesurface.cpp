@@ -4,8 +4,10 @@
 #include "tablenet/table/tablecardface.h"
 #include "tablenet/table/tablecards.h"
 
-#include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QMimeData>
@@ -15,6 +17,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,17 +46,13 @@ QRect inCard(const TableSlot& slot, const QRect& twips)
     return Twips::toPixels(twips.translated(slot.x, slot.y));
 }
 
-// Everything a card may paint on the table, its selection frame included.
+// Everything a card may paint on the table, its selection frame included, in twips.
 QRect paintedRect(const TableSlot& slot)
 {
-    return inCard(slot, QRect(0, 0, TableSlot::width, TableSlot::height))
-        .united(inCard(slot, TableCardFace::selectionFrame))
-        .adjusted(-2, -2, 2, 2);
-}
-
-QPoint toTwips(const QPointF& pixels)
-{
-    return Twips::fromPixels(pixels.toPoint());
+    return QRect(0, 0, TableSlot::width, TableSlot::height)
+        .united(TableCardFace::selectionFrame)
+        .translated(slot.x, slot.y)
+        .adjusted(-30, -30, 30, 30);
 }
 
 } // namespace
@@ -65,6 +64,8 @@ TableSurface::TableSurface(const TableCards& table, const BoardLayout& layout, Q
     setObjectName(QStringLiteral("b1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
+    // Resting the pointer on a card shows it in the detail panel.
+    setMouseTracking(true);
     m_stockpileFont = font();
     m_stockpileFont.setPointSizeF(7);
     m_stockpileFont.setBold(true);
@@ -78,9 +79,41 @@ void TableSurface::setStockpileNames(const QString& lower, const QString& upper)
     update(Twips::toPixels(m_layout.lsoppo));
 }
 
-void TableSurface::setDropFormats(const QStringList& formats)
+void TableSurface::setDropCheck(DropCheck check)
 {
-    m_dropFormats = formats;
+    m_dropCheck = std::move(check);
+}
+
+void TableSurface::setScale(qreal scale)
+{
+    m_scale = scale;
+    m_faces.clear();
+    update();
+}
+
+QPoint TableSurface::toScreen(const QPoint& twips) const
+{
+    return (QPointF(twips) * m_scale / Twips::perPixel).toPoint();
+}
+
+QPoint TableSurface::toTwips(const QPointF& screen) const
+{
+    return (screen * Twips::perPixel / m_scale).toPoint();
+}
+
+QRect TableSurface::onScreen(const QRect& twips) const
+{
+    const QRect design = Twips::toPixels(twips);
+    return QRectF(design.x() * m_scale, design.y() * m_scale, design.width() * m_scale,
+                  design.height() * m_scale)
+        .toAlignedRect();
+}
+
+void TableSurface::updateTable(const QRect& twips)
+{
+    // Wide enough for the selection frame and the band's outline at any scale.
+    const int margin = int(std::ceil(3 * m_scale));
+    update(onScreen(twips).adjusted(-margin, -margin, margin, margin));
 }
 
 QSize TableSurface::sizeHint() const
@@ -93,11 +126,19 @@ void TableSurface::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect dirty = event->rect();
     painter.drawPixmap(dirty, background(), dirty);
+    painter.scale(m_scale, m_scale);
     paintStockpile(painter, m_layout.ostock, m_layout.lsoppo, m_upperName);
     paintStockpile(painter, m_layout.image2, m_layout.lsname, m_lowerName);
+    if (m_dropHighlight) {
+        painter.setPen(QPen(QColor(255, 220, 60), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(Twips::toPixels(*m_dropHighlight ? m_layout.image2 : m_layout.ostock)
+                             .adjusted(-2, -2, 2, 2));
+    }
+    const QRegion region = event->region();
     for (int number : m_table.stackingOrder()) {
         const TableSlot& slot = *m_table.slot(number);
-        if (event->region().intersects(paintedRect(slot)))
+        if (region.intersects(onScreen(paintedRect(slot))))
             paintCard(painter, slot);
     }
     if (m_banding) {
@@ -149,7 +190,8 @@ void TableSurface::paintStockpile(QPainter& painter, const QRect& picture, const
 // same picture, so it is drawn once and kept.
 QPixmap TableSurface::face(const TableSlot& slot)
 {
-    const qreal ratio = devicePixelRatioF();
+    // Drawn for the screen's pixels at the table's scale, so an enlarged table stays sharp.
+    const qreal ratio = devicePixelRatioF() * m_scale;
     if (ratio != m_facesRatio) {
         m_faces.clear();
         m_facesRatio = ratio;
@@ -204,10 +246,31 @@ void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
     }
 }
 
+QPixmap TableSurface::cardPicture(const TableSlot& slot)
+{
+    QPixmap picture = face(slot);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    return picture;
+}
+
+void TableSurface::dragCard(const TableSlot& slot, const QPoint& grab, QMimeData* data)
+{
+    // Qt deletes the drag when it is over.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(cardPicture(slot));
+    drag->setHotSpot(toScreen(grab));
+    m_pressedSlot = 0;
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
 void TableSurface::mousePressEvent(QMouseEvent* event)
 {
     const QPoint twips = toTwips(event->position());
+    m_pressedSlot = 0;
     if (const auto hit = TableGeometry::cardAt(m_table, twips)) {
+        if (hit->area == TableGeometry::CardArea::Face && event->button() == Qt::LeftButton)
+            m_pressedSlot = hit->slot;
         emit cardPressed(hit->slot, hit->area, event->button(), event->modifiers(), twips);
         return;
     }
@@ -218,26 +281,40 @@ void TableSurface::mousePressEvent(QMouseEvent* event)
     m_banding = true;
     m_bandStart = twips;
     m_band = TableGeometry::band(twips, twips);
-    updateBand(m_band);
+    updateTable(m_band);
     emit bandStarted(twips);
 }
 
 void TableSurface::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_banding)
+    const QPoint twips = toTwips(event->position());
+    if (m_banding) {
+        const QRect before = m_band;
+        m_band = TableGeometry::band(m_bandStart, twips);
+        updateTable(before);
+        updateTable(m_band);
         return;
-    const QRect before = m_band;
-    m_band = TableGeometry::band(m_bandStart, toTwips(event->position()));
-    updateBand(before);
-    updateBand(m_band);
+    }
+    if (event->buttons() == Qt::NoButton) {
+        const auto hit = TableGeometry::cardAt(m_table, twips);
+        if (hit && hit->area == TableGeometry::CardArea::Face)
+            emit cardHovered(hit->slot);
+        return;
+    }
+    if (event->buttons() == Qt::LeftButton && m_pressedSlot) {
+        const int slot = m_pressedSlot;
+        m_pressedSlot = 0;
+        emit cardDragWanted(slot, twips, event->modifiers());
+    }
 }
 
 void TableSurface::mouseReleaseEvent(QMouseEvent*)
 {
+    m_pressedSlot = 0;
     if (!m_banding)
         return;
     m_banding = false;
-    updateBand(m_band);
+    updateTable(m_band);
     emit bandFinished(m_band);
 }
 
@@ -253,42 +330,71 @@ void TableSurface::mouseDoubleClickEvent(QMouseEvent* event)
         emit cardDoubleClicked(hit->slot, twips);
 }
 
-void TableSurface::contextMenuEvent(QContextMenuEvent* event)
+std::optional<bool> TableSurface::dropStockpile(const QPoint& twips) const
 {
-    const auto hit = TableGeometry::cardAt(m_table, Twips::fromPixels(event->pos()));
-    if (hit && hit->area == TableGeometry::CardArea::Face)
-        emit contextMenuRequested(hit->slot, event->globalPos());
+    // A card lying over a stockpile takes the drop for the table.
+    if (TableGeometry::cardAt(m_table, twips))
+        return std::nullopt;
+    return TableGeometry::stockpileAt(m_layout, twips);
 }
 
-bool TableSurface::takesDrop(const QMimeData* data) const
+bool TableSurface::takesDragAt(QDropEvent* event)
 {
-    return std::any_of(m_dropFormats.cbegin(), m_dropFormats.cend(),
-                       [data](const QString& format) { return data->hasFormat(format); });
+    const std::optional<bool> stockpile = dropStockpile(toTwips(event->position()));
+    const bool taken = m_dropCheck && m_dropCheck(event->mimeData(), stockpile);
+    setDropHighlight(taken ? stockpile : std::nullopt);
+    return taken;
+}
+
+void TableSurface::setDropHighlight(std::optional<bool> stockpile)
+{
+    if (stockpile == m_dropHighlight)
+        return;
+    for (const std::optional<bool>& lit : {m_dropHighlight, stockpile}) {
+        if (lit)
+            updateTable(*lit ? m_layout.image2 : m_layout.ostock);
+    }
+    m_dropHighlight = stockpile;
 }
 
 void TableSurface::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (takesDrop(event->mimeData()))
+    // Taken on entry when anywhere on the table could take it, so the moves that follow are
+    // asked place by place.
+    const QMimeData* data = event->mimeData();
+    if (m_dropCheck &&
+        (m_dropCheck(data, std::nullopt) || m_dropCheck(data, true) || m_dropCheck(data, false))) {
         event->acceptProposedAction();
+        dragMoveEvent(event);
+    }
+}
+
+void TableSurface::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takesDragAt(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TableSurface::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropHighlight(std::nullopt);
+    event->accept();
 }
 
 void TableSurface::dropEvent(QDropEvent* event)
 {
-    if (!takesDrop(event->mimeData()))
+    const bool taken = takesDragAt(event);
+    setDropHighlight(std::nullopt);
+    if (!taken) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
     const QPoint twips = toTwips(event->position());
-    // A card lying over a stockpile takes the drop for the table.
-    const auto lower = TableGeometry::cardAt(m_table, twips)
-                           ? std::nullopt
-                           : TableGeometry::stockpileAt(m_layout, twips);
-    if (lower)
-        emit stockpileDropped(*lower, event->mimeData());
+    if (const std::optional<bool> stockpile = dropStockpile(twips))
+        emit stockpileDropped(*stockpile, event->mimeData());
     else
         emit droppedAt(event->mimeData(), twips);
-}
-
-void TableSurface::updateBand(const QRect& band)
-{
-    update(Twips::toPixels(band).adjusted(-1, -1, 2, 2));
 }

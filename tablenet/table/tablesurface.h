@@ -7,15 +7,19 @@
 #include <QCache>
 #include <QFont>
 #include <QPixmap>
-#include <QStringList>
 #include <QWidget>
 
-class QMimeData;
+#include <QMimeData>
+
+#include <functional>
+#include <optional>
+
 class TableCards;
 
 // The table `b1`: the background, both stockpile pictures with their name labels, and every
 // card on the table, drawn from the game's slots. It changes nothing itself: what the pointer
-// does on it comes out as signals, with positions in twips.
+// does on it comes out as signals, with positions in twips. On a window enlarged beyond its
+// design size the whole table is drawn larger by one scale; twips stay the table's own.
 class TableSurface : public QWidget
 {
     Q_OBJECT
@@ -28,8 +32,25 @@ public:
     QString lowerName() const { return m_lowerName; }
     QString upperName() const { return m_upperName; }
 
-    // The drags the table takes, by MIME format; none until set.
-    void setDropFormats(const QStringList& formats);
+    // Whether a drag carrying `data` may be dropped on the table (no stockpile given) or on a
+    // stockpile (true for the lower one); none is taken until this is set.
+    using DropCheck = std::function<bool(const QMimeData* data, std::optional<bool> stockpile)>;
+    void setDropCheck(DropCheck check);
+
+    // Screen pixels per design pixel; 1 at the design size.
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+    // Where a point of the table in twips lies on the screen, and back.
+    QPoint toScreen(const QPoint& twips) const;
+    QPoint toTwips(const QPointF& screen) const;
+    // Repaints the part of the table a change touched, given in twips.
+    void updateTable(const QRect& twips);
+
+    // The picture a card shows on the table, as it follows the pointer in a drag.
+    QPixmap cardPicture(const TableSlot& slot);
+    // Drags a card, the pointer holding it `grab` twips inside its top left corner; returns
+    // when it is dropped or given up.
+    void dragCard(const TableSlot& slot, const QPoint& grab, QMimeData* data);
 
     QSize sizeHint() const override;
 
@@ -40,8 +61,10 @@ signals:
     void cardPressed(int slot, TableGeometry::CardArea area, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers, const QPoint& twips);
     void cardDoubleClicked(int slot, const QPoint& twips);
-    // The card menu is asked for on a card's face.
-    void contextMenuRequested(int slot, const QPoint& globalPos);
+    // The pointer moved with the left button alone held after a press on a card's face.
+    void cardDragWanted(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers);
+    // The pointer moves over a card's face with no button held.
+    void cardHovered(int slot);
     // A press on the bare table opened a rubber band at `twips`; its release closed it.
     void bandStarted(const QPoint& twips);
     void bandFinished(const QRect& band);
@@ -55,8 +78,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -78,14 +102,21 @@ private:
     void paintStockpile(QPainter& painter, const QRect& picture, const QRect& label,
                         const QString& name);
     void paintCard(QPainter& painter, const TableSlot& slot);
-    bool takesDrop(const QMimeData* data) const;
-    void updateBand(const QRect& band);
+    // The stockpile a drag at `twips` would be dropped on, when it is not the table.
+    std::optional<bool> dropStockpile(const QPoint& twips) const;
+    // Whether the drag event's data is taken where it is; lights up a stockpile that takes it.
+    bool takesDragAt(QDropEvent* event);
+    void setDropHighlight(std::optional<bool> stockpile);
+    // The screen rectangle a rectangle of the table in twips covers.
+    QRect onScreen(const QRect& twips) const;
 
     const TableCards& m_table;
     const BoardLayout& m_layout;
     QString m_lowerName;
     QString m_upperName;
-    QStringList m_dropFormats;
+    DropCheck m_dropCheck;
+    std::optional<bool> m_dropHighlight;
+    qreal m_scale = 1.0;
 
     // Built once: the fonts, the felt, and each look a card's picture and name can have.
     QFont m_nameFont;
@@ -98,4 +129,6 @@ private:
     bool m_banding = false;
     QPoint m_bandStart;
     QRect m_band;
+    // The card a left press on its face may begin to drag; 0 once it did, or after a release.
+    int m_pressedSlot = 0;
 };

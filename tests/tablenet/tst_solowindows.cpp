@@ -10,6 +10,7 @@
 #include "tablenet/connection/startmenu.h"
 #include "tablenet/table/frmboard.h"
 #include "tablenet/table/game.h"
+#include "tablenet/table/pilelist.h"
 #include "tablenet/table/tablecardface.h"
 #include "tablenet/table/tablegeometry.h"
 #include "tablenet/table/tablesurface.h"
@@ -621,7 +622,7 @@ private slots:
         QVERIFY(strongestContrast(seen, seen.rect(), panel) >= 4.5);
     }
 
-    // Presses on a card name it, where on it, with which button and keys, and change nothing.
+    // Presses on a card name it, where on it, and with which button and keys.
     void aPressOnACardSaysWhichCardAndWhere_data()
     {
         QTest::addColumn<QPoint>("offset"); // pixels from the card's top left corner
@@ -656,8 +657,6 @@ private slots:
         const int under = placeCard(CardPicture::Red);
         const int over = placeCard(CardPicture::Blue);
         QVERIFY(under && over);
-        const TableCards& cards = m_app->game()->state().table();
-        const QList<int> order = cards.stackingOrder();
         QSignalSpy pressed(board->table(), &TableSurface::cardPressed);
 
         const QPoint point = Twips::toPixels(QPoint(cardLeft, cardTop)) + offset;
@@ -670,12 +669,9 @@ private slots:
         QCOMPARE(said.at(2).value<Qt::MouseButton>(), button);
         QCOMPARE(said.at(3).value<Qt::KeyboardModifiers>(), modifiers);
         QCOMPARE(said.at(4).toPoint(), point * 15);
-
-        QCOMPARE(cards.stackingOrder(), order);
-        QVERIFY(!cards.slot(under)->selected && !cards.slot(over)->selected);
     }
 
-    void theFaceTakesDoubleClicksAndTheCardMenu()
+    void theFaceTakesDoubleClicks()
     {
         frmBoard* board = startSoloGame();
         QVERIFY(board);
@@ -683,7 +679,6 @@ private slots:
         QVERIFY(number);
         TableSurface* surface = board->table();
         QSignalSpy doubled(surface, &TableSurface::cardDoubleClicked);
-        QSignalSpy menu(surface, &TableSurface::contextMenuRequested);
         const QPoint corner = Twips::toPixels(QPoint(cardLeft, cardTop));
         const QPoint face = corner + QPoint(20, 20);
         const QPoint rim = corner + QPoint(48, 20);
@@ -696,19 +691,6 @@ private slots:
         QTest::mouseDClick(surface, Qt::LeftButton, {}, rim);
         QTest::mouseDClick(surface, Qt::LeftButton, {}, bare);
         QCOMPARE(doubled.count(), 1);
-
-        // The window system turns a right click into this event; a test's click does not.
-        const auto askMenu = [&](const QPoint& point) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, point, surface->mapToGlobal(point));
-            QApplication::sendEvent(surface, &event);
-        };
-        askMenu(face);
-        QCOMPARE(menu.count(), 1);
-        QCOMPARE(menu.first().at(0).toInt(), number);
-        QCOMPARE(menu.first().at(1).toPoint(), surface->mapToGlobal(face));
-        askMenu(rim);
-        askMenu(bare);
-        QCOMPARE(menu.count(), 1);
     }
 
     void aBandIsDrawnOnTheBareTableAndReported_data()
@@ -717,8 +699,8 @@ private slots:
         QTest::addColumn<QRect>("band");
         // Pressed at pixel (300, 60), twips (4500, 900).
         QTest::newRow("right and down") << QPoint(400, 140) << QRect(4500, 900, 1500, 1200);
-        QTest::newRow("up and left") << QPoint(250, 30) << QRect(4500, 900, 0, 0);
-        QTest::newRow("left and down") << QPoint(250, 140) << QRect(4500, 900, 0, 1200);
+        QTest::newRow("up and left") << QPoint(250, 30) << QRect(3750, 450, 750, 450);
+        QTest::newRow("left and down") << QPoint(250, 140) << QRect(3750, 900, 750, 1200);
     }
 
     void aBandIsDrawnOnTheBareTableAndReported()
@@ -770,6 +752,10 @@ private slots:
         data.setData(format, "1");
         QList<QPoint> onTable;
         QList<bool> onStockpile;
+        // Taken on the table and on the lower stockpile only.
+        const auto check = [&](const QMimeData* offered, std::optional<bool> stockpile) {
+            return offered->hasFormat(format) && stockpile != false;
+        };
         connect(surface, &TableSurface::droppedAt, this,
                 [&](const QMimeData* dropped, const QPoint& twips) {
                     QCOMPARE(dropped, &data);
@@ -791,7 +777,7 @@ private slots:
         };
 
         QVERIFY(!drop(QPoint(300, 60)));
-        surface->setDropFormats({format});
+        surface->setDropCheck(check);
         QVERIFY(drop(QPoint(300, 60)));
         const QPoint onCard = Twips::toPixels(QPoint(cardLeft, cardTop)) + QPoint(30, 30);
         QVERIFY(drop(onCard));
@@ -799,11 +785,12 @@ private slots:
 
         const BoardLayout& layout = board->boardLayout();
         QVERIFY(drop(Twips::toPixels(layout.image2.center())));
-        QVERIFY(drop(Twips::toPixels(layout.lsoppo.center())));
-        QCOMPARE(onStockpile, (QList<bool>{true, false}));
+        QVERIFY(!drop(Twips::toPixels(layout.lsoppo.center())));
+        QCOMPARE(onStockpile, (QList<bool>{true}));
         QCOMPARE(onTable.size(), 2);
 
-        surface->setDropFormats({QStringLiteral("text/plain")});
+        data.clear();
+        data.setText("1");
         QVERIFY(!drop(QPoint(300, 60)));
         QCOMPARE(onTable.size(), 2);
     }

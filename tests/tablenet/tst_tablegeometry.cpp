@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(lower ? int(*lower) : -1, stockpile);
     }
 
-    void theBandOpensRightAndDownOnly_data()
+    void theBandOpensInEveryDirection_data()
     {
         QTest::addColumn<QPoint>("press");
         QTest::addColumn<QPoint>("pointer");
@@ -143,14 +143,16 @@ private slots:
         QTest::newRow("not moved")
             << QPoint(1000, 1000) << QPoint(1000, 1000) << QRect(1000, 1000, 0, 0);
         QTest::newRow("up and left")
-            << QPoint(1000, 1000) << QPoint(500, 400) << QRect(1000, 1000, 0, 0);
+            << QPoint(1000, 1000) << QPoint(500, 400) << QRect(500, 400, 500, 600);
         QTest::newRow("left and down")
-            << QPoint(1000, 1000) << QPoint(500, 1400) << QRect(1000, 1000, 0, 400);
+            << QPoint(1000, 1000) << QPoint(500, 1400) << QRect(500, 1000, 500, 400);
         QTest::newRow("right and up")
-            << QPoint(1000, 1000) << QPoint(1200, 900) << QRect(1000, 1000, 200, 0);
+            << QPoint(1000, 1000) << QPoint(1200, 900) << QRect(1000, 900, 200, 100);
+        QTest::newRow("straight up, a line")
+            << QPoint(1000, 1000) << QPoint(1000, 300) << QRect(1000, 300, 0, 700);
     }
 
-    void theBandOpensRightAndDownOnly()
+    void theBandOpensInEveryDirection()
     {
         QFETCH(QPoint, press);
         QFETCH(QPoint, pointer);
