@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Answers questions from a script and records everything that was shown, so a test can state
 // what the user saw.
 class ScriptedPrompter : public Prompter
@@ -26,6 +28,8 @@ public:
     QStringList saveFileAnswers;
     // An empty answer, as when the user cancels, once the script runs out.
     QStringList textAnswers;
+    // Runs while a yes/no question is open, as the events a modal question lets through.
+    std::function<void()> whileAsking;
 
     void message(const QString& title, const QString& text, Icon icon) override
     {
@@ -34,6 +38,8 @@ public:
     bool askYesNo(const QString& title, const QString& text, Icon icon) override
     {
         shown.append({title, text, icon});
+        if (whileAsking)
+            whileAsking();
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.takeFirst();
     }
     Answer askYesNoCancel(const QString& title, const QString& text, Icon icon) override

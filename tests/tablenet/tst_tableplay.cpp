@@ -13,6 +13,7 @@
 #include "tests/common/scriptedprompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -31,6 +32,14 @@ const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
 // Where the tests lay their cards: a bare part of the table, clear of the opening cards.
 constexpr int cardLeft = 3000;
 constexpr int cardTop = 1500;
+
+// The drag the last pointer action started from `source`. The offscreen platform ends a drag at
+// once without a drop; the test carries its data to the target as the window system would.
+QDrag* startedDrag(QObject* source)
+{
+    const QList<QDrag*> drags = source->findChildren<QDrag*>();
+    return drags.isEmpty() ? nullptr : drags.last();
+}
 
 // One player's table window on a game dealt from a sample deck, with every frame it sends.
 struct Board
@@ -75,6 +84,33 @@ struct Board
         QTest::mousePress(surface(), Qt::LeftButton, modifiers, point);
         QTest::mouseRelease(surface(), Qt::LeftButton, modifiers, point);
     }
+    // The pointer resting at a point of the table with no button held.
+    void hover(const QPoint& twips)
+    {
+        QMouseEvent move(QEvent::MouseMove, onScreen(twips),
+                         surface()->mapToGlobal(onScreen(twips)), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(surface(), &move);
+    }
+    // Presses the left button on a card's face and pulls: the drag the board starts, if any.
+    QDrag* pull(int slot, const QPoint& grab, Qt::KeyboardModifiers modifiers = {})
+    {
+        const TableSlot& card = *table().slot(slot);
+        const QPoint at = onScreen(QPoint(card.x, card.y) + grab);
+        QTest::mousePress(surface(), Qt::LeftButton, modifiers, at);
+        const int before = int(surface()->findChildren<QDrag*>().size());
+        // The keys are still held as the pointer moves on.
+        QMouseEvent move(QEvent::MouseMove, at + QPoint(5, 5),
+                         surface()->mapToGlobal(at + QPoint(5, 5)), Qt::NoButton, Qt::LeftButton,
+                         modifiers);
+        QApplication::sendEvent(surface(), &move);
+        QDrag* drag = int(surface()->findChildren<QDrag*>().size()) > before
+                          ? startedDrag(surface())
+                          : nullptr;
+        QTest::mouseRelease(surface(), Qt::LeftButton, modifiers, at + QPoint(5, 5));
+        return drag;
+    }
+    QList<int> selected() const { return table().selectedSlots(); }
+
     // A rubber band dragged open on the bare table between two points in twips.
     void band(const QPoint& from, const QPoint& to)
     {
@@ -92,14 +128,6 @@ struct Board
     }
     QStringList chatLines() const { return game.chat().text().split("\r\n", Qt::SkipEmptyParts); }
 };
-
-// The drag the last pointer action started from `source`. The offscreen platform ends a drag at
-// once without a drop; the test carries its data to the target as the window system would.
-QDrag* startedDrag(QObject* source)
-{
-    const QList<QDrag*> drags = source->findChildren<QDrag*>();
-    return drags.isEmpty() ? nullptr : drags.last();
-}
 
 // Drops `data` on `target` at `point` through the target's own handlers; false when the target
 // turned it away on entry, on the move or on the drop.
@@ -177,6 +205,366 @@ private slots:
     }
 
     void cleanup() { m_board.reset(); }
+
+    void aPressBringsACardToTheFrontOnBothTablesAndSelectsIt_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QList<int>>("selected");
+        // Slot 1 is selected before the press on slot 2.
+        QTest::newRow("own card") << 0 << Qt::KeyboardModifiers() << QList<int>{2};
+        QTest::newRow("opponent's card") << 1 << Qt::KeyboardModifiers() << QList<int>{2};
+        QTest::newRow("shift keeps the selection")
+            << 0 << Qt::KeyboardModifiers(Qt::ShiftModifier) << QList<int>{1};
+        QTest::newRow("shift with another key does not")
+            << 0 << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << QList<int>{2};
+    }
+
+    void aPressBringsACardToTheFrontOnBothTablesAndSelectsIt()
+    {
+        QFETCH(int, owner);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QList<int>, selected);
+        Board& b = host();
+        const int first = b.place(0, cardLeft);
+        const int second = b.place(owner, cardLeft + 1000);
+        b.click(first);
+        b.game.moves().receive(Protocol::CardToFront{first});
+        b.sent.clear();
+
+        b.click(second, modifiers);
+        QCOMPARE(b.table().stackingOrder().last(), second);
+        QCOMPARE(b.sent, (QList<Protocol::Message>{Protocol::CardToFront{second}}));
+        QList<int> expected;
+        for (int card : selected)
+            expected << (card == 1 ? first : second);
+        QCOMPARE(b.selected(), expected);
+    }
+
+    void theBandSelectsOwnCardsByTheirCorners_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QList<int>>("selected");
+        // Own cards: slot 1 at (3000, 1500), slot 2 at (5000, 1500); the opponent's slot 3 at
+        // (3000, 3500). Slot 2 starts selected.
+        QTest::newRow("round the top left corner")
+            << QPoint(2900, 1400) << QPoint(3100, 1600) << QList<int>{1};
+        QTest::newRow("dragged up and left round the bottom left corner")
+            << QPoint(3100, 2400) << QPoint(2900, 2300) << QList<int>{1};
+        QTest::newRow("round the bottom right corner, up and left")
+            << QPoint(3800, 2400) << QPoint(3700, 2300) << QList<int>{1};
+        QTest::newRow("both own cards")
+            << QPoint(2900, 1400) << QPoint(5100, 1600) << QList<int>{1, 2};
+        QTest::newRow("across a card, no corner")
+            << QPoint(2900, 1700) << QPoint(3900, 1800) << QList<int>{};
+        QTest::newRow("the opponent's card")
+            << QPoint(2900, 3400) << QPoint(3100, 3600) << QList<int>{};
+        QTest::newRow("a press and release on the bare table")
+            << QPoint(9000, 6000) << QPoint(9000, 6000) << QList<int>{};
+    }
+
+    void theBandSelectsOwnCardsByTheirCorners()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QList<int>, selected);
+        Board& b = host();
+        const int base = b.table().cardcount();
+        b.place(0, 3000, 1500);
+        b.place(0, 5000, 1500);
+        b.place(1, 3000, 3500);
+        b.click(base + 2);
+
+        // A press on the bare table clears the selection.
+        QTest::mousePress(b.surface(), Qt::LeftButton, {}, b.onScreen(QPoint(9000, 6000)));
+        QTest::mouseRelease(b.surface(), Qt::LeftButton, {}, b.onScreen(QPoint(9000, 6000)));
+        QVERIFY(b.selected().isEmpty());
+        b.click(base + 2);
+        b.sent.clear();
+        QVERIFY(!TableGeometry::cardAt(b.table(), from)); // else the press takes the card
+        b.band(from, to);
+        QList<int> expected;
+        for (int slot : selected)
+            expected << base + slot;
+        QCOMPARE(b.selected(), expected);
+        QVERIFY(b.sent.isEmpty()); // selection is never sent
+    }
+
+    void onlyOwnCardsAreDraggedAndTheDragCarriesTheGrab_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<bool>("dragged");
+        QTest::newRow("own card") << 0 << true;
+        QTest::newRow("opponent's card") << 1 << false;
+    }
+
+    void onlyOwnCardsAreDraggedAndTheDragCarriesTheGrab()
+    {
+        QFETCH(int, owner);
+        QFETCH(bool, dragged);
+        Board& b = host();
+        const int slot = b.place(owner, cardLeft);
+        QDrag* drag = b.pull(slot, QPoint(300, 150));
+        QCOMPARE(drag != nullptr, dragged);
+        // Either way the press brought it to the front and selected it.
+        QCOMPARE(b.table().stackingOrder().last(), slot);
+        QCOMPARE(b.selected(), QList<int>{slot});
+        if (!drag)
+            return;
+        const std::optional<TableDrag> carried = TableDrag::read(drag->mimeData(), QByteArray())
+                                                     ? std::nullopt
+                                                     : std::optional<TableDrag>();
+        QVERIFY(!carried); // a drag is only read with the window's own key
+        QVERIFY(!drag->pixmap().isNull());
+        // The card is held where the pointer was as the drag began, five pixels on.
+        QCOMPARE(drag->hotSpot(), b.onScreen(QPoint(375, 225)));
+
+        // Dropped elsewhere on the table, the card lands with its grab point on the drop point.
+        b.sent.clear();
+        QVERIFY(drop(b.surface(), b.onScreen(QPoint(6000, 3000)), drag->mimeData()));
+        QCOMPARE(QPoint(b.table().slot(slot)->x, b.table().slot(slot)->y), QPoint(5625, 2775));
+        QCOMPARE(b.sent, (QList<Protocol::Message>{Protocol::CardMoved{slot, 5625, 2775}}));
+    }
+
+    // Three cards selected by a band; one of them is dragged with or without Shift, so far
+    // that it stops at the table's edge.
+    void aGroupMovesByTheFullDisplacement_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QList<int>>("moved");
+        QTest::newRow("shift moves the selection")
+            << Qt::KeyboardModifiers(Qt::ShiftModifier) << QList<int>{2, 1, 3};
+        QTest::newRow("without shift the card alone") << Qt::KeyboardModifiers() << QList<int>{2};
+    }
+
+    void aGroupMovesByTheFullDisplacement()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QList<int>, moved);
+        Board& b = host();
+        const int base = b.table().cardcount();
+        b.place(0, 3000, 1500);
+        // On whole pixels, so the pointer's positions are exact in twips.
+        b.place(0, 3990, 1500);
+        b.place(0, 4995, 1500);
+        b.band(QPoint(2900, 1400), QPoint(5100, 1600));
+        QCOMPARE(b.selected(), (QList<int>{base + 1, base + 2, base + 3}));
+
+        QDrag* drag = b.pull(base + 2, QPoint(300, 300), modifiers);
+        QVERIFY(drag);
+        b.sent.clear();
+        // Held at (375, 375) inside the card, the pointer asks for 900 twips up and 1995 left:
+        // the dragged card ends at (1995, 600), the first at (1005, 600), the third at
+        // (3000, 600).
+        QVERIFY(drop(b.surface(), b.onScreen(QPoint(2370, 975)), drag->mimeData()));
+        const QList<QPoint> landed{{1005, 600}, {1995, 600}, {3000, 600}};
+        QList<Protocol::Message> frames;
+        for (int slot : moved)
+            frames << Protocol::CardMoved{base + slot, landed[slot - 1].x(), landed[slot - 1].y()};
+        QCOMPARE(b.sent, frames);
+        for (int slot = 1; slot <= 3; ++slot) {
+            const TableSlot& card = *b.table().slot(base + slot);
+            const QPoint unmoved =
+                QList<QPoint>{{3000, 1500}, {3990, 1500}, {4995, 1500}}[slot - 1];
+            const QPoint expected = moved.contains(slot) ? landed[slot - 1] : unmoved;
+            QCOMPARE(QPoint(card.x, card.y), expected);
+        }
+        QCOMPARE(b.selected().size(), moved.size());
+    }
+
+    void aMoveIsHeldOnTheTable_data()
+    {
+        QTest::addColumn<QPoint>("drop");
+        QTest::addColumn<QPoint>("landed");
+        // The table is 11415 by 9155 twips; the card is grabbed at its top left corner.
+        QTest::newRow("left of the table") << QPoint(-200, 3000) << QPoint(1, 3000);
+        QTest::newRow("above it") << QPoint(4000, -200) << QPoint(4000, 1);
+        QTest::newRow("past the right edge")
+            << QPoint(11000, 3000) << QPoint(11415 - 750 - 75, 3000);
+        QTest::newRow("past the bottom edge")
+            << QPoint(4000, 9000) << QPoint(4000, 9155 - 825 - 75);
+    }
+
+    void aMoveIsHeldOnTheTable()
+    {
+        QFETCH(QPoint, drop);
+        QFETCH(QPoint, landed);
+        Board& b = host();
+        const int slot = b.place(0, cardLeft);
+        b.game.moves().moveOnTable(slot, drop, QPoint(0, 0));
+        QCOMPARE(QPoint(b.table().slot(slot)->x, b.table().slot(slot)->y), landed);
+    }
+
+    // In a group whose dragged card stops at the edge, the others still move the full way.
+    void aGroupFollowsThePointerNotTheStoppedCard()
+    {
+        Board& b = host();
+        const int base = b.table().cardcount();
+        b.place(0, 1000, 3000);
+        b.place(0, 3000, 3000);
+        b.band(QPoint(900, 2900), QPoint(3100, 3100));
+        b.game.moves().moveOnTable(base + 1, QPoint(-500, 3000), QPoint(0, 0));
+        QCOMPARE(b.table().slot(base + 1)->x, 1);
+        QCOMPARE(b.table().slot(base + 2)->x, 1500);
+    }
+
+    void restingOnACardShowsWhatItsOwnerMaySee_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<bool>("faceDown");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("own face-up card") << 0 << false << true;
+        QTest::newRow("own face-down card") << 0 << true << true;
+        QTest::newRow("opponent's face-up card") << 1 << false << true;
+        QTest::newRow("opponent's face-down card") << 1 << true << false;
+    }
+
+    void restingOnACardShowsWhatItsOwnerMaySee()
+    {
+        QFETCH(int, owner);
+        QFETCH(bool, faceDown);
+        QFETCH(bool, shown);
+        Board& b = host();
+        const int slot = b.place(owner, cardLeft, cardTop, faceDown);
+        CardDetailPanel* panel = b.board.detailPanel();
+        // The panel shows another card first: the first hand card is shown at the deal.
+        b.game.state().table().slot(slot)->card.id = b.game.state().hand()[1].id;
+        b.game.state().table().slot(slot)->card.name = b.game.state().hand()[1].name;
+        QVERIFY(panel->isVisible());
+
+        b.hover(QPoint(cardLeft + 300, cardTop + 400));
+        QCOMPARE(panel->isVisible(), shown);
+        if (shown)
+            QCOMPARE(panel->shownName(), m_cards.card(b.game.state().hand()[1].id)->name);
+    }
+
+    // The peer places, moves and removes cards while the player answers "Drop Hidden (face
+    // down)?": the dropped card takes the slot after them, and the peer's cards are untouched.
+    void framesHandledDuringTheQuestionDoNotBreakTheDrop()
+    {
+        Board& b = host();
+        const int mine = b.place(0, cardLeft);
+        const int slotsBefore = b.table().cardcount();
+        const PileCard dropped = b.game.state().hand()[0];
+        const qint16 peerCard = b.game.state().hand()[1].id;
+        b.prompter.yesNoAnswers = {true};
+        b.prompter.whileAsking = [&] {
+            b.game.receive(Protocol::CardPlaced{200, 300, 1, peerCard, false});
+            b.game.receive(Protocol::CardMoved{slotsBefore + 1, 400, 500});
+            b.game.receive(Protocol::CardRemoved{mine});
+            b.game.receive(Protocol::CardToFront{slotsBefore + 1});
+        };
+        b.selectRows(b.board.handList(), {0});
+        b.sent.clear();
+        QVERIFY(drop(b.surface(), b.onScreen(QPoint(6000, 3000)),
+                     b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
+
+        const TableSlot& peers = *b.table().slot(slotsBefore + 1);
+        QCOMPARE(peers.card.owner, qint16(1));
+        QCOMPARE(QPoint(peers.x, peers.y), QPoint(400, 500));
+        QVERIFY(!b.table().slot(mine)->onTable);
+        const TableSlot& placed = *b.table().slot(slotsBefore + 2);
+        QCOMPARE(placed.card.id, dropped.id);
+        QCOMPARE(placed.card.hdn, qint16(-1));
+        QCOMPARE(b.table().stackingOrder().last(), slotsBefore + 2);
+        QCOMPARE(b.sent, (QList<Protocol::Message>{
+                             Protocol::ChatLine{"Dropped a hidden card to table from hand."},
+                             Protocol::CardPlaced{placed.x, placed.y, 0, dropped.id, true}}));
+    }
+
+    // Drags that are not this window's own are turned away by every target.
+    void foreignDragsAreTurnedAway_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another window's key") << "key";
+        QTest::newRow("plain text") << "text";
+        QTest::newRow("a broken payload") << "broken";
+    }
+
+    void foreignDragsAreTurnedAway()
+    {
+        QFETCH(QString, kind);
+        Board& b = host();
+        Board other(m_cards, Seat::Joiner, m_dir.path());
+        std::unique_ptr<QMimeData> data;
+        if (kind == "key") {
+            data.reset(other.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
+        } else {
+            data = std::make_unique<QMimeData>();
+            if (kind == "text")
+                data->setText("List3");
+            else
+                data->setData("application/x-ironvale-table-drag", "List3 Card 1 2");
+        }
+        b.selectRows(b.board.handList(), {0});
+        const int hand = b.game.state().handcount();
+        const BoardLayout& layout = b.board.boardLayout();
+        QVERIFY(!drop(b.surface(), b.onScreen(QPoint(6000, 3000)), data.get()));
+        QVERIFY(!drop(b.surface(), b.onScreen(layout.image2.center()), data.get()));
+        QVERIFY(!drop(b.board.scrapheapList()->viewport(), QPoint(20, 20), data.get()));
+        QCOMPARE(b.game.state().handcount(), hand);
+        QVERIFY(b.prompter.shown.isEmpty());
+    }
+
+    // The other player's stockpile takes no drop; a list dropped on itself is turned away.
+    void theOtherStockpileAndTheSourceListTakeNothing()
+    {
+        Board& b = host();
+        const int slot = b.place(0, cardLeft);
+        b.click(slot);
+        b.selectRows(b.board.handList(), {0});
+        const BoardLayout& layout = b.board.boardLayout();
+        std::unique_ptr<QMimeData> card(
+            b.board.dragData(TableDrag{TableDrag::Source::Card, slot, {}}));
+        std::unique_ptr<QMimeData> hand(
+            b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
+        for (const QRect& upper : {layout.ostock, layout.lsoppo}) {
+            QVERIFY(!drop(b.surface(), b.onScreen(upper.center()), card.get()));
+            QVERIFY(!drop(b.surface(), b.onScreen(upper.center()), hand.get()));
+        }
+        QVERIFY(!drop(b.board.handList()->viewport(), QPoint(20, 20), hand.get()));
+        QVERIFY(b.table().slot(slot)->onTable);
+        QCOMPARE(b.game.state().handcount(), 5);
+
+        // The joiner's own stockpile is the upper one, and the lower takes nothing.
+        Board joiner(m_cards, Seat::Joiner, m_dir.path());
+        QVERIFY(!drop(joiner.surface(), joiner.onScreen(layout.image2.center()),
+                      joiner.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
+    }
+
+    // While a drag hovers over the own stockpile it is lit; over the other one it is not taken.
+    void theTargetShowsWhetherItTakesTheDrag()
+    {
+        Board& b = host();
+        b.selectRows(b.board.handList(), {0});
+        std::unique_ptr<QMimeData> hand(
+            b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
+        const BoardLayout& layout = b.board.boardLayout();
+        const QImage before = b.surface()->grab().toImage();
+        const QPoint own = b.onScreen(layout.image2.center());
+        QDragEnterEvent enter(own, Qt::CopyAction, hand.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(b.surface(), &enter);
+        QVERIFY(enter.isAccepted());
+        const QImage lit = b.surface()->grab().toImage();
+        // Only the own stockpile's surroundings change: it is lit.
+        const QRect stockpile =
+            QRect(b.onScreen(layout.image2.topLeft()), b.onScreen(layout.image2.bottomRight()))
+                .adjusted(-4, -4, 4, 4);
+        QVERIFY(lit != before);
+        for (int y = 0; y < lit.height(); y += 3) {
+            for (int x = 0; x < lit.width(); x += 3) {
+                if (lit.pixel(x, y) != before.pixel(x, y))
+                    QVERIFY2(stockpile.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QDragMoveEvent over(b.onScreen(layout.ostock.center()), Qt::CopyAction, hand.get(),
+                            Qt::LeftButton, {});
+        QApplication::sendEvent(b.surface(), &over);
+        QVERIFY(!over.isAccepted());
+        QCOMPARE(b.surface()->grab().toImage(), before);
+        lit.save(QDir(QCoreApplication::applicationDirPath()).filePath("drop-on-stockpile.png"));
+    }
 
     // Every route with its one-card rule. In the expected texts %1, %2, %3 stand for the names
     // of the cards moved, in order; "placed" and "removed" for the table's frames.
