@@ -2,6 +2,7 @@
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
 #include "tablenet/table/game.h"
+#include "tablenet/table/moves.h"
 #include "tests/common/scriptedprompter.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ struct Table
     TableContext context;
     Placement placement{context};
     Dealing dealing{context, placement};
+    Moves moves{context, placement, QSize(11415, 9155)};
     QStringList sent;
 
     Table(const CardDatabase& cards, RandomSource& random, Seat seat)
@@ -464,6 +466,86 @@ private slots:
         table.placement.receive(placed);
         QCOMPARE(table.state.table().cardcount(), 32767);
         QVERIFY(table.sent.isEmpty());
+    }
+
+    // Moves of the peer naming slots that are not on the table, or absurd places: nothing
+    // breaks, no slot appears, and what is on the table keeps its order.
+    void badMovesFromThePeer_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("slot 0") << 0 << QPoint(10, 10);
+        QTest::newRow("negative slot") << -5 << QPoint(10, 10);
+        QTest::newRow("beyond the last slot") << 3 << QPoint(10, 10);
+        QTest::newRow("largest slot number") << 32767 << QPoint(10, 10);
+        QTest::newRow("a card that left the table") << 2 << QPoint(10, 10);
+        QTest::newRow("far off the table") << 1 << QPoint(-32768, 32767);
+    }
+
+    void badMovesFromThePeer()
+    {
+        QFETCH(int, slot);
+        QFETCH(QPoint, to);
+        SeededRandom random(7);
+        Table table(m_cards, random, Seat::Host);
+        table.placement.addcard(0, 100, 100, 16, 0);
+        table.placement.addcard(1, 900, 100, 16, 0);
+        table.moves.receive(Protocol::CardRemoved{2});
+        const QList<int> order = table.state.table().stackingOrder();
+
+        table.moves.receive(Protocol::CardMoved{slot, to.x(), to.y()});
+        table.moves.receive(Protocol::CardToFront{slot});
+        table.moves.receive(Protocol::CardRemoved{slot == 1 ? 0 : slot});
+        QCOMPARE(table.state.table().cardcount(), 2);
+        QCOMPARE(table.state.table().stackingOrder(), order);
+        QVERIFY(!table.state.table().slot(2)->onTable);
+        if (slot == 1)
+            QCOMPARE(QPoint(table.state.table().slot(1)->x, table.state.table().slot(1)->y), to);
+    }
+
+    // A move of a card that left the table while it was being dragged moves nothing.
+    void aCardGoneDuringItsDragStaysGone()
+    {
+        SeededRandom random(7);
+        Table table(m_cards, random, Seat::Host);
+        table.placement.addcard(0, 100, 100, 16, 0);
+        table.sent.clear();
+        table.moves.receive(Protocol::CardRemoved{1});
+        table.moves.moveOnTable(1, QPoint(3000, 3000), QPoint(10, 10));
+        table.moves.pressCard(1, false);
+        table.moves.tableToPile(Pile::Hand);
+        QVERIFY(table.sent.isEmpty());
+        QVERIFY(table.state.hand().isEmpty());
+        QCOMPARE(QPoint(table.state.table().slot(1)->x, table.state.table().slot(1)->y),
+                 QPoint(100, 100));
+    }
+
+    // Lists and the peer can name rows that are not in the pile: only real rows move.
+    void pileRowsOutsideThePileMoveNothing()
+    {
+        SeededRandom random(7);
+        Table table(m_cards, random, Seat::Solo);
+        table.state.setStockpile(pileOf({1, 2, 3}));
+        table.state.drawToHand(3);
+        table.moves.pileToPile(Pile::Hand, {-1, 1, 1, 7}, Pile::Scrapheap);
+        QCOMPARE(ids(table.state.hand()), (QList<qint16>{1, 3}));
+        QCOMPARE(ids(table.state.scrapheap()), (QList<qint16>{2}));
+        table.moves.pileToTable(Pile::Hand, {5}, QPoint(3000, 3000));
+        QCOMPARE(table.state.table().cardcount(), 0);
+        QVERIFY(table.prompter.shown.isEmpty());
+    }
+
+    // Restocked cards go to the bottom: the next draw takes the old top card.
+    void restockingAddsToTheBottom()
+    {
+        SeededRandom random(7);
+        Table table(m_cards, random, Seat::Solo);
+        table.state.setStockpile(pileOf({1, 2, 3, 4}));
+        table.state.drawToHand(2);
+        table.moves.pileToPile(Pile::Hand, {0}, Pile::Stockpile);
+        QCOMPARE(ids(table.state.stockpile()), (QList<qint16>{3, 4, 1}));
+        QVERIFY(table.dealing.drawcards(1, 0) >= 0);
+        QCOMPARE(ids(table.state.hand()), (QList<qint16>{2, 3}));
     }
 
     void peerPlacementOfAnUnknownCardStillTakesItsSlot()

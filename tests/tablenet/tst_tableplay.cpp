@@ -10,6 +10,7 @@
 #include "tablenet/table/pilelist.h"
 #include "tablenet/table/tabledrag.h"
 #include "tablenet/table/tablesurface.h"
+#include "tests/common/dropevents.h"
 #include "tests/common/scriptedprompter.h"
 
 #include <QApplication>
@@ -128,25 +129,6 @@ struct Board
     }
     QStringList chatLines() const { return game.chat().text().split("\r\n", Qt::SkipEmptyParts); }
 };
-
-// Drops `data` on `target` at `point` through the target's own handlers; false when the target
-// turned it away on entry, on the move or on the drop.
-bool drop(QWidget* target, const QPoint& point, const QMimeData* data)
-{
-    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &move);
-    if (!move.isAccepted())
-        return false;
-    QDropEvent dropped(QPointF(point), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &dropped);
-    // The move itself is carried out once the drop has finished.
-    QCoreApplication::processEvents();
-    return dropped.isAccepted();
-}
 
 enum class Target { Table, OwnStockpile, OtherStockpile, Hand, Scrapheap };
 
@@ -322,7 +304,7 @@ private slots:
 
         // Dropped elsewhere on the table, the card lands with its grab point on the drop point.
         b.sent.clear();
-        QVERIFY(drop(b.surface(), b.onScreen(QPoint(6000, 3000)), drag->mimeData()));
+        QVERIFY(dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)), drag->mimeData()));
         QCOMPARE(QPoint(b.table().slot(slot)->x, b.table().slot(slot)->y), QPoint(5625, 2775));
         QCOMPARE(b.sent, (QList<Protocol::Message>{Protocol::CardMoved{slot, 5625, 2775}}));
     }
@@ -357,7 +339,7 @@ private slots:
         // Held at (375, 375) inside the card, the pointer asks for 900 twips up and 1995 left:
         // the dragged card ends at (1995, 600), the first at (1005, 600), the third at
         // (3000, 600).
-        QVERIFY(drop(b.surface(), b.onScreen(QPoint(2370, 975)), drag->mimeData()));
+        QVERIFY(dropOn(b.surface(), b.onScreen(QPoint(2370, 975)), drag->mimeData()));
         const QList<QPoint> landed{{1005, 600}, {1995, 600}, {3000, 600}};
         QList<Protocol::Message> frames;
         for (int slot : moved)
@@ -457,8 +439,8 @@ private slots:
         };
         b.selectRows(b.board.handList(), {0});
         b.sent.clear();
-        QVERIFY(drop(b.surface(), b.onScreen(QPoint(6000, 3000)),
-                     b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
+        QVERIFY(dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)),
+                       b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
 
         const TableSlot& peers = *b.table().slot(slotsBefore + 1);
         QCOMPARE(peers.card.owner, qint16(1));
@@ -500,9 +482,9 @@ private slots:
         b.selectRows(b.board.handList(), {0});
         const int hand = b.game.state().handcount();
         const BoardLayout& layout = b.board.boardLayout();
-        QVERIFY(!drop(b.surface(), b.onScreen(QPoint(6000, 3000)), data.get()));
-        QVERIFY(!drop(b.surface(), b.onScreen(layout.image2.center()), data.get()));
-        QVERIFY(!drop(b.board.scrapheapList()->viewport(), QPoint(20, 20), data.get()));
+        QVERIFY(!dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)), data.get()));
+        QVERIFY(!dropOn(b.surface(), b.onScreen(layout.image2.center()), data.get()));
+        QVERIFY(!dropOn(b.board.scrapheapList()->viewport(), QPoint(20, 20), data.get()));
         QCOMPARE(b.game.state().handcount(), hand);
         QVERIFY(b.prompter.shown.isEmpty());
     }
@@ -520,17 +502,17 @@ private slots:
         std::unique_ptr<QMimeData> hand(
             b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
         for (const QRect& upper : {layout.ostock, layout.lsoppo}) {
-            QVERIFY(!drop(b.surface(), b.onScreen(upper.center()), card.get()));
-            QVERIFY(!drop(b.surface(), b.onScreen(upper.center()), hand.get()));
+            QVERIFY(!dropOn(b.surface(), b.onScreen(upper.center()), card.get()));
+            QVERIFY(!dropOn(b.surface(), b.onScreen(upper.center()), hand.get()));
         }
-        QVERIFY(!drop(b.board.handList()->viewport(), QPoint(20, 20), hand.get()));
+        QVERIFY(!dropOn(b.board.handList()->viewport(), QPoint(20, 20), hand.get()));
         QVERIFY(b.table().slot(slot)->onTable);
         QCOMPARE(b.game.state().handcount(), 5);
 
         // The joiner's own stockpile is the upper one, and the lower takes nothing.
         Board joiner(m_cards, Seat::Joiner, m_dir.path());
-        QVERIFY(!drop(joiner.surface(), joiner.onScreen(layout.image2.center()),
-                      joiner.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
+        QVERIFY(!dropOn(joiner.surface(), joiner.onScreen(layout.image2.center()),
+                        joiner.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
     }
 
     // While a drag hovers over the own stockpile it is lit; over the other one it is not taken.
@@ -720,7 +702,7 @@ private slots:
         b.prompter.yesNoAnswers = {faceDown};
         // A whole pixel on the table; its centre lies a half twip from the card's top edge.
         const QPoint dropPoint(6000, 4005);
-        QVERIFY(drop(targetWidget(b, target), targetPoint(b, target, dropPoint), carried));
+        QVERIFY(dropOn(targetWidget(b, target), targetPoint(b, target, dropPoint), carried));
 
         const auto named = [&](QString text) {
             for (int i = 0; i < names.size(); ++i)

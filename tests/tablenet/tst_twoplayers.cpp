@@ -8,8 +8,11 @@
 #include "tablenet/table/frmboard.h"
 #include "tablenet/table/frmhort.h"
 #include "tablenet/table/game.h"
+#include "tablenet/table/pilelist.h"
+#include "tablenet/table/tabledrag.h"
 #include "tablenet/table/tablesurface.h"
 #include "tablenet/tablenetapp.h"
+#include "tests/common/dropevents.h"
 #include "tests/common/scriptedprompter.h"
 
 #include <QDialogButtonBox>
@@ -59,6 +62,36 @@ struct Player
         return game()->chat().text().split("\r\n", Qt::SkipEmptyParts);
     }
     bool shown(const QString& text) const { return prompter.texts().contains(text); }
+
+    frmBoard* board() const { return app->board(); }
+    const TableCards& table() const { return game()->state().table(); }
+    QPoint onScreen(const QPoint& twips) const { return board()->table()->toScreen(twips); }
+    // Selects one table card with a left press on its face.
+    void click(int slot) const
+    {
+        const TableSlot& card = *table().slot(slot);
+        const QPoint at = onScreen(QPoint(card.x + 300, card.y + 400));
+        QTest::mouseClick(board()->table(), Qt::LeftButton, {}, at);
+    }
+    void selectRows(PileList* list, const QList<int>& rows) const
+    {
+        list->clearSelection();
+        for (int row : rows)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              list->visualItemRect(list->item(row)).center());
+    }
+    // Drops the drag of one of this window's controls on a point of the table, in twips.
+    bool dropOnTable(const TableDrag& drag, const QPoint& twips) const
+    {
+        std::unique_ptr<QMimeData> data(board()->dragData(drag));
+        return dropOn(board()->table(), onScreen(twips), data.get());
+    }
+    bool dropOnList(const TableDrag& drag, PileList* list) const
+    {
+        std::unique_ptr<QMimeData> data(board()->dragData(drag));
+        return dropOn(list->viewport(), QPoint(10, 10), data.get());
+    }
+    QString handName(int row) const { return game()->state().hand()[row].name.trimmed(); }
 };
 
 int inPlayCards(const CardDatabase& cards, const QString& deckFile)
@@ -161,6 +194,111 @@ private slots:
             QCOMPARE(surface->upperName(), QStringLiteral("Bo"));
             QCOMPARE(player->app->board()->turnLabel()->text(), m_host->game()->turns().turnText());
         }
+    }
+
+    // Both players play every route; afterwards both tables hold the same cards slot by slot,
+    // in the same stacking order, and each chat says what the other did.
+    void everyRoutePlayedLeavesBothTablesEqual()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        using S = TableDrag::Source;
+        const QRect annStockpile = ann.board()->boardLayout().image2;
+        const QRect boStockpile = ann.board()->boardLayout().ostock;
+
+        // Ann drops a hand card face down, Bo one face up.
+        const QString hidden = ann.handName(0);
+        ann.prompter.yesNoAnswers = {true};
+        ann.selectRows(ann.board()->handList(), {0});
+        QVERIFY(ann.dropOnTable({S::Hand, 0, {}}, QPoint(6000, 5000)));
+        const int hiddenSlot = ann.table().cardcount();
+        const QString shown = bo.handName(0);
+        bo.prompter.yesNoAnswers = {false};
+        bo.selectRows(bo.board()->handList(), {0});
+        QTRY_COMPARE(bo.table().cardcount(), hiddenSlot);
+        QVERIFY(bo.dropOnTable({S::Hand, 0, {}}, QPoint(6000, 2000)));
+        const int shownSlot = bo.table().cardcount();
+        QTRY_COMPARE(ann.table().cardcount(), shownSlot);
+        QCOMPARE(bo.table().slot(hiddenSlot)->label(), QStringLiteral("(Hidden)"));
+
+        // Ann sends two cards to her scrapheap and plays one of them back from there.
+        const QStringList scrapped{ann.handName(0), ann.handName(1)};
+        ann.selectRows(ann.board()->handList(), {0, 1});
+        QVERIFY(ann.dropOnList({S::Hand, 0, {}}, ann.board()->scrapheapList()));
+        ann.selectRows(ann.board()->scrapheapList(), {1});
+        QVERIFY(ann.dropOnTable({S::Scrapheap, 0, {}}, QPoint(8000, 5000)));
+        const int fromScrapheap = ann.table().cardcount();
+
+        // Ann moves her two opening cards as a group with Shift, then takes her hidden card
+        // back into her hand; Bo restocks his card and brings one of Ann's to the front.
+        const int firstOpening = 1;
+        const TableSlot& opening = *ann.table().slot(firstOpening);
+        QTest::mousePress(ann.board()->table(), Qt::LeftButton, {},
+                          ann.onScreen(QPoint(opening.x - 100, opening.y - 100)));
+        QTest::mouseMove(ann.board()->table(),
+                         ann.onScreen(QPoint(opening.x + 800, opening.y + 100)));
+        QTest::mouseRelease(ann.board()->table(), Qt::LeftButton, {},
+                            ann.onScreen(QPoint(opening.x + 800, opening.y + 100)));
+        QCOMPARE(ann.table().selectedSlots().size(), 2);
+        QVERIFY(ann.dropOnTable({S::Card, firstOpening, QPoint(100, 100)}, QPoint(1995, 3990)));
+        ann.click(hiddenSlot);
+        QVERIFY(ann.dropOnList({S::Card, hiddenSlot, {}}, ann.board()->handList()));
+        QCOMPARE(ann.game()->state().hand().last().name.trimmed(), hidden);
+
+        QTRY_VERIFY(!bo.table().slot(hiddenSlot)->onTable);
+        bo.click(shownSlot);
+        std::unique_ptr<QMimeData> card(bo.board()->dragData({S::Card, shownSlot, {}}));
+        QVERIFY(dropOn(bo.board()->table(), bo.onScreen(boStockpile.center()), card.get()));
+        QCOMPARE(bo.game()->state().stockpile().last().name.trimmed(), shown);
+        bo.click(fromScrapheap);
+
+        // Ann restocks a hand card and takes her other scrapped card back into her hand.
+        ann.selectRows(ann.board()->handList(), {0});
+        std::unique_ptr<QMimeData> hand(ann.board()->dragData({S::Hand, 0, {}}));
+        QVERIFY(dropOn(ann.board()->table(), ann.onScreen(annStockpile.center()), hand.get()));
+        ann.selectRows(ann.board()->scrapheapList(), {0});
+        QVERIFY(ann.dropOnList({S::Scrapheap, 0, {}}, ann.board()->handList()));
+
+        const auto agree = [&] {
+            const TableCards& a = ann.table();
+            const TableCards& b = bo.table();
+            if (a.cardcount() != b.cardcount() || a.stackingOrder() != b.stackingOrder())
+                return false;
+            for (int slot = 1; slot <= a.cardcount(); ++slot) {
+                const TableSlot& x = *a.slot(slot);
+                const TableSlot& y = *b.slot(slot);
+                if (x.card != y.card || x.x != y.x || x.y != y.y || x.onTable != y.onTable)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(agree(), patience);
+        QCOMPARE(ann.table().stackingOrder().last(), fromScrapheap);
+        QCOMPARE(ann.table().slot(firstOpening)->x, 1995 - 100);
+        QCOMPARE(ann.table().slot(firstOpening + 1)->x - ann.table().slot(firstOpening)->x, 770);
+
+        const QStringList annSees = ann.chatLines();
+        for (const QString& line :
+             QStringList{"Dropped " + hidden + " (hidden) to table from hand.",
+                         "Bo:Dropped " + shown + " to table from hand.",
+                         "Move " + scrapped[0] + " from Hand to Scrapheap.",
+                         "Dropped " + scrapped[1] + " to table from scrapheap.",
+                         "Moved " + hidden + " from table to hand.",
+                         "Bo:Restocked " + shown + " from table.",
+                         "Move " + scrapped[0] + " to Hand from Scrapheap."})
+            QVERIFY2(annSees.contains(line), qPrintable(line));
+        QTRY_VERIFY(
+            bo.chatLines().contains("Ann:Move " + scrapped[0] + " to Hand from Scrapheap."));
+        for (const QString& line :
+             QStringList{"Ann:Dropped a hidden card to table from hand.",
+                         "Dropped " + shown + " to table from hand.",
+                         "Ann:Move " + scrapped[0] + " to Scrapheap.",
+                         "Ann:Move " + scrapped[1] + " to Scrapheap.",
+                         "Ann:Dropped " + scrapped[1] + " to table from scrapheap.",
+                         "Ann:Moved " + hidden + " from table to hand.",
+                         "Restocked " + shown + " from table.", "Ann:Restocked a card from hand."})
+            QVERIFY2(bo.chatLines().contains(line), qPrintable(line));
     }
 
     void chatLinesTravelBothWays()
