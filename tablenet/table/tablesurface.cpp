@@ -124,23 +124,49 @@ QSize TableSurface::sizeHint() const
 void TableSurface::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.drawPixmap(dirty, background(), dirty);
+    const QRegion region = event->region();
+    for (const QRect& dirty : region)
+        painter.drawPixmap(dirty, background(), dirty);
     painter.scale(m_scale, m_scale);
-    paintStockpile(painter, m_layout.ostock, m_layout.lsoppo, m_upperName);
-    paintStockpile(painter, m_layout.image2, m_layout.lsname, m_lowerName);
+    // Only what the change touched is drawn again: a peer moving one card repaints two cards'
+    // worth of table, not the whole of it.
+    if (region.intersects(onScreen(m_layout.ostock.united(m_layout.lsoppo))))
+        paintStockpile(painter, m_layout.ostock, m_layout.lsoppo, m_upperName);
+    if (region.intersects(onScreen(m_layout.image2.united(m_layout.lsname))))
+        paintStockpile(painter, m_layout.image2, m_layout.lsname, m_lowerName);
     if (m_dropHighlight) {
         painter.setPen(QPen(QColor(255, 220, 60), 3));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(Twips::toPixels(*m_dropHighlight ? m_layout.image2 : m_layout.ostock)
                              .adjusted(-2, -2, 2, 2));
     }
-    const QRegion region = event->region();
-    for (int number : m_table.stackingOrder()) {
-        const TableSlot& slot = *m_table.slot(number);
-        if (region.intersects(onScreen(paintedRect(slot))))
-            paintCard(painter, slot);
+    // Cards are drawn bottom first, but only those that show: going down from the top card,
+    // a card hidden by the cards above it within the changed part is left out, and the search
+    // stops once the changed part is covered. A crowded table costs no more to repaint than a
+    // sparse one.
+    const QRect bounds = region.boundingRect();
+    const QRect boundsInTwips =
+        QRect(toTwips(bounds.topLeft()), toTwips(bounds.bottomRight()))
+            .adjusted(-Twips::perPixel, -Twips::perPixel, Twips::perPixel, Twips::perPixel);
+    QList<const TableSlot*> shown;
+    QRegion covered;
+    const QList<int>& order = m_table.stackingOrder();
+    for (auto number = order.crbegin(); number != order.crend(); ++number) {
+        const TableSlot& slot = *m_table.slot(*number);
+        const QRect twips = paintedRect(slot);
+        if (!twips.intersects(boundsInTwips))
+            continue;
+        const QRect painted = onScreen(twips) & bounds;
+        if (!region.intersects(painted) || QRegion(painted).subtracted(covered).isEmpty())
+            continue;
+        shown.append(&slot);
+        // The card's picture is opaque; its selection frame, reaching past it, is not.
+        covered += onScreen(TableGeometry::cardRect(slot)).adjusted(1, 1, -1, -1) & bounds;
+        if (region.subtracted(covered).isEmpty())
+            break;
     }
+    for (auto slot = shown.crbegin(); slot != shown.crend(); ++slot)
+        paintCard(painter, **slot);
     if (m_banding) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -240,9 +266,14 @@ void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
     }
 
     if (slot.selected) {
-        painter.setPen(QPen(Qt::yellow, 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(inCard(slot, TableCardFace::selectionFrame));
+        // Four filled edges, 3 pixels thick and centred on the frame's outline as a pen of
+        // that width would draw them; filling is far cheaper than stroking a wide pen.
+        const QRect frame = inCard(slot, TableCardFace::selectionFrame);
+        const QRect outer = frame.adjusted(-1, -1, 1, 1);
+        painter.fillRect(QRect(outer.left(), outer.top(), outer.width() + 1, 3), Qt::yellow);
+        painter.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width() + 1, 3), Qt::yellow);
+        painter.fillRect(QRect(outer.left(), outer.top(), 3, outer.height() + 1), Qt::yellow);
+        painter.fillRect(QRect(outer.right() - 1, outer.top(), 3, outer.height() + 1), Qt::yellow);
     }
 }
 
@@ -320,13 +351,12 @@ void TableSurface::mouseReleaseEvent(QMouseEvent*)
 
 void TableSurface::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a double click is a press as well: a card clicked and pressed again
+    // at once can still be dragged.
+    mousePressEvent(event);
     const QPoint twips = toTwips(event->position());
     const auto hit = TableGeometry::cardAt(m_table, twips);
-    if (!hit) {
-        mousePressEvent(event);
-        return;
-    }
-    if (hit->area == TableGeometry::CardArea::Face)
+    if (hit && hit->area == TableGeometry::CardArea::Face)
         emit cardDoubleClicked(hit->slot, twips);
 }
 

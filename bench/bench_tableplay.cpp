@@ -1,0 +1,177 @@
+// Playing on a crowded table: selecting with the band, moving the whole selection, and the peer's
+// moves arriving one by one, each shown at once; and the pointer resting on a card. The cost per
+// card, or per frame, must not grow with the number of cards on the table: a table that slowed
+// as the game went on would fail the players exactly in their longest games.
+
+#include "bench/benchfigure.h"
+#include "bench/silentprompter.h"
+#include "bench/syntheticdatabase.h"
+#include "carddata/carddatabase.h"
+#include "carddata/randomsource.h"
+#include "carddata/twips.h"
+#include "tablenet/table/frmboard.h"
+#include "tablenet/table/game.h"
+#include "tablenet/table/tablesurface.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int runs = 5;
+constexpr int peerFrames = 10000;
+constexpr int peerRuns = 3;
+constexpr int restingMoves = 10000;
+// Per card or per frame, the most crowded table against the least.
+constexpr double growthTarget = 2.0;
+// A pointer resting on a card against one moving over the bare table.
+constexpr double restingTarget = 2.0;
+
+// The host's table window, shown, with `count` of the host's own cards spread over the table.
+class Table
+{
+public:
+    Table(const CardDatabase& cards, int count)
+        : m_game(cards, m_random, m_prompter), m_board(m_game, cards, m_prompter)
+    {
+        m_game.setLogFolders(m_logs.path(), m_logs.path());
+        m_game.seat(Seat::Host, QStringLiteral("Ann"));
+        m_game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
+        QObject::connect(&m_game, &Game::messageReady, [this](const Protocol::Message& message) {
+            m_framesOut += Protocol::encode(message).size();
+        });
+        m_board.show();
+        QApplication::processEvents();
+        for (int card = 0; card < count; ++card)
+            m_game.placement().addcard(0, 200 + card * 371 % 9800, 200 + card * 211 % 7600,
+                                       qint16(card % 60 + 1), 0, Placement::Origin::Peer);
+        QApplication::processEvents();
+    }
+
+    Game& game() { return m_game; }
+    TableSurface* surface() const { return m_board.table(); }
+    int count() const { return m_game.state().table().cardcount(); }
+    qsizetype framesOut() const { return m_framesOut; }
+
+    void selectAll()
+    {
+        m_game.moves().openBand();
+        m_game.moves().closeBand(QRect(0, 0, 11415, 9155));
+        QApplication::processEvents();
+    }
+
+    void rest(const QPoint& twips, int moves)
+    {
+        for (int move = 0; move < moves; ++move) {
+            // The pointer trembles by a pixel, as a resting hand does.
+            const QPoint at = surface()->toScreen(twips) + QPoint(move % 2, 0);
+            QMouseEvent event(QEvent::MouseMove, at, surface()->mapToGlobal(at), Qt::NoButton,
+                              Qt::NoButton, {});
+            QApplication::sendEvent(surface(), &event);
+        }
+    }
+
+private:
+    QTemporaryDir m_logs;
+    SeededRandom m_random{1};
+    SilentPrompter m_prompter;
+    Game m_game;
+    frmBoard m_board;
+    qsizetype m_framesOut = 0;
+};
+
+struct PerCard
+{
+    double band;
+    double groupMove;
+    double peerFrame;
+};
+
+PerCard measure(const CardDatabase& cards, int count)
+{
+    Table table(cards, count);
+    PerCard cost{};
+    cost.band = bestSeconds(runs, [&] { table.selectAll(); }) / count;
+    if (table.game().state().table().selectedSlots().size() != count)
+        qFatal("the band did not select every card");
+
+    int step = 0;
+    cost.groupMove = bestSeconds(runs,
+                                 [&] {
+                                     // Back and forth, so no card is held at an edge.
+                                     const int shift = ++step % 2 ? 60 : -60;
+                                     const TableSlot& first = *table.game().state().table().slot(1);
+                                     table.game().moves().moveOnTable(
+                                         1, QPoint(first.x + shift, first.y + shift), QPoint(0, 0));
+                                     QApplication::processEvents();
+                                 }) /
+                     count;
+    if (table.framesOut() == 0)
+        qFatal("the group move sent nothing");
+
+    cost.peerFrame =
+        bestSeconds(runs,
+                    [&] {
+                        for (int frame = 0; frame < peerFrames; ++frame) {
+                            const int slot = frame * 7 % count + 1;
+                            table.game().receive(Protocol::CardMoved{slot, 200 + frame * 13 % 9800,
+                                                                     200 + frame * 17 % 7600});
+                            QApplication::processEvents();
+                        }
+                    }) /
+        peerFrames;
+    return cost;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    CardDatabase cards;
+    QString error;
+    if (!cards.open(writeSyntheticDatabase(dir, 100), &error))
+        qFatal("%s", qPrintable(error));
+
+    const QList<int> sizes{50, 500, 5000};
+    QList<PerCard> costs;
+    for (int size : sizes)
+        costs.append(measure(cards, size));
+    std::printf("Per card or per frame, on a shown table of:   %10d %10d %10d cards\n", sizes[0],
+                sizes[1], sizes[2]);
+    std::printf("  band selection, us per card                   %10.2f %10.2f %10.2f\n",
+                costs[0].band * 1e6, costs[1].band * 1e6, costs[2].band * 1e6);
+    std::printf("  group move with its frames, us per card       %10.2f %10.2f %10.2f\n",
+                costs[0].groupMove * 1e6, costs[1].groupMove * 1e6, costs[2].groupMove * 1e6);
+    std::printf("  peer's 015 shown at once, us per frame        %10.2f %10.2f %10.2f\n",
+                costs[0].peerFrame * 1e6, costs[1].peerFrame * 1e6, costs[2].peerFrame * 1e6);
+    bool met = reportRatio("band selection per card, 5,000 cards against 50",
+                           costs[2].band / costs[0].band, growthTarget);
+    met = reportRatio("group move per card, 5,000 cards against 50",
+                      costs[2].groupMove / costs[0].groupMove, growthTarget) &&
+          met;
+    met = reportRatio("peer's move shown, per frame, 5,000 cards against 50",
+                      costs[2].peerFrame / costs[0].peerFrame, growthTarget) &&
+          met;
+
+    // The pointer resting on one card: the card is looked up once, then never again.
+    Table table(cards, 50);
+    const TableSlot& card = *table.game().state().table().slot(1);
+    const QPoint onCard(card.x + 300, card.y + 400);
+    const QPoint bare(11000, 8800);
+    table.rest(onCard, 1);
+    const double resting = bestSeconds(runs, [&] { table.rest(onCard, restingMoves); });
+    const double moving = bestSeconds(runs, [&] { table.rest(bare, restingMoves); });
+    std::printf("  resting on a card: %.2f us per move; over the bare table: %.2f us\n",
+                resting / restingMoves * 1e6, moving / restingMoves * 1e6);
+    met =
+        reportRatio("resting on a card against the bare table", resting / moving, restingTarget) &&
+        met;
+    return met ? 0 : 1;
+}
