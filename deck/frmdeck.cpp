@@ -132,42 +132,62 @@ bool frmDeck::dropCards(const QMimeData* data)
 {
     QList<qint16> ids;
     DeckMime::DeckLines lines;
+    QStringList refusals;
     if (DeckMime::readBrowserLines(data, &ids)) {
         for (qint16 id : ids) {
             const Card* card = m_cards.card(id);
-            addCard(id, card ? card->name : QString());
+            addCard(id, card ? card->name : QString(), &refusals);
         }
     } else if (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag)) {
         for (const DeckEntry& entry : lines.entries)
-            addCard(entry.id, entry.name);
+            addCard(entry.id, entry.name, &refusals);
     } else {
         return false;
     }
     refreshList();
+    tellRefusals(refusals);
     return true;
 }
 
-void frmDeck::addCard(qint16 id, const QString& name)
+bool frmDeck::addCard(qint16 id, const QString& name, QStringList* refusals)
 {
     // Checked before the rules, which might ask about a card that cannot go in anyway.
     if (!m_deck.hasRoomForCopy(id)) {
-        m_prompter.message(deckBuilderCaption(), deckFullText(), Prompter::Icon::Warning);
-        return;
+        refusals->append(deckFullText());
+        return false;
     }
     const RuleVerdict verdict = allowcard(m_deck.header, m_deck.entries, id,
                                           [this](qint16 cardId) { return m_cards.card(cardId); });
     switch (verdict.kind) {
     case RuleVerdict::Kind::Refused:
-        m_prompter.message(deckBuilderCaption(), verdict.text, Prompter::Icon::Warning);
-        return;
+        refusals->append(verdict.text);
+        return false;
     case RuleVerdict::Kind::AskBanned:
         if (!m_prompter.askYesNo(deckBuilderCaption(), verdict.text, Prompter::Icon::Question))
-            return;
+            return false;
         break;
     case RuleVerdict::Kind::Allowed:
         break;
     }
-    m_deck.addCopy(id, name);
+    return m_deck.addCopy(id, name);
+}
+
+// A drop of many cards may meet many refusals: they come in one message, each text once, so
+// the user reads them together instead of closing one box per card.
+void frmDeck::tellRefusals(const QStringList& refusals)
+{
+    QStringList distinct;
+    for (const QString& refusal : refusals) {
+        if (!distinct.contains(refusal))
+            distinct.append(refusal);
+    }
+    if (distinct.isEmpty())
+        return;
+    const QString text = distinct.size() == 1
+                             ? distinct.front()
+                             : QStringLiteral("These cards were not added to the deck:\r\n\r\n") +
+                                   distinct.join(QStringLiteral("\r\n"));
+    m_prompter.message(deckBuilderCaption(), text, Prompter::Icon::Warning);
 }
 
 void frmDeck::removeSelected()
@@ -191,7 +211,7 @@ void frmDeck::editQuantity(int row)
     unknown.id = entry.id;
     unknown.name = entry.name.trimmed();
     const Card* card = lookup(entry.id);
-    frmNum dialog(card ? *card : unknown, entry.count, m_deck.totalCount(), m_deck.hasBox(lookup),
+    frmNum dialog(card ? *card : unknown, entry.count, m_deck.otherCopies(row, lookup),
                   m_deck.header, m_prompter, this);
     dialog.exec();
 

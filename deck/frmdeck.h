@@ -73,7 +73,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addCard(qint16 id, const QString& name);
+    // One copy through the rules; a refusal is added to `refusals` for the caller to tell.
+    bool addCard(qint16 id, const QString& name, QStringList* refusals);
+    void tellRefusals(const QStringList& refusals);
     void refreshList();
     void refreshCaption();
     void chooseRow(int row);
