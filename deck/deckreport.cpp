@@ -69,8 +69,3 @@ QByteArray DeckReport::fileBytes(const QStringList& lines)
 {
     return AnsiText::encode(text(lines));
 }
-
-int DeckReport::pageCount(int lineCount)
-{
-    return lineCount <= 0 ? 1 : (lineCount + linesPerPage - 1) / linesPerPage;
-}

@@ -24,7 +24,4 @@ QStringList print_deck(const QList<DeckEntry>& entries, const CardLookup& lookup
 QString text(const QStringList& lines);
 QByteArray fileBytes(const QStringList& lines);
 
-// How many pages the lines fill at 66 lines a page; an empty report still prints one page.
-int pageCount(int lineCount);
-
 } // namespace DeckReport

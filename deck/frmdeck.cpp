@@ -8,9 +8,13 @@
 #include "deck/deckicons.h"
 #include "deck/deckmime.h"
 #include "deck/deckrules.h"
+#include "deck/decktext.h"
 #include "deck/decktexts.h"
+#include "deck/frmdraw.h"
 #include "deck/frmnum.h"
 #include "deck/frmprop.h"
+#include "deck/frmstats.h"
+#include "deck/ptest.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -42,9 +46,10 @@ std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
 
 } // namespace
 
-frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& tag, QWidget* parent)
-    : QWidget(parent), m_cards(cards), m_prompter(prompter), m_tag(tag), List2(new CardList),
-      cmdProperties(new QPushButton(QStringLiteral("&Properties")))
+frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
+                 const QString& tag, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
+      List2(new CardList), cmdProperties(new QPushButton(QStringLiteral("&Properties")))
 {
     setWindowTitle(QStringLiteral("Untitled"));
 
@@ -69,9 +74,18 @@ frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& t
     cmdProperties->setObjectName(QStringLiteral("cmdProperties"));
     connect(cmdProperties, &QPushButton::clicked, this, &frmDeck::showProperties);
 
+    auto* cmdSampleDraw = new QPushButton(QStringLiteral("&Sample Draw"));
+    cmdSampleDraw->setObjectName(QStringLiteral("cmdSampleDraw"));
+    connect(cmdSampleDraw, &QPushButton::clicked, this, &frmDeck::showSampleDraw);
+    auto* cmdStats = new QPushButton(QStringLiteral("&Deck Stats"));
+    cmdStats->setObjectName(QStringLiteral("cmdStats"));
+    connect(cmdStats, &QPushButton::clicked, this, &frmDeck::showStats);
+
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
     buttons->addWidget(cmdProperties);
-    buttons->addStretch();
+    buttons->addWidget(cmdSampleDraw);
+    buttons->addWidget(cmdStats);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
@@ -174,20 +188,76 @@ bool frmDeck::addCard(qint16 id, const QString& name, QStringList* refusals)
 
 // A drop of many cards may meet many refusals: they come in one message, each text once, so
 // the user reads them together instead of closing one box per card.
-void frmDeck::tellRefusals(const QStringList& refusals)
+void frmDeck::tellRefusals(const QStringList& refusals, const QStringList& unmatched)
 {
     QStringList distinct;
     for (const QString& refusal : refusals) {
         if (!distinct.contains(refusal))
             distinct.append(refusal);
     }
-    if (distinct.isEmpty())
+    QStringList parts;
+    if (!unmatched.isEmpty())
+        parts.append(QStringLiteral("These lines name no card of the card database:\r\n\r\n") +
+                     unmatched.join(QStringLiteral("\r\n")));
+    if (distinct.size() == 1 && unmatched.isEmpty())
+        parts.append(distinct.front());
+    else if (!distinct.isEmpty())
+        parts.append(QStringLiteral("These cards were not added to the deck:\r\n\r\n") +
+                     distinct.join(QStringLiteral("\r\n")));
+    if (!parts.isEmpty())
+        m_prompter.message(deckBuilderCaption(), parts.join(QStringLiteral("\r\n\r\n")),
+                           Prompter::Icon::Warning);
+}
+
+QString frmDeck::deckText() const
+{
+    return DeckText::write(m_deck.entries);
+}
+
+void frmDeck::addFromText(const QString& text)
+{
+    QStringList refusals;
+    QStringList unmatched;
+    for (const DeckText::Line& line : DeckText::read(text)) {
+        const Card* card = DeckText::cardNamed(m_cards.cards(), line.name);
+        if (!card || line.count <= 0) {
+            unmatched.append(line.text);
+            continue;
+        }
+        // The first refused copy ends the line: the rest would meet the same rule.
+        for (int copy = 0; copy < line.count; ++copy) {
+            if (!addCard(card->id, card->name, &refusals))
+                break;
+        }
+    }
+    refreshList();
+    tellRefusals(refusals, unmatched);
+}
+
+void frmDeck::showStats()
+{
+    if (m_deck.entries.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(), QStringLiteral("Your deck contains no cards."),
+                           Prompter::Icon::Information);
         return;
-    const QString text = distinct.size() == 1
-                             ? distinct.front()
-                             : QStringLiteral("These cards were not added to the deck:\r\n\r\n") +
-                                   distinct.join(QStringLiteral("\r\n"));
-    m_prompter.message(deckBuilderCaption(), text, Prompter::Icon::Warning);
+    }
+    frmStats dialog(
+        m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, this);
+    dialog.exec();
+}
+
+void frmDeck::showSampleDraw()
+{
+    frmDraw dialog(m_deck.entries, m_random, m_prompter, this);
+    connect(&dialog, &frmDraw::cardChosen, this, &frmDeck::cardChosen);
+    dialog.exec();
+}
+
+void frmDeck::mprint_Click()
+{
+    ptest dialog(
+        m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, m_prompter, this);
+    dialog.exec();
 }
 
 void frmDeck::removeSelected()

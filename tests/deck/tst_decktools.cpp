@@ -216,21 +216,19 @@ private slots:
     {
         QTest::addColumn<QList<DeckEntry>>("entries");
         QTest::addColumn<int>("lineCount");
-        QTest::addColumn<int>("pages");
 
-        QTest::newRow("empty deck") << QList<DeckEntry>{} << 7 << 1;
+        QTest::newRow("empty deck") << QList<DeckEntry>{} << 7;
         // 60 'Vude entries among the seven lines of headings: 67 lines.
         QList<DeckEntry> many;
         for (int i = 0; i < 60; ++i)
             many.append(DeckEntry{FastVude, qint16(i + 1), AnsiText::fitted("Cinderhound", 40)});
-        QTest::newRow("67 lines") << many << 67 << 2;
+        QTest::newRow("67 lines") << many << 67;
     }
 
     void reportOutputs()
     {
         QFETCH(QList<DeckEntry>, entries);
         QFETCH(int, lineCount);
-        QFETCH(int, pages);
 
         const QStringList lines = DeckReport::print_deck(entries, lookupFixture);
         QCOMPARE(lines.size(), lineCount);
@@ -252,26 +250,6 @@ private slots:
             QCOMPARE(DeckReport::fileBytes(lines),
                      QByteArray("Created by Valdrake: Ironvale Deck Builder\r\n\r\n'Mechs\r\n \r\n"
                                 "Command Cards\r\n \r\nMission Cards\r\n"));
-        QCOMPARE(DeckReport::pageCount(int(lines.size())), pages);
-    }
-
-    void pageCounts_data()
-    {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<int>("pages");
-        QTest::newRow("none") << 0 << 1;
-        QTest::newRow("one") << 1 << 1;
-        QTest::newRow("66") << 66 << 1;
-        QTest::newRow("67") << 67 << 2;
-        QTest::newRow("132") << 132 << 2;
-        QTest::newRow("133") << 133 << 3;
-    }
-
-    void pageCounts()
-    {
-        QFETCH(int, lines);
-        QFETCH(int, pages);
-        QCOMPARE(DeckReport::pageCount(lines), pages);
     }
 
     void flatCopiesInDeckOrder()
