@@ -3,7 +3,9 @@
 #include "carddata/carddetailpanel.h"
 #include "carddata/cardlist.h"
 #include "carddata/deckfile.h"
+#include "carddata/messageboxprompter.h"
 #include "carddata/randomsource.h"
+#include "deck/deckmime.h"
 #include "deck/deckreport.h"
 #include "deck/deckstats.h"
 #include "deck/decktexts.h"
@@ -21,11 +23,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -516,6 +522,54 @@ private slots:
         QVERIFY(again);
         QCOMPARE(lines(again->list()), lines(deck->list()));
         QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // 196 cards dropped on a deck with message boxes as the user sees them: one box, whose
+    // buttons stay on the screen, listing every refusal.
+    void aLargeDropIsOneBoxThatFitsTheScreen()
+    {
+        const QString path = m_dir.filePath("drop196.ZDK");
+        Deck empty;
+        QString error;
+        QVERIFY2(DeckFile::write(path, empty, &error), qPrintable(error));
+        MessageBoxPrompter prompter;
+        SeededRandom random(3);
+        frmDeck deck(m_cards, prompter, random, QStringLiteral("0"));
+        QVERIFY(deck.load(path));
+        deck.show();
+
+        QList<qint16> ids;
+        for (const Card& card : m_cards.cards()) {
+            if (!card.has(CardFlag::Banned) && ids.size() < 196)
+                ids.append(card.id);
+        }
+        int boxes = 0;
+        QRect frame;
+        QString detailed;
+        QTimer answerer;
+        answerer.setInterval(20);
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                frame = box->frameGeometry();
+                detailed = box->detailedText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answerer.start();
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
+        QVERIFY(deck.dropCards(data.get()));
+        answerer.stop();
+
+        QCOMPARE(boxes, 1);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(frame.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 high on a screen %2 high")
+                                .arg(frame.height())
+                                .arg(screen.height())));
+        const QStringList listed = detailed.split(u'\n');
+        QCOMPARE(listed.first(), QStringLiteral("These cards were not added to the deck:"));
+        QVERIFY(listed.size() > 100);
     }
 
     void textWithoutCardLinesMakesNoDeck()
