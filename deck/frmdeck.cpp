@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,11 +82,19 @@ frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, RandomSource& ra
     cmdStats->setObjectName(QStringLiteral("cmdStats"));
     connect(cmdStats, &QPushButton::clicked, this, &frmDeck::showStats);
 
+    // Three buttons share the narrow window's width as the window's design shares it out; a
+    // slightly smaller face keeps each caption whole.
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(4);
-    buttons->addWidget(cmdProperties);
-    buttons->addWidget(cmdSampleDraw);
-    buttons->addWidget(cmdStats);
+    buttons->setSpacing(3);
+    const std::pair<QPushButton*, int> shares[] = {
+        {cmdProperties, 930}, {cmdSampleDraw, 1140}, {cmdStats, 1200}};
+    for (const auto& [button, share] : shares) {
+        QFont font = button->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        button->setFont(font);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        buttons->addWidget(button, share);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);

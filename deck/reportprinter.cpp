@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+
 QFont ReportPrinter::reportFont()
 {
     QFont font(QStringLiteral("Courier New"));

@@ -50,9 +50,9 @@ void StatsChart::paintEvent(QPaintEvent*)
 void StatsChart::paintCostCurve(QPainter& painter, const QRect& area) const
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(area.left(), area.top() + metrics.ascent(), tr("Cost curve"));
+    painter.drawText(area.left(), area.top() + metrics.ascent(), QStringLiteral("Cost curve"));
     if (m_byCost.isEmpty()) {
-        painter.drawText(area, Qt::AlignCenter, tr("No card with a cost"));
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("No card with a cost"));
         return;
     }
     const int highestCost = m_byCost.lastKey();
@@ -81,7 +81,7 @@ void StatsChart::paintCostCurve(QPainter& painter, const QRect& area) const
 void StatsChart::paintTypeSplit(QPainter& painter, const QRect& area) const
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(area.left(), area.top() + metrics.ascent(), tr("Cards by type"));
+    painter.drawText(area.left(), area.top() + metrics.ascent(), QStringLiteral("Cards by type"));
     int total = 0;
     for (int copies : m_byType)
         total += copies;
@@ -108,7 +108,7 @@ void StatsChart::paintTypeSplit(QPainter& painter, const QRect& area) const
         const QPoint at(area.left() + column * columnWidth, band.bottom() + 6 + row * keyRowHeight);
         painter.fillRect(QRect(at.x(), at.y() + 3, 10, 10), typeColour(index));
         const QString key = QStringLiteral("%1: %2")
-                                .arg(it.key().isEmpty() ? tr("(none)") : it.key())
+                                .arg(it.key().isEmpty() ? QStringLiteral("(none)") : it.key())
                                 .arg(it.value());
         painter.drawText(QRect(at.x() + 14, at.y(), columnWidth - 16, keyRowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, key);

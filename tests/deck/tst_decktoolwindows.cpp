@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -450,22 +451,36 @@ private slots:
         QCOMPARE(pdfPages(path), pages);
     }
 
-    // "&Print" shows the pages before any paper is used.
-    void printShowsAPreviewFirst()
+    // "&Print" shows the pages before any paper is used; the preview's Print asks for the
+    // printer in the print dialog.
+    void printShowsAPreviewThenThePrintDialog()
     {
         ScriptedPrompter prompter;
         ptest dialog(m_sixtyVude, lookup(), prompter);
         dialog.show();
         int pages = -1;
-        onNextDialog([&pages](QWidget* preview) {
+        bool printDialog = false;
+        onNextDialog([&](QWidget* preview) {
             QVERIFY(qobject_cast<QPrintPreviewDialog*>(preview));
             auto* widget = preview->findChild<QPrintPreviewWidget*>();
             QVERIFY(widget);
             pages = widget->pageCount();
+            QAction* print = nullptr;
+            for (QAction* action : preview->findChildren<QAction*>()) {
+                if (action->text().remove(u'&') == QStringLiteral("Print"))
+                    print = action;
+            }
+            QVERIFY(print);
+            onNextDialog([&](QWidget* asked) {
+                printDialog = qobject_cast<QPrintDialog*>(asked) != nullptr;
+                asked->close();
+            });
+            print->trigger();
             preview->close();
         });
         click(&dialog, "cmdPrint");
         QCOMPARE(pages, 2);
+        QVERIFY(printDialog);
         QVERIFY(prompter.shown.isEmpty());
     }
 
