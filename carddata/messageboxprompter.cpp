@@ -1,9 +1,12 @@
 #include "carddata/messageboxprompter.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -24,11 +27,32 @@ QMessageBox::Icon boxIcon(Prompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A box taller than the screen hides its own buttons. Past this many lines the box shows the
+// opening paragraph, with the whole text in a scrolling pane below it, opened at once.
+constexpr int longTextLines = 25;
+
 int runBox(QWidget* parent, const QString& title, const QString& text, Prompter::Icon icon,
            QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(boxIcon(icon), title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QStringList lines = plain.split(u'\n');
+    if (lines.size() > longTextLines) {
+        qsizetype opening = 0;
+        while (opening < longTextLines && !lines[opening].trimmed().isEmpty())
+            ++opening;
+        box.setText(lines.mid(0, opening).join(u'\n'));
+        box.setDetailedText(plain);
+        if (auto* pane = box.findChild<QTextEdit*>())
+            pane->setMinimumSize(480, 280);
+        // The pane's own button is the one button of that role.
+        for (QAbstractButton* button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::ActionRole)
+                QTimer::singleShot(0, button, &QAbstractButton::click);
+        }
+    }
     return box.exec();
 }
 

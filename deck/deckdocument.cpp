@@ -74,14 +74,18 @@ QList<qint16> DeckDocument::unknownIds(const CardLookup& lookup) const
     return unknownCardIds(entries, lookup);
 }
 
-bool DeckDocument::hasBox(const CardLookup& lookup) const
+OtherCopies DeckDocument::otherCopies(int row, const CardLookup& lookup) const
 {
-    for (const DeckEntry& entry : entries) {
-        const Card* card = lookup(entry.id);
-        if (card && card->mainType == QLatin1String("Box"))
-            return true;
+    OtherCopies others;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i == row)
+            continue;
+        others.total += entries[i].count;
+        const Card* card = lookup(entries[i].id);
+        if (card && countsTowardDeckSize(*card))
+            others.counted += entries[i].count;
     }
-    return false;
+    return others;
 }
 
 bool DeckDocument::open(const QString& filePath, QString* error)

@@ -2,6 +2,7 @@
 
 #include "carddata/deckfile.h"
 #include "deck/deckrules.h"
+#include "deck/quantityrules.h"
 
 #include <QList>
 #include <QString>
@@ -37,8 +38,9 @@ public:
     // Ids of the entries the card table does not hold, each once in list order, so the window can
     // name them when the deck opens.
     QList<qint16> unknownIds(const CardLookup& lookup) const;
-    // Whether an entry's card is a Box card; the quantity dialog gives it one place more.
-    bool hasBox(const CardLookup& lookup) const;
+    // The copies of every entry but the one at `row`, for the quantity dialog. An entry whose
+    // card the table does not hold is not counted by the size rule, as the rules do not.
+    OtherCopies otherCopies(int row, const CardLookup& lookup) const;
 
     // Reads the deck file at `path`; on failure nothing changes and `error` says why.
     bool open(const QString& path, QString* error);

@@ -126,6 +126,24 @@ void drawSaveDeck(QPainter& painter)
     drawCardBack(painter, QRectF(9.5, 13.2, 5, 7));
 }
 
+// A printer with a deck list coming out of it.
+void drawPrintDeck(QPainter& painter)
+{
+    painter.setPen(QPen(outline, 0.9));
+    painter.setBrush(QColor(245, 245, 245));
+    painter.drawRect(QRectF(6.5, 2.5, 11, 8));
+    painter.setBrush(QColor(110, 115, 125));
+    painter.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
+    painter.setBrush(QColor(245, 245, 245));
+    painter.drawRect(QRectF(6.5, 14.5, 11, 7));
+    painter.setPen(QPen(QColor(120, 120, 120), 0.8));
+    for (double y = 16.5; y < 21.0; y += 2.0)
+        painter.drawLine(QPointF(8.0, y), QPointF(16.0, y));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 170, 60));
+    painter.drawEllipse(QRectF(17.5, 11.0, 2, 2));
+}
+
 void drawDeck(QPainter& painter)
 {
     drawCardBack(painter, QRectF(7.5, 1.5, 13, 19));
@@ -150,6 +168,11 @@ QIcon openDeck()
 QIcon saveDeck()
 {
     return icon(drawSaveDeck);
+}
+
+QIcon printDeck()
+{
+    return icon(drawPrintDeck);
 }
 
 QIcon deck()

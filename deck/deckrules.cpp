@@ -80,11 +80,10 @@ RuleVerdict allowcard(const DeckHeader& header, const QList<DeckEntry>& entries,
                     .arg(name));
     }
 
-    const QLatin1String boxPower("Box Power");
-    if (candidate->rarity != boxPower) {
+    if (countsTowardDeckSize(*candidate)) {
         int counted = 0;
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            if (deckCards[i] && deckCards[i]->rarity != boxPower)
+            if (deckCards[i] && countsTowardDeckSize(*deckCards[i]))
                 counted += entries[i].count;
         }
         if (counted == header.maxSize)
@@ -119,6 +118,11 @@ RuleVerdict allowcard(const DeckHeader& header, const QList<DeckEntry>& entries,
                     .arg(name)};
 
     return {};
+}
+
+bool countsTowardDeckSize(const Card& card)
+{
+    return card.rarity != QLatin1String("Box Power");
 }
 
 bool checkAff(const Card& card, int clanHouse)

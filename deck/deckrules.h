@@ -27,5 +27,9 @@ struct RuleVerdict
 RuleVerdict allowcard(const DeckHeader& header, const QList<DeckEntry>& entries, qint16 id,
                       const CardLookup& lookup);
 
+// Whether the deck size rule counts the card's copies: every card but those of the rarity
+// "Box Power", which are neither counted nor limited by it.
+bool countsTowardDeckSize(const Card& card);
+
 // Whether `card` may join a deck of the Clan/House `clanHouse` under the universal rules.
 bool checkAff(const Card& card, int clanHouse);

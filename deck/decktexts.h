@@ -18,6 +18,12 @@ inline QString deckFullText()
         .arg(DeckFile::maxCards);
 }
 
+// The quantity dialog's refusal of a count the deck's size does not allow.
+inline QString deckSizeExceededText()
+{
+    return QStringLiteral("This action will exceed your deck size limit!");
+}
+
 // What the file dialogs for deck files list.
 inline QString deckFileFilter()
 {

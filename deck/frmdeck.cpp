@@ -8,9 +8,13 @@
 #include "deck/deckicons.h"
 #include "deck/deckmime.h"
 #include "deck/deckrules.h"
+#include "deck/decktext.h"
 #include "deck/decktexts.h"
+#include "deck/frmdraw.h"
 #include "deck/frmnum.h"
 #include "deck/frmprop.h"
+#include "deck/frmstats.h"
+#include "deck/ptest.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,9 +47,10 @@ std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
 
 } // namespace
 
-frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& tag, QWidget* parent)
-    : QWidget(parent), m_cards(cards), m_prompter(prompter), m_tag(tag), List2(new CardList),
-      cmdProperties(new QPushButton(QStringLiteral("&Properties")))
+frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
+                 const QString& tag, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
+      List2(new CardList), cmdProperties(new QPushButton(QStringLiteral("&Properties")))
 {
     setWindowTitle(QStringLiteral("Untitled"));
 
@@ -69,9 +75,26 @@ frmDeck::frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& t
     cmdProperties->setObjectName(QStringLiteral("cmdProperties"));
     connect(cmdProperties, &QPushButton::clicked, this, &frmDeck::showProperties);
 
+    auto* cmdSampleDraw = new QPushButton(QStringLiteral("&Sample Draw"));
+    cmdSampleDraw->setObjectName(QStringLiteral("cmdSampleDraw"));
+    connect(cmdSampleDraw, &QPushButton::clicked, this, &frmDeck::showSampleDraw);
+    auto* cmdStats = new QPushButton(QStringLiteral("&Deck Stats"));
+    cmdStats->setObjectName(QStringLiteral("cmdStats"));
+    connect(cmdStats, &QPushButton::clicked, this, &frmDeck::showStats);
+
+    // Three buttons share the narrow window's width as the window's design shares it out; a
+    // slightly smaller face keeps each caption whole.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdProperties);
-    buttons->addStretch();
+    buttons->setSpacing(3);
+    const std::pair<QPushButton*, int> shares[] = {
+        {cmdProperties, 930}, {cmdSampleDraw, 1140}, {cmdStats, 1200}};
+    for (const auto& [button, share] : shares) {
+        QFont font = button->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        button->setFont(font);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        buttons->addWidget(button, share);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
@@ -132,42 +155,118 @@ bool frmDeck::dropCards(const QMimeData* data)
 {
     QList<qint16> ids;
     DeckMime::DeckLines lines;
+    QStringList refusals;
     if (DeckMime::readBrowserLines(data, &ids)) {
         for (qint16 id : ids) {
             const Card* card = m_cards.card(id);
-            addCard(id, card ? card->name : QString());
+            addCard(id, card ? card->name : QString(), &refusals);
         }
     } else if (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag)) {
         for (const DeckEntry& entry : lines.entries)
-            addCard(entry.id, entry.name);
+            addCard(entry.id, entry.name, &refusals);
     } else {
         return false;
     }
     refreshList();
+    tellRefusals(refusals);
     return true;
 }
 
-void frmDeck::addCard(qint16 id, const QString& name)
+bool frmDeck::addCard(qint16 id, const QString& name, QStringList* refusals)
 {
     // Checked before the rules, which might ask about a card that cannot go in anyway.
     if (!m_deck.hasRoomForCopy(id)) {
-        m_prompter.message(deckBuilderCaption(), deckFullText(), Prompter::Icon::Warning);
-        return;
+        refusals->append(deckFullText());
+        return false;
     }
     const RuleVerdict verdict = allowcard(m_deck.header, m_deck.entries, id,
                                           [this](qint16 cardId) { return m_cards.card(cardId); });
     switch (verdict.kind) {
     case RuleVerdict::Kind::Refused:
-        m_prompter.message(deckBuilderCaption(), verdict.text, Prompter::Icon::Warning);
-        return;
+        refusals->append(verdict.text);
+        return false;
     case RuleVerdict::Kind::AskBanned:
         if (!m_prompter.askYesNo(deckBuilderCaption(), verdict.text, Prompter::Icon::Question))
-            return;
+            return false;
         break;
     case RuleVerdict::Kind::Allowed:
         break;
     }
-    m_deck.addCopy(id, name);
+    return m_deck.addCopy(id, name);
+}
+
+// A drop of many cards may meet many refusals: they come in one message, each text once, so
+// the user reads them together instead of closing one box per card.
+void frmDeck::tellRefusals(const QStringList& refusals, const QStringList& unmatched)
+{
+    QStringList distinct;
+    for (const QString& refusal : refusals) {
+        if (!distinct.contains(refusal))
+            distinct.append(refusal);
+    }
+    QStringList parts;
+    if (!unmatched.isEmpty())
+        parts.append(QStringLiteral("These lines name no card of the card database:\r\n\r\n") +
+                     unmatched.join(QStringLiteral("\r\n")));
+    if (distinct.size() == 1 && unmatched.isEmpty())
+        parts.append(distinct.front());
+    else if (!distinct.isEmpty())
+        parts.append(QStringLiteral("These cards were not added to the deck:\r\n\r\n") +
+                     distinct.join(QStringLiteral("\r\n")));
+    if (!parts.isEmpty())
+        m_prompter.message(deckBuilderCaption(), parts.join(QStringLiteral("\r\n\r\n")),
+                           Prompter::Icon::Warning);
+}
+
+QString frmDeck::deckText() const
+{
+    return DeckText::write(m_deck.entries);
+}
+
+void frmDeck::addFromText(const QString& text)
+{
+    QStringList refusals;
+    QStringList unmatched;
+    for (const DeckText::Line& line : DeckText::read(text)) {
+        const Card* card = DeckText::cardNamed(m_cards.cards(), line.name);
+        if (!card || line.count <= 0) {
+            unmatched.append(line.text);
+            continue;
+        }
+        // The first refused copy ends the line: the rest would meet the same rule.
+        for (int copy = 0; copy < line.count; ++copy) {
+            if (!addCard(card->id, card->name, &refusals))
+                break;
+        }
+    }
+    refreshList();
+    tellRefusals(refusals, unmatched);
+}
+
+void frmDeck::showStats()
+{
+    if (m_deck.entries.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(), QStringLiteral("Your deck contains no cards."),
+                           Prompter::Icon::Information);
+        return;
+    }
+    frmStats dialog(
+        m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, this);
+    dialog.exec();
+}
+
+void frmDeck::showSampleDraw()
+{
+    frmDraw dialog(m_deck.entries, m_random, m_prompter, this);
+    connect(&dialog, &frmDraw::cardChosen, this, &frmDeck::cardChosen);
+    dialog.exec();
+}
+
+void frmDeck::mprint_Click()
+{
+    ptest dialog(
+        m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, m_prompter, this);
+    dialog.exec();
 }
 
 void frmDeck::removeSelected()
@@ -191,7 +290,7 @@ void frmDeck::editQuantity(int row)
     unknown.id = entry.id;
     unknown.name = entry.name.trimmed();
     const Card* card = lookup(entry.id);
-    frmNum dialog(card ? *card : unknown, entry.count, m_deck.totalCount(), m_deck.hasBox(lookup),
+    frmNum dialog(card ? *card : unknown, entry.count, m_deck.otherCopies(row, lookup),
                   m_deck.header, m_prompter, this);
     dialog.exec();
 

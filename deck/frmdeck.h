@@ -10,6 +10,7 @@ class CardList;
 class Prompter;
 class QMimeData;
 class QPushButton;
+class RandomSource;
 
 // A deck window: one deck shown as a list of "3 - X" lines. Cards come in by drag and drop
 // from the card browser or from another deck window, each one past the construction rules;
@@ -30,8 +31,8 @@ public:
         Failed     // the file could not be written; the user was told why
     };
 
-    // `tag` tells this window from the others of the run.
-    frmDeck(const CardDatabase& cards, Prompter& prompter, const QString& tag,
+    // `tag` tells this window from the others of the run; `random` shuffles the sample draw.
+    frmDeck(const CardDatabase& cards, Prompter& prompter, RandomSource& random, const QString& tag,
             QWidget* parent = nullptr);
 
     QString tag() const { return m_tag; }
@@ -59,6 +60,18 @@ public:
     // The quantity dialog for the entry at `row`.
     void editQuantity(int row);
     void showProperties();
+    // "&Deck Stats": the statistics window, or a message for a deck without entries.
+    void showStats();
+    // "&Sample Draw": every copy of the deck, shuffled.
+    void showSampleDraw();
+    // "&Print": the report window.
+    void mprint_Click();
+
+    // The deck as lines "3 Card Name".
+    QString deckText() const;
+    // Adds the cards of a text deck list, each copy through the construction rules, and names
+    // in one message the lines that match no card and the copies the rules refused.
+    void addFromText(const QString& text);
 
     // Save: writes to the deck's file, or asks for one when the deck has none yet.
     SaveOutcome msave_Click();
@@ -73,7 +86,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addCard(qint16 id, const QString& name);
+    // One copy through the rules; a refusal is added to `refusals` for the caller to tell.
+    bool addCard(qint16 id, const QString& name, QStringList* refusals);
+    void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {});
     void refreshList();
     void refreshCaption();
     void chooseRow(int row);
@@ -82,6 +97,7 @@ private:
 
     const CardDatabase& m_cards;
     Prompter& m_prompter;
+    RandomSource& m_random;
     const QString m_tag;
     DeckDocument m_deck;
 

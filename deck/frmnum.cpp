@@ -2,6 +2,7 @@
 
 #include "carddata/card.h"
 #include "carddata/prompter.h"
+#include "deck/decktexts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,9 +21,9 @@ const QString messageTitle = QStringLiteral("Valdrake");
 
 } // namespace
 
-frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
-               const DeckHeader& deckProps, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_rules(card, current, deckTotal, hasBox, deckProps), m_prompter(prompter),
+frmNum::frmNum(const Card& card, int current, OtherCopies others, const DeckHeader& deckProps,
+               Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_rules(card, current, others, deckProps), m_prompter(prompter),
       m_quantity(current), Label1(new QLabel(card.name.trimmed())), Tquan(new QLineEdit),
       VScroll1(new QScrollBar(Qt::Vertical))
 {
@@ -85,13 +86,12 @@ frmNum::frmNum(const Card& card, int current, int deckTotal, bool hasBox,
     // A name of forty wide characters needs more than the usual width.
     setFixedSize(std::max(312, layout->sizeHint().width()), layout->sizeHint().height());
 
+    // The start value always fits: opening the dialog and pressing "&Done" changes nothing.
     setBarCount(m_rules.startValue());
+    Tquan->setText(QString::number(m_rules.startValue()));
     connect(Tquan, &QLineEdit::textChanged, this, &frmNum::Tquan_Change);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmNum::VScroll1_Change);
     connect(done, &QPushButton::clicked, this, &frmNum::Done_Click);
-    // The start value is checked against the size limit like any other, so a deck that is
-    // already too large is brought down as the dialog opens, whether or not the bar moved.
-    VScroll1_Change(VScroll1->value());
 }
 
 int frmNum::quantity() const
@@ -114,23 +114,32 @@ void frmNum::setBarCount(int count)
 void frmNum::VScroll1_Change(int position)
 {
     const int value = m_rules.bound() - position;
-    Tquan->setText(QString::number(value));
-    // Each copy given back is announced, as if the user had stepped down once per message;
-    // at 0 there is nothing left to give back, so the stepping and the messages end there.
+    // Each copy given back is announced, as if the user had stepped down once per message; the
+    // box shows only what fits, so its own check has nothing to add.
     const int fitting = m_rules.fittingValue(value);
-    for (int step = value; step > fitting; --step)
-        m_prompter.message(messageTitle,
-                           QStringLiteral("This action will exceed your deck size limit!"),
-                           Prompter::Icon::Warning);
-    if (fitting != value)
+    if (fitting != value) {
+        for (int step = value; step > fitting; --step)
+            m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
         setBarCount(fitting);
+        return;
+    }
+    Tquan->setText(QString::number(value));
 }
 
+// A typed number meets the bound silently and the size limit as the arrows do: with the message,
+// once for each change of the text, and the most that fits in its place.
 void frmNum::Tquan_Change(const QString& text)
 {
     const QString clamped = m_rules.clampedText(text);
-    if (clamped != text)
+    if (clamped != text) {
         Tquan->setText(clamped);
+        return;
+    }
+    const std::optional<int> number = QuantityRules::wholeNumber(text);
+    if (number && m_rules.exceedsDeckSize(*number)) {
+        m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
+        Tquan->setText(QString::number(m_rules.fittingValue(*number)));
+    }
 }
 
 void frmNum::Done_Click()

@@ -17,9 +17,9 @@ class frmNum : public QDialog
 {
     Q_OBJECT
 public:
-    // `card` is the entry's card, `current` its count, `deckTotal` the copies of the whole deck,
-    // `hasBox` whether the deck holds a Box card (one copy more fits then).
-    frmNum(const Card& card, int current, int deckTotal, bool hasBox, const DeckHeader& deckProps,
+    // `card` is the entry's card, `current` its count, `others` the copies of the rest of the
+    // deck.
+    frmNum(const Card& card, int current, OtherCopies others, const DeckHeader& deckProps,
            Prompter& prompter, QWidget* parent = nullptr);
 
     int quantity() const;

@@ -8,12 +8,17 @@
 #include "deck/browserpanel.h"
 #include "deck/deckicons.h"
 #include "deck/deckmime.h"
+#include "deck/decktext.h"
 #include "deck/decktexts.h"
 #include "deck/frmdeck.h"
 #include "deck/frmtext.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMdiArea>
@@ -110,7 +115,19 @@ void MDIMain::createActions()
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(saveAsAction, &QAction::triggered, this, &MDIMain::saveActiveDeckAs);
 
-    m_deckCommands = {closeAction, saveAction, saveAsAction};
+    auto* printAction = new QAction(DeckIcons::printDeck(), QStringLiteral("&Print"), this);
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(printAction, &QAction::triggered, this, &MDIMain::printActiveDeck);
+
+    auto* copyTextAction = new QAction(QStringLiteral("Copy Deck as &Text"), this);
+    connect(copyTextAction, &QAction::triggered, this, &MDIMain::copyActiveDeckAsText);
+
+    m_deckCommands = {closeAction, saveAction, saveAsAction, printAction, copyTextAction};
+
+    auto* fromClipboardAction = new QAction(QStringLiteral("New Deck from C&lipboard Text"), this);
+    connect(fromClipboardAction, &QAction::triggered, this, &MDIMain::newDeckFromClipboard);
+    auto* fromFileAction = new QAction(QStringLiteral("New Deck from Text F&ile..."), this);
+    connect(fromFileAction, &QAction::triggered, this, &MDIMain::newDeckFromTextFile);
 
     auto* exitAction = new QAction(QStringLiteral("E&xit"), this);
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -120,7 +137,9 @@ void MDIMain::createActions()
     file->addAction(newAction);
     file->addAction(openAction);
     file->addSeparator();
-    file->addActions(m_deckCommands);
+    file->addActions({closeAction, saveAction, saveAsAction, printAction});
+    file->addSeparator();
+    file->addActions({copyTextAction, fromClipboardAction, fromFileAction});
     file->addSeparator();
     file->addAction(exitAction);
 
@@ -138,6 +157,9 @@ void MDIMain::createActions()
     m_saveDeckButton = new QAction(DeckIcons::saveDeck(), QStringLiteral("Save Deck"), this);
     m_saveDeckButton->setObjectName(QStringLiteral("Tb1"));
     connect(m_saveDeckButton, &QAction::triggered, this, &MDIMain::saveActiveDeck);
+    m_printDeckButton = new QAction(DeckIcons::printDeck(), QStringLiteral("Print Deck"), this);
+    m_printDeckButton->setObjectName(QStringLiteral("Tb2"));
+    connect(m_printDeckButton, &QAction::triggered, this, &MDIMain::printActiveDeck);
 
     QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
     toolbar->setObjectName(QStringLiteral("Toolbar1"));
@@ -148,6 +170,7 @@ void MDIMain::createActions()
     toolbar->addAction(newAction);
     toolbar->addAction(openAction);
     toolbar->addAction(m_saveDeckButton);
+    toolbar->addAction(m_printDeckButton);
 }
 
 void MDIMain::fillBrowser()
@@ -241,7 +264,7 @@ frmDeck* MDIMain::openDeck()
 
 frmDeck* MDIMain::createDeckWindow()
 {
-    auto* deck = new frmDeck(m_cards, m_prompter, QString::number(m_deckCounter++));
+    auto* deck = new frmDeck(m_cards, m_prompter, m_random, QString::number(m_deckCounter++));
     connect(deck, &frmDeck::cardChosen, this, &MDIMain::showCard);
     return deck;
 }
@@ -266,6 +289,7 @@ void MDIMain::showDeckWindow(QMdiSubWindow* window)
 void MDIMain::updateDeckCommands()
 {
     m_saveDeckButton->setVisible(!m_area->subWindowList().isEmpty());
+    m_printDeckButton->setVisible(m_saveDeckButton->isVisible());
     const bool active = activeDeck() != nullptr;
     for (QAction* command : std::as_const(m_deckCommands))
         command->setEnabled(active);
@@ -281,6 +305,57 @@ void MDIMain::saveActiveDeckAs()
 {
     if (frmDeck* deck = activeDeck())
         deck->saveAs();
+}
+
+void MDIMain::printActiveDeck()
+{
+    if (frmDeck* deck = activeDeck())
+        deck->mprint_Click();
+}
+
+void MDIMain::copyActiveDeckAsText()
+{
+    if (frmDeck* deck = activeDeck()) {
+        QGuiApplication::clipboard()->setText(deck->deckText());
+        m_prompter.message(deckBuilderCaption(), QStringLiteral("Sent to Clipboard!"),
+                           Prompter::Icon::Information);
+    }
+}
+
+frmDeck* MDIMain::newDeckFromText(const QString& text)
+{
+    if (DeckText::read(text).isEmpty()) {
+        m_prompter.message(deckBuilderCaption(),
+                           QStringLiteral("There is no deck list here. A deck list gives each card "
+                                          "a line of its own, such as \"3 Card Name\"."),
+                           Prompter::Icon::Information);
+        return nullptr;
+    }
+    frmDeck* deck = newDeck();
+    deck->addFromText(text);
+    return deck;
+}
+
+void MDIMain::newDeckFromClipboard()
+{
+    newDeckFromText(QGuiApplication::clipboard()->text());
+}
+
+void MDIMain::newDeckFromTextFile()
+{
+    const QString path = m_prompter.askOpenFileName(QStringLiteral("Open Deck List"),
+                                                    QStringLiteral("Deck lists (*.txt *.TXT)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_prompter.message(deckBuilderCaption(),
+                           QStringLiteral("The deck list \"%1\" could not be read: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()),
+                           Prompter::Icon::Warning);
+        return;
+    }
+    newDeckFromText(QString::fromUtf8(file.readAll()));
 }
 
 void MDIMain::closeActiveDeck()

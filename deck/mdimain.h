@@ -1,5 +1,7 @@
 #pragma once
 
+#include "carddata/randomsource.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -37,8 +39,9 @@ public:
     QList<frmDeck*> deckWindows() const;
     // The deck window the deck commands act on; nullptr when none is open.
     frmDeck* activeDeck() const;
-    // The toolbar's "Save Deck", shown only while a deck window is open.
+    // The toolbar's "Save Deck" and "Print Deck", shown only while a deck window is open.
     QAction* saveDeckButton() const { return m_saveDeckButton; }
+    QAction* printDeckButton() const { return m_printDeckButton; }
 
     // The About box, modal; it does not wait for the user to close it.
     void showAbout();
@@ -47,6 +50,9 @@ public:
     // File > Open: a deck file in a new deck window; nullptr when the user cancels or the file
     // cannot be read.
     frmDeck* openDeck();
+    // A new deck from a text deck list ("3 Card Name" a line), its properties dialog first;
+    // nullptr when the text holds no card line.
+    frmDeck* newDeckFromText(const QString& text);
     // Shows the card in the detail panel.
     void showCard(qint16 id);
     // The card text viewer for the card in the detail panel.
@@ -67,6 +73,10 @@ private:
     void saveActiveDeck();
     void saveActiveDeckAs();
     void closeActiveDeck();
+    void printActiveDeck();
+    void copyActiveDeckAsText();
+    void newDeckFromClipboard();
+    void newDeckFromTextFile();
     // The deck windows that are not minimised, in the order they were opened.
     QList<QMdiSubWindow*> normalWindows() const;
     void tileSideBySide();
@@ -80,8 +90,10 @@ private:
     QList<qint16> m_browserIds;
     qint16 m_shownCard = 0;
     quint16 m_deckCounter = 0;
+    ClockRandom m_random;
 
     QAction* m_saveDeckButton = nullptr;
-    // Close, Save and Save As: they need an active deck window.
+    QAction* m_printDeckButton = nullptr;
+    // The commands that need an active deck window.
     QList<QAction*> m_deckCommands;
 };

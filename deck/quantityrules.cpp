@@ -1,6 +1,7 @@
 #include "deck/quantityrules.h"
 
 #include "carddata/card.h"
+#include "deck/deckrules.h"
 #include "deck/decktexts.h"
 
 #include <QRegularExpression>
@@ -8,11 +9,14 @@
 #include <algorithm>
 #include <limits>
 
-QuantityRules::QuantityRules(const Card& card, int current, int deckTotal, bool hasBox,
+QuantityRules::QuantityRules(const Card& card, int current, OtherCopies others,
                              const DeckHeader& header)
-    : m_current(current), m_bound(boundFor(card, header)), m_othersTotal(deckTotal - current),
-      m_sizeLimit(std::min(header.maxSize + (hasBox ? 1 : 0), DeckFile::maxCards))
+    : m_current(current), m_bound(boundFor(card, header))
 {
+    int room = DeckFile::maxCards - others.total;
+    if (countsTowardDeckSize(card))
+        room = std::min(room, header.maxSize - others.counted);
+    m_sizeCap = std::max(startValue(), room);
 }
 
 int QuantityRules::boundFor(const Card& card, const DeckHeader& header)
@@ -30,14 +34,9 @@ int QuantityRules::startValue() const
     return std::clamp(m_current, 0, m_bound);
 }
 
-bool QuantityRules::exceedsDeckSize(int value) const
-{
-    return m_othersTotal + value > m_sizeLimit;
-}
-
 int QuantityRules::fittingValue(int value) const
 {
-    return exceedsDeckSize(value) ? std::max(0, m_sizeLimit - m_othersTotal) : value;
+    return std::min(value, m_sizeCap);
 }
 
 QString QuantityRules::clampedText(const QString& text) const
@@ -61,8 +60,8 @@ std::optional<int> QuantityRules::acceptedQuantity(const QString& text, QString*
         *refusal = QStringLiteral("Illegal Value!");
         return std::nullopt;
     }
-    if (m_othersTotal + *number > DeckFile::maxCards) {
-        *refusal = deckFullText();
+    if (exceedsDeckSize(*number)) {
+        *refusal = deckSizeExceededText();
         return std::nullopt;
     }
     return number;

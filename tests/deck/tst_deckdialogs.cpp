@@ -6,6 +6,7 @@
 #include "deck/houses.h"
 #include "deck/quantityrules.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/common/scrollbararrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,14 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 
 Q_DECLARE_METATYPE(DeckHeader)
+
+using ScrollBarArrows::Press;
+using ScrollBarArrows::press;
 
 namespace {
 
@@ -48,6 +50,12 @@ Card cardOf(qint16 id, bool unique = false)
     return card;
 }
 
+// The rest of a deck of this many copies, all counted by the size rule.
+OtherCopies others(int copies)
+{
+    return {copies, copies};
+}
+
 DeckHeader limits(int maxCopies, int oneUnique = 1, int maxSize = 60)
 {
     DeckHeader header;
@@ -55,53 +63,6 @@ DeckHeader limits(int maxCopies, int oneUnique = 1, int maxSize = 60)
     header.oneUnique = qint16(oneUnique);
     header.maxSize = qint16(maxSize);
     return header;
-}
-
-// Where the style draws a part of the bar, from the same options the bar paints with.
-QRect partOf(const QScrollBar* bar, QStyle::SubControl part)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
-}
-
-// What the user does to the quantity bar.
-enum class Press { UpArrow, DownArrow, UpKey, DownKey };
-
-// Clicks the arrow drawn at the top or at the bottom of the bar, or presses a key on it.
-void press(QScrollBar* bar, Press what, int times = 1)
-{
-    const QRect sub = partOf(bar, QStyle::SC_ScrollBarSubLine);
-    const QRect add = partOf(bar, QStyle::SC_ScrollBarAddLine);
-    if (!bar->isVisible() || sub.isEmpty() || add.isEmpty() || sub.intersects(add))
-        qFatal("the bar shows no arrows to press");
-    const QRect top = sub.top() < add.top() ? sub : add;
-    const QRect bottom = sub.top() < add.top() ? add : sub;
-    for (int i = 0; i < times; ++i) {
-        switch (what) {
-        case Press::UpArrow:
-            QTest::mouseClick(bar, Qt::LeftButton, {}, top.center());
-            break;
-        case Press::DownArrow:
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bottom.center());
-            break;
-        case Press::UpKey:
-            QTest::keyClick(bar, Qt::Key_Up);
-            break;
-        case Press::DownKey:
-            QTest::keyClick(bar, Qt::Key_Down);
-            break;
-        }
-    }
 }
 
 QScrollBar* quantityBar(QDialog& dialog)
@@ -360,7 +321,7 @@ private slots:
         // Room for every copy the bound allows: the top of the bar is the bound itself.
         header.maxSize = 999;
         ScriptedPrompter prompter;
-        frmNum dialog(card, 1, 1, false, header, prompter);
+        frmNum dialog(card, 1, others(0), header, prompter);
         QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
         QCOMPARE(shownQuantity(dialog), QString::number(bound));
         QVERIFY(prompter.shown.isEmpty());
@@ -371,7 +332,7 @@ private slots:
         Card card = cardOf(60);
         card.name = QStringLiteral("<b>Ridge</b> Sentinel");
         ScriptedPrompter prompter;
-        frmNum dialog(card, 3, 20, false, limits(6), prompter);
+        frmNum dialog(card, 3, others(17), limits(6), prompter);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Card Quantity"));
         const QLabel* Label1 = child<QLabel>(dialog, "Label1");
         QCOMPARE(Label1->text(), card.name);
@@ -408,7 +369,7 @@ private slots:
         QFETCH(int, quantity);
 
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), start, 20, false, limits(6), prompter);
+        frmNum dialog(cardOf(60), start, others(20 - start), limits(6), prompter);
         press(quantityBar(dialog), what, times);
         QCOMPARE(shownQuantity(dialog), QString::number(quantity));
         QVERIFY(prompter.shown.isEmpty());
@@ -419,26 +380,32 @@ private slots:
     // A deck of 58 copies with room for 60 and an entry of one copy.
     void scrollBarStaysWithinTheDeckSize_data()
     {
-        QTest::addColumn<bool>("hasBox");
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<QString>("rarity");
         QTest::addColumn<int>("steps");
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("messages");
 
-        QTest::newRow("up to 3") << false << 2 << 3 << 0;
-        QTest::newRow("4 falls back to 3") << false << 3 << 3 << 1;
-        QTest::newRow("with a Box card up to 4") << true << 3 << 4 << 0;
-        QTest::newRow("with a Box card 5 falls back to 4") << true << 4 << 4 << 1;
+        QTest::newRow("up to 3") << 57 << "Common" << 2 << 3 << 0;
+        QTest::newRow("4 falls back to 3") << 57 << "Common" << 3 << 3 << 1;
+        // The size rule does not count a Box card of the rarity "Box Power".
+        QTest::newRow("with a Box card up to 4") << 56 << "Common" << 3 << 4 << 0;
+        QTest::newRow("with a Box card 5 falls back to 4") << 56 << "Common" << 4 << 4 << 1;
+        QTest::newRow("a Box Power card up to its bound") << 57 << "Box Power" << 7 << 6 << 0;
     }
 
     void scrollBarStaysWithinTheDeckSize()
     {
-        QFETCH(bool, hasBox);
+        QFETCH(int, counted);
+        QFETCH(QString, rarity);
         QFETCH(int, steps);
         QFETCH(int, value);
         QFETCH(int, messages);
 
+        Card card = cardOf(60);
+        card.rarity = rarity;
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, 58, hasBox, limits(6), prompter);
+        frmNum dialog(card, 1, OtherCopies{57, counted}, limits(6), prompter);
         press(quantityBar(dialog), Press::UpArrow, steps);
 
         QCOMPARE(shownQuantity(dialog), QString::number(value));
@@ -453,33 +420,27 @@ private slots:
     }
 
     // An entry of one copy in a deck of 32760 without a duplicate limit, with room for more.
-    void doneKeepsTheDeckWithinWhatAFileHolds()
+    void typedCountKeepsTheDeckWithinWhatAFileHolds()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, 32760, false, limits(0, 1, 32767), prompter);
+        frmNum dialog(cardOf(60), 1, others(32759), limits(0, 1, 32767), prompter);
         dialog.show();
         auto* Tquan = child<QLineEdit>(dialog, "Tquan");
         Tquan->selectAll();
         QTest::keyClicks(Tquan, "9");
-        clickDone(dialog);
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(prompter.shown.size(), 1);
-        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake"));
-        QCOMPARE(prompter.shown[0].text, deckFullText());
-        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
-
-        Tquan->selectAll();
-        QTest::keyClicks(Tquan, "8");
+        QCOMPARE(Tquan->text(), QStringLiteral("8"));
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("This action will exceed your deck size limit!")});
         clickDone(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.quantity(), 8);
     }
 
-    // A Box card makes room for one copy more than the size limit, but not past the file.
+    // Room for the size limit and more, but not past the file.
     void barKeepsTheDeckWithinWhatAFileHolds()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, 32767, true, limits(0, 1, 32767), prompter);
+        frmNum dialog(cardOf(60), 1, OtherCopies{32766, 32765}, limits(0, 1, 32767), prompter);
         press(quantityBar(dialog), Press::UpArrow);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("1"));
         QCOMPARE(prompter.texts(),
@@ -489,51 +450,51 @@ private slots:
     void eachCopyGivenBackIsAnnounced()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, 58, false, limits(6), prompter);
+        frmNum dialog(cardOf(60), 1, others(57), limits(6), prompter);
         // Home takes the bar to its top, the bound of 6, in one move.
         QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("3"));
         QCOMPARE(prompter.shown.size(), 3);
     }
 
-    // The deck holds 63 copies with room for 60.
-    void deckOverItsSizeIsBroughtDownOnOpening_data()
+    // The deck holds 63 copies with room for 60: opening and "&Done" leave it as it is, and
+    // no copy can be added.
+    void deckOverItsSizeOpensUnchanged_data()
     {
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("bound");
-        QTest::addColumn<int>("quantity");
-        QTest::addColumn<int>("messages");
 
-        // The other cards alone are 61: no count of this card fits, and 0 is the floor.
-        QTest::newRow("stops at 0") << 2 << 6 << 0 << 2;
-        // The bar starts at its top, where it stands already.
-        QTest::newRow("count at the bound") << 4 << 4 << 1 << 3;
+        QTest::newRow("below the bound") << 2 << 6;
+        QTest::newRow("count at the bound") << 4 << 4;
     }
 
-    void deckOverItsSizeIsBroughtDownOnOpening()
+    void deckOverItsSizeOpensUnchanged()
     {
         QFETCH(int, current);
         QFETCH(int, bound);
-        QFETCH(int, quantity);
-        QFETCH(int, messages);
 
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), current, 63, false, limits(bound), prompter);
-        QCOMPARE(shownQuantity(dialog), QString::number(quantity));
-        QCOMPARE(prompter.shown.size(), messages);
-
-        // The bar stands where the count is.
-        press(quantityBar(dialog), Press::DownArrow);
-        QCOMPARE(shownQuantity(dialog), QString::number(std::max(0, quantity - 1)));
-        QCOMPARE(prompter.shown.size(), messages);
+        frmNum dialog(cardOf(60), current, others(63 - current), limits(bound), prompter);
+        QCOMPARE(shownQuantity(dialog), QString::number(current));
+        QScrollBar* bar = quantityBar(dialog);
+        QVERIFY(prompter.shown.isEmpty());
+        press(bar, Press::UpArrow);
+        QCOMPARE(shownQuantity(dialog), QString::number(current));
+        QCOMPARE(prompter.shown.size(), current < bound ? 1 : 0);
         clickDone(dialog);
-        QCOMPARE(dialog.quantity(), std::max(0, quantity - 1));
+        QCOMPARE(dialog.quantity(), current);
+
+        // Fewer copies are taken.
+        frmNum fewer(cardOf(60), current, others(63 - current), limits(bound), prompter);
+        press(quantityBar(fewer), Press::DownArrow);
+        clickDone(fewer);
+        QCOMPARE(fewer.quantity(), current - 1);
     }
 
     void countAboveTheBoundOpensWithinIt()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 9, 20, false, limits(4), prompter);
+        frmNum dialog(cardOf(60), 9, others(11), limits(4), prompter);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("4"));
         QCOMPARE(dialog.quantity(), 9);
         // The bar stands at its top.
@@ -549,7 +510,7 @@ private slots:
     void closeBoxKeepsTheOldCount()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 9, 20, false, limits(4), prompter);
+        frmNum dialog(cardOf(60), 9, others(11), limits(4), prompter);
         press(quantityBar(dialog), Press::DownArrow, 2);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("2"));
         dialog.close();
@@ -580,7 +541,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, 58, false, limits(6), prompter);
+        frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
         auto* Tquan = child<QLineEdit>(dialog, "Tquan");
         Tquan->selectAll();
         QTest::keyClicks(Tquan, typed);
@@ -589,6 +550,44 @@ private slots:
         // Typing does not move the bar: it still stands at 2.
         press(quantityBar(dialog), Press::UpArrow);
         QCOMPARE(Tquan->text(), QStringLiteral("3"));
+    }
+
+    // An entry of 2 in a deck of 58 with room for 60: typed, as with the arrows, 4 is the most.
+    void typedTextMeetsTheSizeLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("what fits") << "4"
+                                   << "4" << 0;
+        QTest::newRow("one too many") << "5"
+                                      << "4" << 1;
+        QTest::newRow("above the bound too") << "9"
+                                             << "4" << 1;
+        // Each keystroke is a number of its own: 5, then 40.
+        QTest::newRow("50") << "50"
+                            << "4" << 2;
+    }
+
+    void typedTextMeetsTheSizeLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, messages);
+        ScriptedPrompter prompter;
+        frmNum dialog(cardOf(60), 2, others(56), limits(6), prompter);
+        dialog.show();
+        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        Tquan->selectAll();
+        QTest::keyClicks(Tquan, typed);
+        QCOMPARE(Tquan->text(), shown);
+        QCOMPARE(prompter.shown.size(), messages);
+        for (const ScriptedPrompter::Shown& message : prompter.shown) {
+            QCOMPARE(message.title, QStringLiteral("Valdrake"));
+            QCOMPARE(message.text, QStringLiteral("This action will exceed your deck size limit!"));
+        }
+        clickDone(dialog);
+        QCOMPARE(dialog.quantity(), shown.toInt());
     }
 
     void doneRefusesWhatIsNotAQuantity_data()
@@ -614,7 +613,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, 20, false, limits(6), prompter);
+        frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
         dialog.show();
         child<QLineEdit>(dialog, "Tquan")->setText(text);
         clickDone(dialog);
@@ -634,7 +633,6 @@ private slots:
         QTest::newRow("0") << "0" << 0;
         QTest::newRow("the bound") << "6" << 6;
         QTest::newRow("with blanks") << " 4 " << 4;
-        QTest::newRow("typed above the size limit") << "5" << 5;
     }
 
     void doneTakesAWholeNumber()
@@ -642,7 +640,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, quantity);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, 58, false, limits(6), prompter);
+        frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
         child<QLineEdit>(dialog, "Tquan")->setText(text);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());

@@ -456,26 +456,53 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, accepted);
 
-        const QuantityRules rules(*lookupFixture(Plain), 1, deckTotal, false,
-                                  headerWith({{&DeckHeader::maxCopies, 0}}));
+        const QuantityRules rules(
+            *lookupFixture(Plain), 1, OtherCopies{deckTotal - 1, deckTotal - 1},
+            headerWith({{&DeckHeader::maxCopies, 0}, {&DeckHeader::maxSize, 32767}}));
         QString refusal;
         const std::optional<int> quantity = rules.acceptedQuantity(typed, &refusal);
         if (accepted >= 0) {
             QCOMPARE(quantity, std::optional<int>(accepted));
         } else {
             QVERIFY(!quantity);
-            QCOMPARE(refusal, deckFullText());
+            QCOMPARE(refusal, deckSizeExceededText());
         }
     }
 
-    // A Box card makes room for one copy more than the size limit, but not past the file.
-    void boxRoomStaysWithinWhatAFileHolds()
+    // The size rule counts every card but the "Box Power" ones, and the quantity dialog counts
+    // as it does; it never asks for less than the entry already holds.
+    void quantitySizeCap_data()
     {
-        const QuantityRules rules(*lookupFixture(Plain), 1, 32767, true,
-                                  headerWith({{&DeckHeader::maxSize, 32767}}));
-        QVERIFY(!rules.exceedsDeckSize(1));
-        QVERIFY(rules.exceedsDeckSize(2));
-        QCOMPARE(rules.fittingValue(2), 1);
+        QTest::addColumn<int>("card");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("othersTotal");
+        QTest::addColumn<int>("othersCounted");
+        QTest::addColumn<int>("cap");
+
+        QTest::newRow("room for two more") << int(Plain) << 1 << 57 << 57 << 3;
+        QTest::newRow("a full deck beside Box Power cards") << int(Plain) << 20 << 42 << 40 << 20;
+        QTest::newRow("a Box Power card in a full deck")
+            << int(BoxPower) << 1 << 60 << 60 << 32767 - 60;
+        QTest::newRow("a deck over its limit keeps its count") << int(Plain) << 5 << 61 << 61 << 5;
+        QTest::newRow("the file before the size") << int(Plain) << 1 << 32766 << 0 << 1;
+    }
+
+    void quantitySizeCap()
+    {
+        QFETCH(int, card);
+        QFETCH(int, current);
+        QFETCH(int, othersTotal);
+        QFETCH(int, othersCounted);
+        QFETCH(int, cap);
+
+        const QuantityRules rules(*lookupFixture(qint16(card)), current,
+                                  OtherCopies{othersTotal, othersCounted},
+                                  headerWith({{&DeckHeader::maxCopies, 0}}));
+        QCOMPARE(rules.sizeCap(), cap);
+        QVERIFY(!rules.exceedsDeckSize(cap));
+        QVERIFY(rules.exceedsDeckSize(cap + 1));
+        QCOMPARE(rules.fittingValue(cap + 7), cap);
+        QCOMPARE(rules.fittingValue(current), current);
     }
 
     void removeRowsKeepsTheOthersInOrder()
@@ -488,14 +515,17 @@ private slots:
         QCOMPARE(document.header.entryCount, qint16(2));
     }
 
-    void unknownIdsAndBox()
+    void unknownIdsAndOtherCopies()
     {
         DeckDocument document;
         document.entries = deckOf({{Plain, 1}, {Unknown, 2}, {-4, 1}});
         QCOMPARE(document.unknownIds(lookupFixture), QList<qint16>({Unknown, -4}));
-        QVERIFY(!document.hasBox(lookupFixture));
-        document.entries += deckOf({{CacheBox, 1}});
-        QVERIFY(document.hasBox(lookupFixture));
+        document.entries += deckOf({{BoxPower, 3}, {Filler, 4}, {CacheBox, 1}});
+        // Neither the unknown cards nor the "Box Power" one count toward the size.
+        const OtherCopies others = document.otherCopies(0, lookupFixture);
+        QCOMPARE(others.total, 11);
+        QCOMPARE(others.counted, 5);
+        QCOMPARE(document.otherCopies(4, lookupFixture).counted, 2);
     }
 
     void newDocumentHasTheDefaultHeader()

@@ -9,6 +9,7 @@
 #include "deck/frmtext.h"
 #include "deck/mdimain.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/common/scrollbararrows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +82,24 @@ bool ordinary(const Card& card)
     return !card.has(CardFlag::Unique) && !card.has(CardFlag::Banned) &&
            !card.has(CardFlag::Unit) && card.subType != "Alliance" && card.mainType != "Box" &&
            (card.id < 236 || card.id > 240);
+}
+
+QStringList listLines(const QList<DeckEntry>& entries)
+{
+    QStringList result;
+    for (const DeckEntry& entry : entries)
+        result.append(DeckDocument::listLine(entry));
+    return result;
+}
+
+// Double-clicks a line of the deck list, as the user opens the quantity dialog.
+void doubleClickLine(frmDeck* deck, int row)
+{
+    CardList* List2 = deck->list();
+    const QPoint point = List2->visualItemRect(List2->item(row)).center();
+    // The second press of a double-click comes as the double-click itself.
+    QTest::mouseClick(List2->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(List2->viewport(), Qt::LeftButton, {}, point);
 }
 
 } // namespace
@@ -441,13 +461,14 @@ private slots:
             DeckMime::browserLines({plain(0)->id, m_unique->id, m_banned->id, plain(1)->id}));
         QVERIFY(dragOnto(deck, data.get()));
 
+        // The banned card is asked about as it comes; the refusal is told once the drop is in.
         QCOMPARE(prompter.shown.size(), 2);
         QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
-        QCOMPARE(prompter.shown[0].text, m_unique->name + " is unique and already in your Deck.");
-        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QVERIFY(prompter.shown[0].text.startsWith("Warning! " + m_banned->name));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Question);
         QCOMPARE(prompter.shown[1].title, deckBuilderCaption());
-        QVERIFY(prompter.shown[1].text.startsWith("Warning! " + m_banned->name));
-        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Question);
+        QCOMPARE(prompter.shown[1].text, m_unique->name + " is unique and already in your Deck.");
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Warning);
 
         QStringList expected{"1 - " + m_unique->name, "1 - " + plain(0)->name};
         if (bannedAdded)
@@ -525,6 +546,138 @@ private slots:
         deck->editQuantity(0);
         QCOMPARE(lines(deck->list()), QStringList{"2 - " + plain(1)->name});
         QVERIFY(deck->document().changed);
+    }
+
+    // A legal deck of 60 counted copies with "Box Power" cards beside them: the size rule does
+    // not count those, and neither may the quantity dialog.
+    void quantityDialogLeavesALegalDeckAlone_data()
+    {
+        QTest::addColumn<QList<int>>("boxPower");
+        QTest::newRow("a Box card") << QList<int>{241};
+        QTest::newRow("a Box card and a Box Power command") << QList<int>{241, 246};
+        QTest::newRow("a Box Power command alone") << QList<int>{246};
+    }
+
+    void quantityDialogLeavesALegalDeckAlone()
+    {
+        QFETCH(QList<int>, boxPower);
+        DeckHeader noLimit;
+        noLimit.maxCopies = 0;
+        QList<DeckEntry> entries{entry(plain(0), 20), entry(plain(1), 20), entry(plain(2), 20)};
+        for (int id : boxPower) {
+            const Card* card = m_cards.card(qint16(id));
+            QVERIFY(card);
+            QCOMPARE(card->rarity, QStringLiteral("Box Power"));
+            entries.append(entry(card, 1));
+        }
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 700);
+        window.show();
+        frmDeck* deck = openDeck(window, prompter, writeDeck("legal.ZDK", entries, noLimit));
+        QVERIFY(deck);
+        QVERIFY(QTest::qWaitForWindowExposed(deck));
+
+        for (int row = 0; row < entries.size(); ++row) {
+            QString shown;
+            onNextDialog([&shown](QWidget* dialog) {
+                QCOMPARE(dialog->objectName(), QStringLiteral("frmNum"));
+                shown = dialog->findChild<QLineEdit*>("Tquan")->text();
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+            });
+            doubleClickLine(deck, row);
+            QCOMPARE(shown, QString::number(entries[row].count));
+        }
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(lines(deck->list()), listLines(entries));
+        QVERIFY(!deck->document().changed);
+    }
+
+    // The arrows and the box take the same size limit: a deck of 60 with room for 60 gets no
+    // copy more either way.
+    void quantityKeepsTheSizeLimitBothWaysIn_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("up arrow") << false;
+        QTest::newRow("typed into the box") << true;
+    }
+
+    void quantityKeepsTheSizeLimitBothWaysIn()
+    {
+        QFETCH(bool, typed);
+        DeckHeader noLimit;
+        noLimit.maxCopies = 0;
+        const QList<DeckEntry> entries{entry(plain(0), 20), entry(plain(1), 20),
+                                       entry(plain(2), 20)};
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 700);
+        window.show();
+        frmDeck* deck = openDeck(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
+        QVERIFY(deck);
+        QVERIFY(QTest::qWaitForWindowExposed(deck));
+
+        onNextDialog([typed](QWidget* dialog) {
+            if (typed) {
+                auto* Tquan = dialog->findChild<QLineEdit*>("Tquan");
+                Tquan->selectAll();
+                QTest::keyClicks(Tquan, "50");
+            } else {
+                ScrollBarArrows::press(dialog->findChild<QScrollBar*>("VScroll1"),
+                                       ScrollBarArrows::Press::UpArrow);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+        });
+        doubleClickLine(deck, 0);
+
+        QCOMPARE(deck->document().totalCount(), 60);
+        QCOMPARE(lines(deck->list()), listLines(entries));
+        QVERIFY(!prompter.shown.isEmpty());
+        for (const ScriptedPrompter::Shown& shown : prompter.shown) {
+            QCOMPARE(shown.title, QStringLiteral("Valdrake"));
+            QCOMPARE(shown.text, QStringLiteral("This action will exceed your deck size limit!"));
+        }
+    }
+
+    // Many cards dropped at once: every refusal in one message that lists them; the question
+    // about a banned card still comes for that card.
+    void refusalsOfOneDropComeInOneMessage()
+    {
+        QList<qint16> ids{m_banned->id};
+        QStringList names{m_banned->name};
+        for (const Card& card : m_cards.cards()) {
+            if (ordinary(card) && card.rarity != "Box Power" && !names.contains(card.name) &&
+                ids.size() < 27) {
+                ids.append(card.id);
+                names.append(card.name);
+            }
+        }
+        QCOMPARE(ids.size(), 27);
+        ids << m_unique->id << m_unique->id;
+
+        DeckHeader small;
+        small.maxSize = 20;
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, writeDeck("many.ZDK", {}, small));
+        QVERIFY(deck);
+        prompter.yesNoAnswers << true;
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
+        QVERIFY(dragOnto(deck, data.get()));
+
+        // The banned card and 19 others fill the deck; 7 others and the unique card do not fit.
+        QCOMPARE(deck->document().totalCount(), 20);
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Question);
+        QVERIFY(prompter.shown[0].text.startsWith("Warning! " + m_banned->name));
+        QCOMPARE(prompter.shown[1].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Warning);
+        const QStringList listed = prompter.shown[1].text.split("\r\n");
+        QStringList refused;
+        for (qsizetype i = 20; i < 27; ++i)
+            refused.append("Adding " + names[i] + " will your exceed your Deck Size Limit.");
+        refused.append("Adding " + m_unique->name + " will your exceed your Deck Size Limit.");
+        QCOMPARE(listed.mid(listed.size() - refused.size()), refused);
     }
 
     void saveAsOntoAnExistingFile_data()

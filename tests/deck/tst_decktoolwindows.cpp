@@ -1,0 +1,601 @@
+#include "carddata/card.h"
+#include "carddata/carddatabase.h"
+#include "carddata/carddetailpanel.h"
+#include "carddata/cardlist.h"
+#include "carddata/deckfile.h"
+#include "carddata/messageboxprompter.h"
+#include "carddata/randomsource.h"
+#include "deck/deckmime.h"
+#include "deck/deckreport.h"
+#include "deck/deckstats.h"
+#include "deck/decktexts.h"
+#include "deck/frmdeck.h"
+#include "deck/frmdraw.h"
+#include "deck/mdimain.h"
+#include "deck/ptest.h"
+#include "deck/reportprinter.h"
+#include "deck/sampledraw.h"
+#include "tests/common/scriptedprompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is up, from inside the dialog's own event loop.
+void onNextDialog(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+template <typename T> T* child(const QWidget* parent, const char* name)
+{
+    T* widget = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void click(const QWidget* parent, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(parent, button), Qt::LeftButton);
+}
+
+QStringList lines(const QListWidget* list)
+{
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result.append(list->item(row)->text());
+    return result;
+}
+
+// How many pages a PDF file holds, by its page objects.
+int pdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no PDF at %s", qPrintable(path));
+    const QByteArray bytes = file.readAll();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(bytes).count(page));
+}
+
+// The toolbar button of an action, as the user presses it.
+QToolButton* toolButtonOf(QMainWindow& window, QAction* action)
+{
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            return button;
+    }
+    qFatal("no toolbar button for %s", qPrintable(action->text()));
+}
+
+} // namespace
+
+class TestDeckToolWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    CardDatabase m_cards;
+    QTemporaryDir m_dir;
+    QList<DeckEntry> m_vanguard;
+    // 60 'Vude entries: with the seven lines of headings, a report of 67 lines.
+    QList<DeckEntry> m_sixtyVude;
+    // Two 'Vude cards no rule refuses a few copies of.
+    QList<DeckEntry> m_plainVude;
+
+    CardLookup lookup() const
+    {
+        return [this](qint16 id) { return m_cards.card(id); };
+    }
+
+    frmDeck* openDeck(MDIMain& window, ScriptedPrompter& prompter, const QList<DeckEntry>& entries,
+                      const QString& name = QStringLiteral("deck.ZDK"))
+    {
+        Deck deck{{}, entries};
+        const QString path = m_dir.filePath(name);
+        QFile::remove(path);
+        QString error;
+        if (!DeckFile::write(path, deck, &error))
+            qFatal("%s", qPrintable(error));
+        prompter.fileAnswers << path;
+        frmDeck* opened = window.openDeck();
+        prompter.shown.clear();
+        return opened;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QString error;
+        QVERIFY2(m_cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
+                 qPrintable(error));
+        Deck vanguard;
+        QVERIFY2(
+            DeckFile::read(QStringLiteral(IRONVALE_PROGRAM_DIR "/Vanguard.ZDK"), &vanguard, &error),
+            qPrintable(error));
+        m_vanguard = vanguard.entries;
+        for (const Card& card : m_cards.cards()) {
+            if (card.mainType == "'Vude" && m_sixtyVude.size() < 60)
+                m_sixtyVude.append(DeckEntry{card.id, 1, card.name.leftJustified(40)});
+        }
+        QCOMPARE(m_sixtyVude.size(), 60);
+        for (const Card& card : m_cards.cards()) {
+            if (card.mainType == "'Vude" && !card.has(CardFlag::Unique) &&
+                !card.has(CardFlag::Banned) && m_plainVude.size() < 2 &&
+                (m_plainVude.isEmpty() || m_plainVude[0].name.trimmed() != card.name))
+                m_plainVude.append(DeckEntry{card.id, 1, card.name.leftJustified(40)});
+        }
+        QCOMPARE(m_plainVude.size(), 2);
+    }
+
+    void deckStatsButtonShowsTheCounts()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, m_vanguard);
+        QVERIFY(deck);
+        const DeckStats expected = DeckStats::count(m_vanguard, lookup());
+        QStringList shown;
+        onNextDialog([&shown](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Deck Stats"));
+            for (int i = 0; i < DeckStats::counterCount; ++i)
+                shown.append(
+                    child<QLabel>(dialog, qPrintable(QStringLiteral("fld%1").arg(i)))->text());
+            click(dialog, "cmdDone");
+        });
+        click(deck, "cmdStats");
+        QStringList counts;
+        for (int i = 0; i < DeckStats::counterCount; ++i)
+            counts.append(QString::number(expected.counter(i)));
+        QCOMPARE(shown, counts);
+        // The sample deck: 20 resources and 9 commands, 20 'Vude, 5 missions and 6 vehicles.
+        QCOMPARE(shown[3], QStringLiteral("20"));
+        QCOMPARE(shown[9], QStringLiteral("29"));
+        QCOMPARE(shown[10], QStringLiteral("5"));
+        QCOMPARE(shown[11], QStringLiteral("54"));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void deckStatsOfAnEmptyDeckIsAMessage()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        frmDeck* deck = openDeck(window, prompter, {});
+        QVERIFY(deck);
+        click(deck, "cmdStats");
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("Your deck contains no cards."));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Information);
+    }
+
+    // The button's dialog lists every copy; New Draw deals another order of the same copies,
+    // copying gives the numbered list, and a click shows the card.
+    void sampleDrawButton()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 700);
+        window.show();
+        const QList<DeckEntry> entries{m_plainVude[0], m_plainVude[1]};
+        QList<DeckEntry> deckEntries = entries;
+        deckEntries[0].count = 3;
+        deckEntries[1].count = 2;
+        frmDeck* deck = openDeck(window, prompter, deckEntries);
+        QVERIFY(deck);
+
+        QStringList first;
+        QStringList second;
+        QString copied;
+        onNextDialog([&](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Sample Draw"));
+            auto* List1 = child<QListWidget>(dialog, "List1");
+            first = lines(List1);
+            // Some new draw gives another order: 5 copies give 10 orders of names.
+            for (int i = 0; i < 50 && (second.isEmpty() || second == first); ++i) {
+                click(dialog, "cmdNewDraw");
+                second = lines(List1);
+            }
+            click(dialog, "cmdCopy");
+            copied = QGuiApplication::clipboard()->text();
+            QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
+                              List1->visualItemRect(List1->item(4)).center());
+            QCOMPARE(window.detailPanel()->shownName(), List1->item(4)->text().trimmed());
+            click(dialog, "cmdDone");
+        });
+        click(deck, "cmdSampleDraw");
+
+        const QString a = deckEntries[0].name;
+        const QString b = deckEntries[1].name;
+        QCOMPARE(a.size(), 40);
+        QStringList sorted = first;
+        std::sort(sorted.begin(), sorted.end());
+        QStringList copies{a, a, a, b, b};
+        std::sort(copies.begin(), copies.end());
+        QCOMPARE(sorted, copies);
+        QVERIFY(second != first);
+        sorted = second;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, copies);
+
+        QString numbered;
+        for (int i = 0; i < second.size(); ++i)
+            numbered += QString::number(i + 1) + " - " + second[i] + "\r\n";
+        QCOMPARE(copied, numbered);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("Sent to Clipboard!"));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Information);
+        QVERIFY(!deck->document().changed);
+    }
+
+    // The dialog shuffles with the source it is given: a seeded source, a known order.
+    void sampleDrawWithASeededSource()
+    {
+        ScriptedPrompter prompter;
+        SeededRandom random(7);
+        QList<DeckEntry> entries{m_sixtyVude[0], m_sixtyVude[1], m_sixtyVude[2]};
+        entries[0].count = 4;
+        entries[2].count = 2;
+        frmDraw dialog(entries, random, prompter);
+
+        SampleDraw expected(entries);
+        SeededRandom replay(7);
+        expected.shuffle(replay);
+        QCOMPARE(lines(child<QListWidget>(&dialog, "List1")), expected.lines());
+        click(&dialog, "cmdNewDraw");
+        expected.shuffle(replay);
+        QCOMPARE(lines(child<QListWidget>(&dialog, "List1")), expected.lines());
+    }
+
+    void sampleDrawOfAnEmptyDeck()
+    {
+        ScriptedPrompter prompter;
+        SeededRandom random(1);
+        frmDraw dialog({}, random, prompter);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        click(&dialog, "cmdNewDraw");
+        click(&dialog, "cmdCopy");
+        QCOMPARE(child<QListWidget>(&dialog, "List1")->count(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Sent to Clipboard!")});
+    }
+
+    // Print from the menu and from the toolbar: the report window lists the report.
+    void reportOpensFromTheMenuAndTheToolbar_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("File > Print") << false;
+        QTest::newRow("toolbar Print Deck") << true;
+    }
+
+    void reportOpensFromTheMenuAndTheToolbar()
+    {
+        QFETCH(bool, toolbar);
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QVERIFY(!window.printDeckButton()->isVisible());
+        frmDeck* deck = openDeck(window, prompter, m_vanguard);
+        QVERIFY(deck);
+        QVERIFY(window.printDeckButton()->isVisible());
+
+        QStringList shown;
+        QString font;
+        onNextDialog([&](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Print "));
+            shown = lines(child<QListWidget>(dialog, "List1"));
+            font = child<QListWidget>(dialog, "List1")->font().family();
+            click(dialog, "cmdDone");
+        });
+        if (toolbar) {
+            QTest::mouseClick(toolButtonOf(window, window.printDeckButton()), Qt::LeftButton);
+        } else {
+            QAction* print = nullptr;
+            for (QAction* action : window.findChildren<QAction*>()) {
+                if (action->text() == QStringLiteral("&Print"))
+                    print = action;
+            }
+            QVERIFY(print);
+            QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+            print->trigger();
+        }
+        QCOMPARE(shown, DeckReport::print_deck(m_vanguard, lookup()));
+        QCOMPARE(font, QStringLiteral("Courier New"));
+    }
+
+    // An empty deck and a deck of 67 report lines: the window, the file and the clipboard.
+    void reportOutputs_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("empty deck") << true;
+        QTest::newRow("67 lines") << false;
+    }
+
+    void reportOutputs()
+    {
+        QFETCH(bool, empty);
+        const QList<DeckEntry> entries = empty ? QList<DeckEntry>{} : m_sixtyVude;
+        ScriptedPrompter prompter;
+        ptest dialog(entries, lookup(), prompter);
+        const QStringList shown = lines(child<QListWidget>(&dialog, "List1"));
+        QCOMPARE(shown.size(), empty ? 7 : 67);
+        QCOMPARE(shown.first(), QStringLiteral("Created by Valdrake: Ironvale Deck Builder"));
+        QCOMPARE(shown.last(), QStringLiteral("Mission Cards"));
+
+        QByteArray expected;
+        for (const QString& line : shown)
+            expected += line.toLatin1() + "\r\n";
+        if (empty)
+            QCOMPARE(expected,
+                     QByteArray("Created by Valdrake: Ironvale Deck Builder\r\n\r\n"
+                                "'Mechs\r\n \r\nCommand Cards\r\n \r\nMission Cards\r\n"));
+
+        const QString path = m_dir.filePath(empty ? "empty-report" : "full-report");
+        QFile::remove(path + ".TXT");
+        prompter.saveFileAnswers << path;
+        click(&dialog, "cmdFile");
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Save Report As"));
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("report.txt"));
+        QFile file(path + ".TXT");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+
+        prompter.shown.clear();
+        click(&dialog, "cmdClipboard");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(expected));
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("Sent to Clipboard!"));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Information);
+    }
+
+    void reportFileReplacesOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No keeps the file") << false;
+        QTest::newRow("Yes replaces it") << true;
+    }
+
+    void reportFileReplacesOnlyWhenAsked()
+    {
+        QFETCH(bool, answer);
+        const QString path = m_dir.filePath("existing.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("keep me");
+        }
+        ScriptedPrompter prompter;
+        ptest dialog({}, lookup(), prompter);
+        dialog.show();
+        prompter.saveFileAnswers << path;
+        prompter.yesNoAnswers << answer;
+        click(&dialog, "cmdFile");
+        QCOMPARE(prompter.shown.size(), 2);
+        QCOMPARE(prompter.shown[1].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[1].text, QStringLiteral("Replace Existing File?"));
+        QCOMPARE(prompter.shown[1].icon, Prompter::Icon::Question);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().startsWith("Created by"), answer);
+        // The report window stays open either way.
+        QVERIFY(dialog.isVisible());
+    }
+
+    void cancelledReportFileWritesNothing()
+    {
+        ScriptedPrompter prompter;
+        ptest dialog({}, lookup(), prompter);
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        click(&dialog, "cmdFile");
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+
+    // On paper: 66 lines a page, so the 67th line starts a second page.
+    void printedPagesThroughAPdfPrinter_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("empty deck") << true << 1;
+        QTest::newRow("67 lines") << false << 2;
+    }
+
+    void printedPagesThroughAPdfPrinter()
+    {
+        QFETCH(bool, empty);
+        QFETCH(int, pages);
+        const QStringList lines =
+            DeckReport::print_deck(empty ? QList<DeckEntry>{} : m_sixtyVude, lookup());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = m_dir.filePath(empty ? "empty.pdf" : "full.pdf");
+        printer.setOutputFileName(path);
+        QCOMPARE(ReportPrinter::print(&printer, lines, ReportPrinter::reportFont()), pages);
+        QCOMPARE(pdfPages(path), pages);
+    }
+
+    // "&Print" shows the pages before any paper is used; the preview's Print asks for the
+    // printer in the print dialog.
+    void printShowsAPreviewThenThePrintDialog()
+    {
+        ScriptedPrompter prompter;
+        ptest dialog(m_sixtyVude, lookup(), prompter);
+        dialog.show();
+        int pages = -1;
+        bool printDialog = false;
+        onNextDialog([&](QWidget* preview) {
+            QVERIFY(qobject_cast<QPrintPreviewDialog*>(preview));
+            auto* widget = preview->findChild<QPrintPreviewWidget*>();
+            QVERIFY(widget);
+            pages = widget->pageCount();
+            QAction* print = nullptr;
+            for (QAction* action : preview->findChildren<QAction*>()) {
+                if (action->text().remove(u'&') == QStringLiteral("Print"))
+                    print = action;
+            }
+            QVERIFY(print);
+            onNextDialog([&](QWidget* asked) {
+                printDialog = qobject_cast<QPrintDialog*>(asked) != nullptr;
+                asked->close();
+            });
+            print->trigger();
+            preview->close();
+        });
+        click(&dialog, "cmdPrint");
+        QCOMPARE(pages, 2);
+        QVERIFY(printDialog);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void deckCopiedAsText()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        QList<DeckEntry> entries{m_plainVude[0], m_plainVude[1]};
+        entries[0].count = 3;
+        frmDeck* deck = openDeck(window, prompter, entries);
+        QVERIFY(deck);
+        QAction* copy = nullptr;
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Copy Deck as &Text"))
+                copy = action;
+        }
+        QVERIFY(copy);
+        copy->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 "3 " + entries[0].name.trimmed() + "\n1 " + entries[1].name.trimmed() + "\n");
+    }
+
+    // A text deck list makes a new deck through the rules; the lines that match no card and
+    // the refused copies are named in one message.
+    void newDeckFromText()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        const QString a = m_plainVude[0].name.trimmed();
+        const QString b = m_plainVude[1].name.trimmed();
+        const QString text =
+            "3 " + a + "\n2x " + b.toUpper() + "\n4 No Such Card\n9 " + a + "\n\nzero " + b + "\n";
+        // The properties dialog of the new deck closes with its close box.
+        onNextDialog([](QWidget* dialog) { dialog->close(); });
+        frmDeck* deck = window.newDeckFromText(text);
+        QVERIFY(deck);
+        // The duplicate limit of a new deck is 6: 3 and then 3 of the 9 copies.
+        QCOMPARE(lines(deck->list()), (QStringList{"6 - " + a, "2 - " + b}));
+        QVERIFY(deck->document().changed);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(prompter.shown[0].text,
+                 "These lines name no card of the card database:\r\n\r\n4 No Such Card\r\nzero " +
+                     b +
+                     "\r\n\r\nThese cards were not added to the deck:\r\n\r\nYou've reached "
+                     "the limit of 6 " +
+                     a + ".");
+
+        // The deck's own text makes the same deck again.
+        onNextDialog([](QWidget* dialog) { dialog->close(); });
+        prompter.shown.clear();
+        frmDeck* again = window.newDeckFromText(deck->deckText());
+        QVERIFY(again);
+        QCOMPARE(lines(again->list()), lines(deck->list()));
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // 196 cards dropped on a deck with message boxes as the user sees them: one box, whose
+    // buttons stay on the screen, listing every refusal.
+    void aLargeDropIsOneBoxThatFitsTheScreen()
+    {
+        const QString path = m_dir.filePath("drop196.ZDK");
+        Deck empty;
+        QString error;
+        QVERIFY2(DeckFile::write(path, empty, &error), qPrintable(error));
+        MessageBoxPrompter prompter;
+        SeededRandom random(3);
+        frmDeck deck(m_cards, prompter, random, QStringLiteral("0"));
+        QVERIFY(deck.load(path));
+        deck.show();
+
+        QList<qint16> ids;
+        for (const Card& card : m_cards.cards()) {
+            if (!card.has(CardFlag::Banned) && ids.size() < 196)
+                ids.append(card.id);
+        }
+        int boxes = 0;
+        QRect frame;
+        QString detailed;
+        QTimer answerer;
+        answerer.setInterval(20);
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                frame = box->frameGeometry();
+                detailed = box->detailedText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answerer.start();
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
+        QVERIFY(deck.dropCards(data.get()));
+        answerer.stop();
+
+        QCOMPARE(boxes, 1);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(frame.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 high on a screen %2 high")
+                                .arg(frame.height())
+                                .arg(screen.height())));
+        const QStringList listed = detailed.split(u'\n');
+        QCOMPARE(listed.first(), QStringLiteral("These cards were not added to the deck:"));
+        QVERIFY(listed.size() > 100);
+    }
+
+    void textWithoutCardLinesMakesNoDeck()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        QVERIFY(!window.newDeckFromText(QStringLiteral("\n  \n# nothing\n")));
+        QVERIFY(window.deckWindows().isEmpty());
+        QCOMPARE(prompter.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestDeckToolWindows)
+#include "tst_decktoolwindows.moc"
