@@ -215,17 +215,17 @@ void Moves::moveOnTable(int slot, const QPoint& drop, const QPoint& grab)
 
 void Moves::moveCard(int slot, const QPoint& topLeft)
 {
-    TableSlot& moved = *m_context.state.table().slot(slot);
-    setPosition(moved, TableGeometry::clamped(topLeft, m_tableSize));
-    m_context.send(Protocol::CardMoved{slot, moved.x, moved.y});
+    const QPoint kept = TableGeometry::clamped(topLeft, m_tableSize);
+    setPosition(slot, kept);
+    m_context.send(Protocol::CardMoved{slot, kept.x(), kept.y()});
 }
 
-void Moves::setPosition(TableSlot& slot, const QPoint& topLeft)
+void Moves::setPosition(int slot, const QPoint& topLeft)
 {
-    emit m_context.events.tableAreaChanged(TableGeometry::cardRect(slot));
-    slot.x = topLeft.x();
-    slot.y = topLeft.y();
-    emit m_context.events.tableAreaChanged(TableGeometry::cardRect(slot));
+    TableCards& table = m_context.state.table();
+    emit m_context.events.tableAreaChanged(TableGeometry::cardRect(*table.slot(slot)));
+    table.moveTo(slot, topLeft.x(), topLeft.y());
+    emit m_context.events.tableAreaChanged(TableGeometry::cardRect(*table.slot(slot)));
 }
 
 void Moves::refuse(const QString& text) const
@@ -235,8 +235,8 @@ void Moves::refuse(const QString& text) const
 
 void Moves::receive(const Protocol::CardMoved& moved)
 {
-    if (TableSlot* slot = m_context.state.table().slot(moved.slot))
-        setPosition(*slot, QPoint(moved.left, moved.top));
+    if (m_context.state.table().slot(moved.slot))
+        setPosition(moved.slot, QPoint(moved.left, moved.top));
 }
 
 void Moves::receive(const Protocol::CardRemoved& removed)

@@ -50,7 +50,7 @@ public:
 private:
     // Moves a card to `topLeft`, kept on the table, and tells the peer.
     void moveCard(int slot, const QPoint& topLeft);
-    void setPosition(TableSlot& slot, const QPoint& topLeft);
+    void setPosition(int slot, const QPoint& topLeft);
     void refuse(const QString& text) const;
 
     const TableContext& m_context;

@@ -41,14 +41,15 @@ QRect faceRect(const TableSlot& slot)
 
 std::optional<CardHit> cardAt(const TableCards& table, const QPoint& point)
 {
-    const QList<int>& order = table.stackingOrder();
-    for (auto number = order.crbegin(); number != order.crend(); ++number) {
-        const TableSlot& slot = *table.slot(*number);
-        if (cardRect(slot).contains(point))
-            return CardHit{*number,
-                           faceRect(slot).contains(point) ? CardArea::Face : CardArea::Rim};
-    }
-    return std::nullopt;
+    std::optional<CardHit> hit;
+    table.visitNear({QRect(point, QSize(1, 1))}, [&](int number) {
+        const TableSlot& slot = *table.slot(number);
+        if (!cardRect(slot).contains(point))
+            return true;
+        hit = CardHit{number, faceRect(slot).contains(point) ? CardArea::Face : CardArea::Rim};
+        return false;
+    });
+    return hit;
 }
 
 std::optional<bool> stockpileAt(const BoardLayout& layout, const QPoint& point)

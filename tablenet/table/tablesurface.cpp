@@ -49,10 +49,8 @@ QRect inCard(const TableSlot& slot, const QRect& twips)
 // Everything a card may paint on the table, its selection frame included, in twips.
 QRect paintedRect(const TableSlot& slot)
 {
-    return QRect(0, 0, TableSlot::width, TableSlot::height)
-        .united(TableCardFace::selectionFrame)
-        .translated(slot.x, slot.y)
-        .adjusted(-30, -30, 30, 30);
+    return QRect(slot.x, slot.y, TableSlot::width, TableSlot::height)
+        .adjusted(-TableCards::reach, -TableCards::reach, TableCards::reach, TableCards::reach);
 }
 
 } // namespace
@@ -140,31 +138,28 @@ void TableSurface::paintEvent(QPaintEvent* event)
         painter.drawRect(Twips::toPixels(*m_dropHighlight ? m_layout.image2 : m_layout.ostock)
                              .adjusted(-2, -2, 2, 2));
     }
-    // Cards are drawn bottom first, but only those that show: going down from the top card,
-    // a card hidden by the cards above it within the changed part is left out, and the search
-    // stops once the changed part is covered. A crowded table costs no more to repaint than a
-    // sparse one.
+    // Cards are drawn bottom first, but only those that show: going down from the top card
+    // among those near the changed part, a card hidden there by the cards above it is left
+    // out, and the search stops once the changed part is covered. A crowded table costs little
+    // more to repaint than a sparse one.
+    QList<QRect> changed;
+    for (const QRect& dirty : region)
+        changed.append(
+            QRect(toTwips(dirty.topLeft()), toTwips(dirty.bottomRight()))
+                .adjusted(-Twips::perPixel, -Twips::perPixel, Twips::perPixel, Twips::perPixel));
     const QRect bounds = region.boundingRect();
-    const QRect boundsInTwips =
-        QRect(toTwips(bounds.topLeft()), toTwips(bounds.bottomRight()))
-            .adjusted(-Twips::perPixel, -Twips::perPixel, Twips::perPixel, Twips::perPixel);
     QList<const TableSlot*> shown;
     QRegion covered;
-    const QList<int>& order = m_table.stackingOrder();
-    for (auto number = order.crbegin(); number != order.crend(); ++number) {
-        const TableSlot& slot = *m_table.slot(*number);
-        const QRect twips = paintedRect(slot);
-        if (!twips.intersects(boundsInTwips))
-            continue;
-        const QRect painted = onScreen(twips) & bounds;
+    m_table.visitNear(changed, [&](int number) {
+        const TableSlot& slot = *m_table.slot(number);
+        const QRect painted = onScreen(paintedRect(slot)) & bounds;
         if (!region.intersects(painted) || QRegion(painted).subtracted(covered).isEmpty())
-            continue;
+            return true;
         shown.append(&slot);
         // The card's picture is opaque; its selection frame, reaching past it, is not.
         covered += onScreen(TableGeometry::cardRect(slot)).adjusted(1, 1, -1, -1) & bounds;
-        if (region.subtracted(covered).isEmpty())
-            break;
-    }
+        return !region.subtracted(covered).isEmpty();
+    });
     for (auto slot = shown.crbegin(); slot != shown.crend(); ++slot)
         paintCard(painter, **slot);
     if (m_banding) {

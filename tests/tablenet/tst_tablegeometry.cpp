@@ -85,6 +85,11 @@ private slots:
             << 1 << QPoint(1600, 1200) << 1 << CardArea::Face;
         QTest::newRow("a card that left the table")
             << 0 << QPoint(3100, 1100) << 0 << CardArea::Face;
+        // Slot 5 at (-500, -400) sticks out above and left of the table; slot 6 was placed at
+        // (8000, 8000) and moved to (6000, 3000).
+        QTest::newRow("out of the table") << 0 << QPoint(-100, -100) << 5 << CardArea::Face;
+        QTest::newRow("where a moved card was") << 0 << QPoint(8100, 8100) << 0 << CardArea::Face;
+        QTest::newRow("where it went") << 0 << QPoint(6100, 3100) << 6 << CardArea::Face;
     }
 
     void theTopmostCardTakesThePoint()
@@ -99,6 +104,9 @@ private slots:
         table.place(ownedBy(0), 3000, 1000, CardPicture::Red);
         table.place(ownedBy(0), 5000, 1000, CardPicture::Green);
         table.takeOff(3);
+        table.place(ownedBy(0), -500, -400, CardPicture::Red);
+        table.place(ownedBy(0), 8000, 8000, CardPicture::Red);
+        table.moveTo(6, 6000, 3000);
         if (toFront)
             table.bringToFront(toFront);
 
