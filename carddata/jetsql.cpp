@@ -1,5 +1,7 @@
 #include "carddata/jetsql.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool isWordChar(QChar c)
@@ -69,4 +71,15 @@ QString jetToSqlite(const QString& jetSql)
         }
     }
     return out;
+}
+
+QString selectingOnly(const QString& sqliteSql, const QString& columns)
+{
+    static const QRegularExpression everyColumn(QStringLiteral("^\\s*select\\s+(\\*)\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = everyColumn.match(sqliteSql);
+    if (!match.hasMatch())
+        return sqliteSql;
+    QString sql = sqliteSql;
+    return sql.replace(match.capturedStart(1), 1, columns);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLineEdit>
+
+// The box above the card browser that narrows it by card name or text as the user types.
+// Escape empties it, and so shows every card the filter chose again.
+class CardSearchBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CardSearchBox(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
