@@ -1,20 +1,44 @@
 #include "carddata/cardlistmodel.h"
 
-CardListModel::CardListModel(QObject* parent) : QAbstractListModel(parent) {}
+#include <optional>
+
+namespace {
+
+// Card names and texts are nearly all plain ASCII, which folds by itself far quicker than
+// through the Unicode tables; the rest folds the long way. Both agree with a folded search.
+QString folded(const QString& text)
+{
+    QString result(text.size(), Qt::Uninitialized);
+    const QChar* from = text.constData();
+    QChar* to = result.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i].unicode();
+        if (c >= 0x80)
+            return text.toCaseFolded();
+        to[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return result;
+}
+
+} // namespace
+
+CardListModel::CardListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    m_steps.append(Step());
+}
 
 void CardListModel::setLines(QList<CardLine> lines)
 {
     beginResetModel();
+    const QString search = m_steps.last().search;
     m_lines = std::move(lines);
-    if (m_words.isEmpty()) {
-        m_shown = everyLine();
-    } else {
-        m_shown.clear();
-        for (int line = 0; line < m_lines.size(); ++line) {
-            if (matches(line))
-                m_shown.append(line);
-        }
-    }
+    Step every;
+    every.shown.resize(m_lines.size());
+    for (int line = 0; line < every.shown.size(); ++line)
+        every.shown[line] = line;
+    m_steps = {every};
+    if (!search.isEmpty())
+        m_steps.append(narrowed(every, search));
     endResetModel();
 }
 
@@ -27,89 +51,85 @@ void CardListModel::setTextReader(TextReader reader)
 
 void CardListModel::readTexts()
 {
-    if (m_textsRead)
+    if (m_textsRead || !m_readTexts)
         return;
     m_textsRead = true;
-    const QHash<qint16, QString> texts = m_readTexts ? m_readTexts() : QHash<qint16, QString>();
-    m_searchable.reserve(texts.size());
-    for (auto text = texts.constBegin(); text != texts.constEnd(); ++text)
-        m_searchable.insert(text.key(), text.value().toCaseFolded());
+    m_searchable = m_readTexts();
+    for (QString& text : m_searchable)
+        text = folded(text);
 }
 
+// An earlier step is taken up again as it was; a longer search grows from the step it extends.
+// The view is told only when the rows shown change: most keys of a long search change nothing.
 void CardListModel::setSearch(const QString& text)
 {
-    const QString search = text.trimmed().toCaseFolded();
-    if (search == m_search)
+    const QString search = folded(text.trimmed());
+    if (search == m_steps.last().search)
         return;
-    // A search that only grows at its end can show no card the one before it hid.
-    const bool narrower = !m_search.isEmpty() && search.startsWith(m_search);
-    m_search = search;
-    m_words = search.split(u' ', Qt::SkipEmptyParts);
-    if (!m_words.isEmpty())
+    if (!search.isEmpty())
         readTexts();
-    const QList<int> candidates = narrower ? m_shown : everyLine();
-    beginResetModel();
-    narrow(candidates);
-    endResetModel();
+    qsizetype kept = m_steps.size();
+    while (!search.startsWith(m_steps[kept - 1].search))
+        --kept;
+    std::optional<Step> added;
+    if (search != m_steps[kept - 1].search)
+        added = narrowed(m_steps[kept - 1], search);
+    const bool changed = (added ? added->shown : m_steps[kept - 1].shown) != shown();
+    if (changed)
+        beginResetModel();
+    m_steps.resize(kept);
+    if (added)
+        m_steps.append(std::move(*added));
+    if (changed)
+        endResetModel();
 }
 
-bool CardListModel::matches(int line) const
+CardListModel::Step CardListModel::narrowed(const Step& from, const QString& search) const
+{
+    Step step{search, search.split(u' ', Qt::SkipEmptyParts), {}};
+    for (int line : from.shown) {
+        if (matches(line, step.words))
+            step.shown.append(line);
+    }
+    return step;
+}
+
+bool CardListModel::matches(int line, const QStringList& words) const
 {
     const CardLine& card = m_lines[line];
     const auto found = m_searchable.constFind(card.id);
-    const QString searchable = found != m_searchable.constEnd() ? *found : card.name.toCaseFolded();
-    for (const QString& word : m_words) {
+    const QString searchable = found != m_searchable.constEnd() ? *found : folded(card.name);
+    for (const QString& word : words) {
         if (!searchable.contains(word))
             return false;
     }
     return true;
 }
 
-void CardListModel::narrow(const QList<int>& candidates)
-{
-    if (m_words.isEmpty()) {
-        m_shown = candidates;
-        return;
-    }
-    m_shown.clear();
-    for (int line : candidates) {
-        if (matches(line))
-            m_shown.append(line);
-    }
-}
-
-QList<int> CardListModel::everyLine() const
-{
-    QList<int> lines(m_lines.size());
-    for (int line = 0; line < lines.size(); ++line)
-        lines[line] = line;
-    return lines;
-}
-
 qint16 CardListModel::id(int row) const
 {
-    return row >= 0 && row < m_shown.size() ? m_lines[m_shown[row]].id : 0;
+    return row >= 0 && row < shown().size() ? m_lines[shown()[row]].id : 0;
 }
 
 QList<qint16> CardListModel::ids() const
 {
     QList<qint16> result;
-    result.reserve(m_shown.size());
-    for (int line : m_shown)
+    result.reserve(shown().size());
+    for (int line : shown())
         result.append(m_lines[line].id);
     return result;
 }
 
 int CardListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() ? 0 : int(shown().size());
 }
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shown.size())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown().size())
         return {};
-    return m_lines[m_shown[index.row()]].name;
+    return m_lines[shown()[index.row()]].name;
 }
 
 Qt::ItemFlags CardListModel::flags(const QModelIndex& index) const

@@ -41,19 +41,25 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    bool matches(int line) const;
-    // The rows shown as the chosen lines narrowed by the search; only `candidates` can match.
-    void narrow(const QList<int>& candidates);
-    QList<int> everyLine() const;
+    // One search typed so far and the rows it shows. Each step's search begins with the one
+    // before it, so each shows a part of the rows before it.
+    struct Step
+    {
+        QString search;
+        QStringList words;
+        // Indexes into m_lines, in order.
+        QList<int> shown;
+    };
+
+    bool matches(int line, const QStringList& words) const;
+    const QList<int>& shown() const { return m_steps.last().shown; }
+    // The step of `search` grown from `from`: only the rows `from` shows can match it.
+    Step narrowed(const Step& from, const QString& search) const;
 
     QList<CardLine> m_lines;
-    // Indexes into m_lines of the rows shown, in order.
-    QList<int> m_shown;
+    QList<Step> m_steps;
     TextReader m_readTexts;
     bool m_textsRead = false;
     // Name and text of each card, case-folded, by id.
     QHash<qint16, QString> m_searchable;
-    // The present search, case-folded and trimmed, and its words.
-    QString m_search;
-    QStringList m_words;
 };

@@ -8,6 +8,12 @@ CardSearchBox::CardSearchBox(QWidget* parent) : QLineEdit(parent)
     setClearButtonEnabled(true);
 }
 
+void CardSearchBox::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    emit aboutToSearch();
+}
+
 void CardSearchBox::keyPressEvent(QKeyEvent* event)
 {
     // An empty box leaves Escape to whoever else wants it.

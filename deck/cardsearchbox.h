@@ -10,6 +10,11 @@ class CardSearchBox : public QLineEdit
 public:
     explicit CardSearchBox(QWidget* parent = nullptr);
 
+signals:
+    // The user is about to type: what the search reads can be read now, before the first key.
+    void aboutToSearch();
+
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

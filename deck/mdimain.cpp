@@ -68,10 +68,14 @@ MDIMain::MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
     connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
     connect(List1, &QAbstractItemView::clicked, this, showLine);
     connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
+    connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
     connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this, &MDIMain::showCardText);
 
     fillBrowser();
     updateDeckCommands();
+    // The browser, not the search box, has the keys at start: nothing is read for a search
+    // the user has not begun.
+    List1->setFocus();
 }
 
 MDIMain::~MDIMain()

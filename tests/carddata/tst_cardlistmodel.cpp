@@ -114,6 +114,47 @@ private slots:
         QCOMPARE(model.ids(), (QList<qint16>{4, 3}));
     }
 
+    void tellsTheViewOnlyWhenTheRowsChange()
+    {
+        CardListModel model;
+        model.setTextReader([] { return texts; });
+        model.setLines(lines);
+        int resets = 0;
+        connect(&model, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
+        model.setSearch("h");
+        QCOMPARE(resets, 1);
+        model.setSearch("ho");
+        model.setSearch("hou");
+        QCOMPARE(resets, 2);
+        model.setSearch("houn");
+        model.setSearch("HOUN ");
+        model.setSearch("houn");
+        QCOMPARE(resets, 2);
+        model.setSearch("hound marches");
+        QCOMPARE(resets, 2);
+        model.setSearch("hound cheap");
+        QCOMPARE(resets, 3);
+        QCOMPARE(shown(model), QStringList{"Ashen Hound"});
+        model.setSearch("");
+        QCOMPARE(resets, 4);
+        QCOMPARE(model.rowCount(), lines.size());
+    }
+
+    void lettersBeyondAsciiIgnoreCaseToo()
+    {
+        CardListModel model;
+        model.setTextReader([] {
+            return QHash<qint16, QString>{{1, "Über Wolf\nÉclair strikes."}, {2, "Uber\nPlain."}};
+        });
+        model.setLines({{1, "Über Wolf"}, {2, "Uber"}});
+        model.setSearch("ÜBER");
+        QCOMPARE(shown(model), QStringList{"Über Wolf"});
+        model.setSearch("éCLAIR");
+        QCOMPARE(shown(model), QStringList{"Über Wolf"});
+        model.setSearch("uBer");
+        QCOMPARE(shown(model), QStringList{"Uber"});
+    }
+
     void aCardWithoutTextIsFoundByItsName()
     {
         CardListModel model;
