@@ -111,6 +111,16 @@ qint16 CardListModel::id(int row) const
     return row >= 0 && row < shown().size() ? m_lines[shown()[row]].id : 0;
 }
 
+int CardListModel::row(qint16 id) const
+{
+    const QList<int>& rows = shown();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (m_lines[rows[row]].id == id)
+            return row;
+    }
+    return -1;
+}
+
 QList<qint16> CardListModel::ids() const
 {
     QList<qint16> result;

@@ -33,6 +33,8 @@ public:
     // The chosen cards before the search narrows them.
     int chosenCount() const { return int(m_lines.size()); }
     qint16 id(int row) const;
+    // The row that shows the card, or -1.
+    int row(qint16 id) const;
     // The card of each row shown, row by row.
     QList<qint16> ids() const;
 

@@ -68,6 +68,7 @@ MDIMain::MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
     connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
     connect(List1, &QAbstractItemView::clicked, this, showLine);
     connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
+    connect(m_browserLines, &QAbstractItemModel::modelReset, this, &MDIMain::keepShownCardChosen);
     connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
     connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this, &MDIMain::showCardText);
 
@@ -186,6 +187,16 @@ void MDIMain::fillBrowser()
         List1->setCurrentIndex(m_browserLines->index(0));
 }
 
+void MDIMain::keepShownCardChosen()
+{
+    const int row = m_browserLines->row(m_shownCard);
+    if (row < 0)
+        return;
+    const QModelIndex line = m_browserLines->index(row);
+    browser()->setCurrentIndex(line);
+    browser()->scrollTo(line);
+}
+
 void MDIMain::showCardFilter()
 {
     browser()->setFocus();
@@ -198,7 +209,7 @@ void MDIMain::showCardFilter()
 void MDIMain::showCard(qint16 id)
 {
     const Card* card = m_cards.card(id);
-    if (!card)
+    if (!card || id == m_shownCard)
         return;
     m_shownCard = id;
     detailPanel()->setupcard(*card);

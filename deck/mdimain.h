@@ -63,6 +63,9 @@ private:
     void createActions();
     // The browser's query's lines in the browser, the first selected and shown.
     void fillBrowser();
+    // After the search changed the lines: the card in the detail panel stays chosen, and in
+    // view, while its line is there.
+    void keepShownCardChosen();
     frmDeck* createDeckWindow();
     // The deck window in its MDI frame, not shown yet.
     QMdiSubWindow* addDeckWindow(frmDeck* deck);

@@ -429,13 +429,21 @@ private slots:
                    c.cardText.contains(word, Qt::CaseInsensitive);
         };
         QTest::mouseClick(search, Qt::LeftButton);
-        QTest::keyClicks(search, "HOUND");
-        const QList<qint16> hounds = expected([&](const Card& c) { return holds(c, "hound"); });
-        QVERIFY(!hounds.isEmpty());
-        QCOMPARE(window.browserIds(), hounds);
+        QTest::keyClicks(search, "WOLF");
+        const QList<qint16> wolves = expected([&](const Card& c) { return holds(c, "wolf"); });
+        QVERIFY(wolves.size() > 1);
+        QCOMPARE(window.browserIds(), wolves);
+
+        // The card chosen in the narrowed list stays chosen when the search is cleared.
+        CardListView* List1 = window.browser();
+        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
+                          List1->visualRect(List1->model()->index(1, 0)).center());
+        QCOMPARE(window.detailPanel()->shownName(), m_cards.card(wolves[1])->name);
+        search->setFocus();
         QTest::keyClick(search, Qt::Key_Escape);
         QCOMPARE(search->text(), QString());
         QCOMPARE(window.browserIds(), everyCard);
+        QCOMPARE(window.browserIds().value(List1->currentIndex().row()), wolves[1]);
 
         // The filter's choice and the search together.
         filterThroughTheToolbar(window, [](QWidget* dialog) {
@@ -450,7 +458,6 @@ private slots:
         QCOMPARE(window.browserIds(), commandsToDraw);
 
         // A line of the narrowed list shows its own card.
-        CardListView* List1 = window.browser();
         const int last = int(commandsToDraw.size()) - 1;
         QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
                           List1->visualRect(List1->model()->index(last, 0)).center());
