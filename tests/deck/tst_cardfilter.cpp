@@ -202,6 +202,48 @@ private slots:
         QCOMPARE(window.browser()->currentIndex().row(), 0);
     }
 
+    // File > Card Filter is Ctrl+C, except in a text box, where Ctrl+C copies.
+    void ctrlCOpensTheFilterOutsideTextBoxes()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* filter = window.findChild<QAction*>("Tb4");
+        QVERIFY(filter);
+        QCOMPARE(filter->text(), QStringLiteral("&Card Filter"));
+        QCOMPARE(filter->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+
+        bool opened = false;
+        onNextDialog([&opened](QWidget* dialog) {
+            opened = dialog->objectName() == "ironvalefilter";
+            click(dialog, "cmdCancel");
+        });
+        window.browser()->setFocus();
+        QTest::keyClick(window.browser(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(opened);
+        QCOMPARE(window.focusWidget(), window.browser());
+
+        CardSearchBox* search = window.searchBox();
+        search->setFocus();
+        QTest::keyClicks(search, "wolf");
+        search->selectAll();
+        // Should the dialog open after all, this closes it, so the test fails instead of waiting.
+        bool reopened = false;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&reopened] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                reopened = true;
+                dialog->close();
+            }
+        });
+        guard.start();
+        QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!reopened);
+        QCOMPARE(search->text(), QStringLiteral("wolf"));
+    }
+
     void aFilterMatchingNothingIsRefusedAndChangesNothing()
     {
         ScriptedPrompter prompter;
