@@ -188,23 +188,6 @@ QList<Card> CardDatabase::queryCards(const QString& jetSql, QString* error) cons
     return rows;
 }
 
-QList<qint16> CardDatabase::queryIds(const QString& jetSql, QString* error) const
-{
-    QList<qint16> ids;
-    QSqlQuery query(m_db);
-    if (!exec(query, selectingOnly(jetToSqlite(jetSql), QStringLiteral("id")), error))
-        return ids;
-    const int idColumn = query.record().indexOf(QStringLiteral("id"));
-    if (idColumn < 0) {
-        if (error)
-            *error = QStringLiteral("the query gives no column \"id\".");
-        return ids;
-    }
-    while (query.next())
-        ids.append(qint16(query.value(idColumn).toInt()));
-    return ids;
-}
-
 QList<CardLine> CardDatabase::queryLines(const QString& jetSql, QString* error) const
 {
     QList<CardLine> lines;

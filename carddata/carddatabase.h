@@ -48,9 +48,6 @@ public:
     // Rows that are not whole cards (a select of single columns) come back with the columns
     // they have.
     QList<Card> queryCards(const QString& jetSql, QString* error = nullptr) const;
-    // The ids of a card query's rows, in its order, for lists of cards that are looked up by id
-    // anyway. Of a query that selects every column, only the id is read.
-    QList<qint16> queryIds(const QString& jetSql, QString* error = nullptr) const;
     // The id and the trimmed name of a card query's rows, in its order: what a list of cards
     // shows. Of a query that selects every column, only these two are read.
     QList<CardLine> queryLines(const QString& jetSql, QString* error = nullptr) const;

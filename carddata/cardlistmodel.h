@@ -30,8 +30,6 @@ public:
     // The reading is otherwise left to the first search, whose key would then wait for it.
     void readTexts();
 
-    // The chosen cards before the search narrows them.
-    int chosenCount() const { return int(m_lines.size()); }
     qint16 id(int row) const;
     // The row that shows the card, or -1.
     int row(qint16 id) const;

@@ -20,11 +20,6 @@ void CardListView::setDragPicture(CardDrag::Picture dragPicture)
     m_dragPicture = std::move(dragPicture);
 }
 
-QList<int> CardListView::selectedRows() const
-{
-    return CardDrag::selectedRows(*this);
-}
-
 void CardListView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!CardDrag::mayDrag(event->buttons())) {

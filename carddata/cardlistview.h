@@ -14,8 +14,6 @@ public:
 
     void setDragData(CardDrag::Data dragData);
     void setDragPicture(CardDrag::Picture dragPicture);
-    // The selected rows, in list order.
-    QList<int> selectedRows() const;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

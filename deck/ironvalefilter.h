@@ -13,7 +13,6 @@ class QButtonGroup;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
-class QRadioButton;
 class QTabWidget;
 
 // The card filter dialog. Its lists come from the card database's lookup tables; "&Ok" turns

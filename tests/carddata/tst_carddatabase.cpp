@@ -368,8 +368,6 @@ private slots:
         const QList<Card> rows = db.queryCards(jet, &error);
         QCOMPARE(names(rows), expected);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(db.queryIds(jet, &error), ids(rows));
-        QVERIFY2(error.isEmpty(), qPrintable(error));
         const QList<CardLine> lines = db.queryLines(jet, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QStringList lineNames;
@@ -417,24 +415,26 @@ private slots:
         QCOMPARE(texts.value(-12), QStringLiteral("Hunter's Mark\nText."));
     }
 
-    void saysWhyAQueryGivesNoIds_data()
+    void saysWhyAQueryGivesNoLines_data()
     {
         QTest::addColumn<QString>("jet");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no id column") << "select [Card Name] from ironvale2"
-                                      << "the query gives no column \"id\".";
+                                      << "the query gives no column \"id\" or \"Card Name\".";
+        QTest::newRow("no name column") << "select id from ironvale2"
+                                        << "the query gives no column \"id\" or \"Card Name\".";
         QTest::newRow("no such table") << "select id from ironvale3"
                                        << "no such table: ironvale3";
     }
 
-    void saysWhyAQueryGivesNoIds()
+    void saysWhyAQueryGivesNoLines()
     {
         QFETCH(QString, jet);
         QFETCH(QString, reason);
         CardDatabase db;
         QString error;
         QVERIFY(db.open(m_path, &error));
-        QVERIFY(db.queryIds(jet, &error).isEmpty());
+        QVERIFY(db.queryLines(jet, &error).isEmpty());
         QVERIFY2(error.startsWith(reason), qPrintable(error));
     }
 

@@ -59,7 +59,6 @@ private slots:
         model.setLines(lines);
         model.setSearch(search);
         QCOMPARE(shown(model), expected);
-        QCOMPARE(model.chosenCount(), lines.size());
     }
 
     // Typing letter by letter narrows what is shown; taking letters away widens it again. Each
