@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -120,7 +121,7 @@ ironvalefilter::ironvalefilter(const CardDatabase& cards, BrowserQuery& browserS
             filterTitle,
             QStringLiteral("The card database \"%1\" in the folder \"%2\" cannot give every "
                            "choice list of the card filter: %3. Those lists offer only \"All\".")
-                .arg(file.fileName(), file.absolutePath(),
+                .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()),
                      m_unreadTables.join(QStringLiteral("; "))),
             Prompter::Icon::Warning);
     }
