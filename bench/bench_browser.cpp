@@ -99,6 +99,10 @@ bool benchFilters(const QString& path, const CardDatabase& cards)
             const QString sql = jetToSqlite(buildQuery(filter.settings));
             int bareRows = 0;
             const double bare = bestSeconds(5, [&] { bareRows = runBare(db, sql); });
+            // Stricter: the same query asked for the listed columns only, as the browser asks.
+            const QString listedOnly = selectingOnly(sql, QStringLiteral("id, [Card Name]"));
+            int listedRows = 0;
+            const double bareListed = bestSeconds(5, [&] { listedRows = runBare(db, listedOnly); });
             int listed = 0;
             // What "&Ok" runs: the query replaced, the browser refilled, its first line chosen
             // and the list painted.
@@ -110,11 +114,14 @@ bool benchFilters(const QString& path, const CardDatabase& cards)
                 QApplication::processEvents();
                 listed = lines.rowCount();
             });
-            if (listed != bareRows || listed == 0)
+            if (listed != bareRows || listed != listedRows || listed == 0)
                 qFatal("the browser lists %d cards, the bare query %d", listed, bareRows);
-            std::printf("Filter %s: %d cards listed in %.1f ms; the same SQL run bare: %.1f ms\n",
-                        filter.what, listed, applied * 1e3, bare * 1e3);
+            std::printf("Filter %s: %d cards listed in %.1f ms; the same SQL run bare: %.1f ms, "
+                        "of the listed columns only: %.1f ms\n",
+                        filter.what, listed, applied * 1e3, bare * 1e3, bareListed * 1e3);
             met &= reportRatio("  applying the filter / the bare query", applied / bare, 2.0);
+            met &= reportRatio("  applying the filter / the bare query of the listed columns",
+                               applied / bareListed, 2.0);
         }
     }
     QSqlDatabase::removeDatabase(connection);
