@@ -343,6 +343,10 @@ private slots:
         QTest::newRow("' in a rarity")
             << Choose([](FilterSettings& s) { s.rarity = "Collector's"; })
             << " Rarity = 'Collector''s' " << qint16(3);
+        QTest::newRow("\" in a rarity") << Choose([](FilterSettings& s) { s.rarity = "\"Mint\""; })
+                                        << " Rarity = '\"Mint\"' " << qint16(14);
+        QTest::newRow("' in a type") << Choose([](FilterSettings& s) { s.mainType = "Rook's"; })
+                                     << " MainType = \"Rook's\" " << qint16(15);
         QTest::newRow("\" in an expansion")
             << Choose([](FilterSettings& s) { s.expansion = "The \"Iron\" Age"; })
             << " Expansion = \"The \"\"Iron\"\" Age\" " << qint16(4);
@@ -389,6 +393,10 @@ private slots:
         add(11, [](Card& c) { c.expansion = "The "; });
         add(12, [](Card& c) { c.mainType = "Say "; });
         add(13, [](Card& c) { c.artist = "x"; });
+        add(14, [](Card& c) { c.rarity = "\"Mint\""; });
+        add(15, [](Card& c) { c.mainType = "Rook's"; });
+        add(16, [](Card& c) { c.rarity = "Mint"; });
+        add(17, [](Card& c) { c.mainType = "Rook"; });
         QTemporaryDir dir;
         const QString path = dir.filePath("quotes.mdb");
         QString error;
