@@ -1,18 +1,17 @@
-// Starting the deck builder on a large card database, against a bare scan of what its start
-// reads.
+// Starting the deck builder on a large card database, against what no start can do without: an
+// empty main window shown, and a bare scan of the columns the browser lists.
 
 #include "bench/benchfigure.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
-#include "carddata/cardlist.h"
-#include "carddata/jetsql.h"
+#include "carddata/cardlistview.h"
 #include "deck/mdimain.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -20,11 +19,11 @@
 namespace {
 
 constexpr int cardCount = 30000;
+const QSize windowSize(1280, 1000);
 
-// Everything the start reads, stepped through bare: every column of every card (the builder
-// keeps each card whole for its rules and its detail panel), then the id of each line of the
-// browser's query. No card is built.
-void scanWhatTheStartReads(const QString& path)
+// The id and name of every card in the browser's order, stepped through bare: no card is
+// built and nothing is kept.
+void scanTheListedColumns(const QString& path)
 {
     const QString connection = QStringLiteral("bare-scan");
     {
@@ -33,28 +32,30 @@ void scanWhatTheStartReads(const QString& path)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
             qFatal("the card database cannot be opened");
-        QSqlQuery cards(db);
-        cards.setForwardOnly(true);
-        if (!cards.exec(QStringLiteral("select * from ironvale2 order by id")))
+        QSqlQuery lines(db);
+        lines.setForwardOnly(true);
+        if (!lines.exec(QStringLiteral(
+                "select id, [Card Name] from ironvale2 order by [MainType],[Card Name]")))
             qFatal("the card table cannot be read");
-        const int columns = cards.record().count();
-        qsizetype values = 0;
-        while (cards.next()) {
-            for (int column = 0; column < columns; ++column)
-                values += cards.value(column).isValid();
-        }
-        QSqlQuery browser(db);
-        browser.setForwardOnly(true);
-        if (!browser.exec(jetToSqlite(QString::fromLatin1(MDIMain::browserQuery))))
-            qFatal("the browser's query fails");
-        const int idColumn = browser.record().indexOf(QStringLiteral("id"));
         int rows = 0;
-        while (browser.next())
-            rows += browser.value(idColumn).toInt() != 0;
-        if (rows != cardCount || values == 0)
+        qsizetype characters = 0;
+        while (lines.next()) {
+            rows += lines.value(0).toInt() != 0;
+            characters += lines.value(1).toString().size();
+        }
+        if (rows != cardCount || characters == 0)
             qFatal("the scan lost cards");
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+// A main window with nothing in it, shown and painted once.
+void showAnEmptyMainWindow()
+{
+    QMainWindow window;
+    window.resize(windowSize);
+    window.show();
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -67,7 +68,8 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString path = writeSyntheticDatabase(dir, cardCount);
-    const double scan = bestSeconds(5, [&] { scanWhatTheStartReads(path); });
+    const double scan = bestSeconds(5, [&] { scanTheListedColumns(path); });
+    const double empty = bestSeconds(5, showAnEmptyMainWindow);
 
     // From nothing to a main window on screen with every card in the browser: the database
     // opened, the window built and filled, shown and painted once.
@@ -75,21 +77,21 @@ int main(int argc, char* argv[])
     QString error;
     const double start = bestSeconds(5, [&] {
         CardDatabase cards;
-        if (!cards.open(path, &error))
+        if (!cards.open(path, &error, CardDatabase::Reading::OnDemand))
             qFatal("%s", qPrintable(error));
         MDIMain window(cards, prompter);
-        window.resize(1280, 1000);
+        window.resize(windowSize);
         window.show();
         QApplication::processEvents();
-        if (window.browser()->count() != cardCount)
-            qFatal("the browser holds %d cards", window.browser()->count());
+        if (window.browser()->model()->rowCount() != cardCount)
+            qFatal("the browser holds %d cards", window.browser()->model()->rowCount());
     });
 
-    std::printf("Start to a filled browser, %d cards: %.1f ms; a bare scan of what it reads (every "
-                "card's columns, the browser query's ids): %.1f ms\n",
-                cardCount, start * 1e3, scan * 1e3);
-    return reportRatio("start to a filled browser / a bare scan of what it reads", start / scan,
-                       2.0)
+    std::printf("Start to a filled browser, %d cards: %.1f ms; an empty main window shown: %.1f "
+                "ms; a bare scan of the listed columns (id, name): %.1f ms\n",
+                cardCount, start * 1e3, empty * 1e3, scan * 1e3);
+    return reportRatio("start / (an empty main window + a bare scan of the listed columns)",
+                       start / (empty + scan), 1.5)
                ? 0
                : 1;
 }

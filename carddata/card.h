@@ -78,3 +78,10 @@ struct Card
         flags = on ? (flags | bit) : (flags & ~bit);
     }
 };
+
+// What a list of cards shows of a card, and the card it stands for.
+struct CardLine
+{
+    qint16 id = 0;
+    QString name;
+};

@@ -188,21 +188,36 @@ QList<Card> CardDatabase::queryCards(const QString& jetSql, QString* error) cons
     return rows;
 }
 
-QList<qint16> CardDatabase::queryIds(const QString& jetSql, QString* error) const
+QList<CardLine> CardDatabase::queryLines(const QString& jetSql, QString* error) const
 {
-    QList<qint16> ids;
+    QList<CardLine> lines;
     QSqlQuery query(m_db);
-    if (!exec(query, jetToSqlite(jetSql), error))
-        return ids;
-    const int idColumn = query.record().indexOf(QStringLiteral("id"));
-    if (idColumn < 0) {
+    if (!exec(query, selectingOnly(jetToSqlite(jetSql), QStringLiteral("id, [Card Name]")), error))
+        return lines;
+    const QSqlRecord record = query.record();
+    const int idColumn = record.indexOf(QStringLiteral("id"));
+    const int nameColumn = record.indexOf(QStringLiteral("Card Name"));
+    if (idColumn < 0 || nameColumn < 0) {
         if (error)
-            *error = QStringLiteral("the query gives no column \"id\".");
-        return ids;
+            *error = QStringLiteral("the query gives no column \"id\" or \"Card Name\".");
+        return lines;
     }
     while (query.next())
-        ids.append(qint16(query.value(idColumn).toInt()));
-    return ids;
+        lines.append(
+            {qint16(query.value(idColumn).toInt()), query.value(nameColumn).toString().trimmed()});
+    return lines;
+}
+
+QHash<qint16, QString> CardDatabase::namesAndTexts(QString* error) const
+{
+    QHash<qint16, QString> texts;
+    QSqlQuery query(m_db);
+    if (!exec(query, QStringLiteral("select id, [Card Name], cardtext from ") + cardTable, error))
+        return texts;
+    while (query.next())
+        texts.insert(qint16(query.value(0).toInt()),
+                     query.value(1).toString().trimmed() + u'\n' + query.value(2).toString());
+    return texts;
 }
 
 QStringList CardDatabase::queryTexts(const QString& jetSql, QString* error) const

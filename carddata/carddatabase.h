@@ -48,9 +48,11 @@ public:
     // Rows that are not whole cards (a select of single columns) come back with the columns
     // they have.
     QList<Card> queryCards(const QString& jetSql, QString* error = nullptr) const;
-    // The ids of a card query's rows, in its order, for lists of cards that are looked up by id
-    // anyway: reading the rows whole again would double the time to fill them.
-    QList<qint16> queryIds(const QString& jetSql, QString* error = nullptr) const;
+    // The id and the trimmed name of a card query's rows, in its order: what a list of cards
+    // shows. Of a query that selects every column, only these two are read.
+    QList<CardLine> queryLines(const QString& jetSql, QString* error = nullptr) const;
+    // Every card's name and text by id, one line each, for a search over both.
+    QHash<qint16, QString> namesAndTexts(QString* error = nullptr) const;
     // The first column of every row, for the lookup tables' choice lists.
     QStringList queryTexts(const QString& jetSql, QString* error = nullptr) const;
 

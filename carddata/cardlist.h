@@ -1,22 +1,16 @@
 #pragma once
 
+#include "carddata/carddrag.h"
+
 #include <QListWidget>
-#include <QPixmap>
 
-#include <functional>
-
-class QMimeData;
-
-// A list of card lines that cards are dragged out of: several lines at a time, and only with
-// the left button alone, so a sweep with the right button never carries cards away.
+// A short list of card lines that cards are dragged out of (see CardDrag).
 class CardList : public QListWidget
 {
     Q_OBJECT
 public:
-    // What a drag of these rows (in list order) carries; nullptr starts no drag.
-    using DragData = std::function<QMimeData*(const QList<int>& rows)>;
-    // The picture that follows the pointer while `count` cards are dragged.
-    using DragPicture = std::function<QPixmap(int count)>;
+    using DragData = CardDrag::Data;
+    using DragPicture = CardDrag::Picture;
 
     explicit CardList(QWidget* parent = nullptr);
 

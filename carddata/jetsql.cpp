@@ -1,5 +1,7 @@
 #include "carddata/jetsql.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool isWordChar(QChar c)
@@ -35,6 +37,25 @@ qsizetype copyLiteral(const QString& text, qsizetype pos, QString& out)
     return pos + 1;
 }
 
+// The card table's columns that SQLite reads as keywords when they stand bare, as the
+// filter's conditions write them (" Unique = True "). Bracketed, they are names again.
+bool isKeywordToSqlite(QStringView word)
+{
+    return word.compare(u"Unique", Qt::CaseInsensitive) == 0;
+}
+
+// A word outside quotes and brackets: the yes/no literals become numbers.
+QString translatedWord(QStringView word)
+{
+    if (word.compare(u"True", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("1");
+    if (word.compare(u"False", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("0");
+    if (isKeywordToSqlite(word))
+        return u'[' + word.toString() + u']';
+    return word.toString();
+}
+
 } // namespace
 
 QString jetToSqlite(const QString& jetSql)
@@ -56,12 +77,7 @@ QString jetToSqlite(const QString& jetSql)
             while (end < jetSql.size() && isWordChar(jetSql[end]))
                 ++end;
             const QStringView word = QStringView(jetSql).mid(pos, end - pos);
-            if (word.compare(u"True", Qt::CaseInsensitive) == 0)
-                out += u'1';
-            else if (word.compare(u"False", Qt::CaseInsensitive) == 0)
-                out += u'0';
-            else
-                out += word;
+            out += translatedWord(word);
             pos = end;
         } else {
             out += c;
@@ -69,4 +85,15 @@ QString jetToSqlite(const QString& jetSql)
         }
     }
     return out;
+}
+
+QString selectingOnly(const QString& sqliteSql, const QString& columns)
+{
+    static const QRegularExpression everyColumn(QStringLiteral("^\\s*select\\s+(\\*)\\s"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = everyColumn.match(sqliteSql);
+    if (!match.hasMatch())
+        return sqliteSql;
+    QString sql = sqliteSql;
+    return sql.replace(match.capturedStart(1), 1, columns);
 }

@@ -1,8 +1,9 @@
 #include "deck/browserpanel.h"
 
 #include "carddata/carddetailpanel.h"
-#include "carddata/cardlist.h"
+#include "carddata/cardlistview.h"
 #include "carddata/twips.h"
+#include "deck/cardsearchbox.h"
 
 namespace {
 
@@ -16,16 +17,18 @@ constexpr int faceHeight = 4965;
 constexpr int lowestFaceTop = 300;
 constexpr int squeezedFaceTop = 900;
 constexpr int gapAboveFace = 100;
+constexpr int gapBelowSearch = 45;
 
 } // namespace
 
 BrowserPanel::BrowserPanel(QWidget* parent)
-    : QFrame(parent), List1(new CardList(this)),
+    : QFrame(parent), m_searchBox(new CardSearchBox(this)), List1(new CardListView(this)),
       Picture1(new CardDetailPanel(PanelVariant::DeckBuilder, this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setFixedWidth(Twips::toPixels(panelWidth));
+    m_searchBox->setObjectName(QStringLiteral("searchBox"));
     List1->setObjectName(QStringLiteral("List1"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
     doResize();
@@ -43,6 +46,13 @@ void BrowserPanel::doResize()
     if (faceTop < Twips::toPixels(lowestFaceTop))
         faceTop = Twips::toPixels(squeezedFaceTop);
     Picture1->move(Twips::toPixels(left), faceTop);
-    List1->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop), Twips::toPixels(innerWidth),
-                       faceTop - Twips::toPixels(gapAboveFace));
+    // The search box takes the top of the browser's place.
+    const int searchHeight = m_searchBox->sizeHint().height();
+    m_searchBox->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop),
+                             Twips::toPixels(innerWidth), searchHeight);
+    const int listTopPixels =
+        Twips::toPixels(listTop) + searchHeight + Twips::toPixels(gapBelowSearch);
+    List1->setGeometry(Twips::toPixels(left), listTopPixels, Twips::toPixels(innerWidth),
+                       faceTop - Twips::toPixels(gapAboveFace) - listTopPixels +
+                           Twips::toPixels(listTop));
 }

@@ -3,17 +3,20 @@
 #include <QFrame>
 
 class CardDetailPanel;
-class CardList;
+class CardListView;
+class CardSearchBox;
 
-// The raised panel along the main window's right edge: the card browser above the card detail
-// panel. The card face keeps its size and sits at the bottom; the browser takes the rest.
+// The raised panel along the main window's right edge: the search box and the card browser
+// above the card detail panel. The card face keeps its size and sits at the bottom; the browser
+// takes the rest.
 class BrowserPanel : public QFrame
 {
     Q_OBJECT
 public:
     explicit BrowserPanel(QWidget* parent = nullptr);
 
-    CardList* browser() const { return List1; }
+    CardSearchBox* searchBox() const { return m_searchBox; }
+    CardListView* browser() const { return List1; }
     CardDetailPanel* detailPanel() const { return Picture1; }
 
 protected:
@@ -22,6 +25,7 @@ protected:
 private:
     void doResize();
 
-    CardList* List1;
+    CardSearchBox* m_searchBox;
+    CardListView* List1;
     CardDetailPanel* Picture1;
 };

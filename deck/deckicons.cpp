@@ -144,6 +144,22 @@ void drawPrintDeck(QPainter& painter)
     painter.drawEllipse(QRectF(17.5, 11.0, 2, 2));
 }
 
+void drawCardFilter(QPainter& painter)
+{
+    drawCardFace(painter, QRectF(2.5, 6.5, 11, 16));
+    QPainterPath funnel;
+    funnel.moveTo(8.5, 2.0);
+    funnel.lineTo(22.5, 2.0);
+    funnel.lineTo(17.0, 10.0);
+    funnel.lineTo(17.0, 19.5);
+    funnel.lineTo(14.0, 21.5);
+    funnel.lineTo(14.0, 10.0);
+    funnel.closeSubpath();
+    painter.setPen(QPen(outline, 0.9));
+    painter.setBrush(QColor(230, 150, 30));
+    painter.drawPath(funnel);
+}
+
 void drawDeck(QPainter& painter)
 {
     drawCardBack(painter, QRectF(7.5, 1.5, 13, 19));
@@ -173,6 +189,11 @@ QIcon saveDeck()
 QIcon printDeck()
 {
     return icon(drawPrintDeck);
+}
+
+QIcon cardFilter()
+{
+    return icon(drawCardFilter);
 }
 
 QIcon deck()

@@ -10,6 +10,8 @@ QIcon newDeck();
 QIcon openDeck();
 QIcon saveDeck();
 QIcon printDeck();
+// A funnel over a card: the card filter.
+QIcon cardFilter();
 // A deck: the program's and every deck window's icon.
 QIcon deck();
 // What the pointer carries while cards are dragged: a small stack of cards with their number.

@@ -3,15 +3,18 @@
 #include "carddata/aboutbox.h"
 #include "carddata/carddatabase.h"
 #include "carddata/carddetailpanel.h"
-#include "carddata/cardlist.h"
+#include "carddata/cardlistmodel.h"
+#include "carddata/cardlistview.h"
 #include "carddata/prompter.h"
 #include "deck/browserpanel.h"
+#include "deck/cardsearchbox.h"
 #include "deck/deckicons.h"
 #include "deck/deckmime.h"
 #include "deck/decktext.h"
 #include "deck/decktexts.h"
 #include "deck/frmdeck.h"
 #include "deck/frmtext.h"
+#include "deck/ironvalefilter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,7 +40,7 @@ constexpr Qt::WindowFlags deckWindowFlags =
 
 MDIMain::MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_cards(cards), m_prompter(prompter), m_area(new QMdiArea),
-      m_panel(new BrowserPanel)
+      m_panel(new BrowserPanel), m_browserSet(cards), m_browserLines(new CardListModel(this))
 {
     setWindowTitle(deckBuilderCaption());
     setWindowIcon(DeckIcons::deck());
@@ -53,25 +56,32 @@ MDIMain::MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
     createActions();
     connect(m_area, &QMdiArea::subWindowActivated, this, &MDIMain::updateDeckCommands);
 
-    CardList* List1 = browser();
+    m_browserLines->setTextReader([&cards] { return cards.namesAndTexts(); });
+    CardListView* List1 = browser();
+    List1->setModel(m_browserLines);
     List1->setDragPicture(DeckIcons::dragCards);
     List1->setDragData([this](const QList<int>& rows) {
         QList<qint16> ids;
         for (int row : rows)
-            ids.append(m_browserIds.value(row));
+            ids.append(m_browserLines->id(row));
         return DeckMime::browserLines(ids);
     });
-    const auto showLine = [this](int row) {
-        if (row >= 0 && row < m_browserIds.size())
-            showCard(m_browserIds[row]);
+    const auto showLine = [this](const QModelIndex& index) {
+        if (index.isValid())
+            showCard(m_browserLines->id(index.row()));
     };
-    connect(List1, &QListWidget::currentRowChanged, this, showLine);
-    connect(List1, &QListWidget::itemClicked, this,
-            [this, showLine](QListWidgetItem* item) { showLine(browser()->row(item)); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
+    connect(List1, &QAbstractItemView::clicked, this, showLine);
+    connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
+    connect(m_browserLines, &QAbstractItemModel::modelReset, this, &MDIMain::keepShownCardChosen);
+    connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
     connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this, &MDIMain::showCardText);
 
     fillBrowser();
     updateDeckCommands();
+    // The browser, not the search box, has the keys at start: nothing is read for a search
+    // the user has not begun.
+    List1->setFocus();
 }
 
 MDIMain::~MDIMain()
@@ -81,9 +91,19 @@ MDIMain::~MDIMain()
     disconnect(m_area, nullptr, this, nullptr);
 }
 
-CardList* MDIMain::browser() const
+CardListView* MDIMain::browser() const
 {
     return m_panel->browser();
+}
+
+CardSearchBox* MDIMain::searchBox() const
+{
+    return m_panel->searchBox();
+}
+
+QList<qint16> MDIMain::browserIds() const
+{
+    return m_browserLines->ids();
 }
 
 CardDetailPanel* MDIMain::detailPanel() const
@@ -129,6 +149,12 @@ void MDIMain::createActions()
     auto* fromFileAction = new QAction(QStringLiteral("New Deck from Text F&ile..."), this);
     connect(fromFileAction, &QAction::triggered, this, &MDIMain::newDeckFromTextFile);
 
+    auto* filterAction = new QAction(DeckIcons::cardFilter(), QStringLiteral("&Card Filter"), this);
+    filterAction->setObjectName(QStringLiteral("Tb4"));
+    filterAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    filterAction->setToolTip(QStringLiteral("Card Filter"));
+    connect(filterAction, &QAction::triggered, this, &MDIMain::showCardFilter);
+
     auto* exitAction = new QAction(QStringLiteral("E&xit"), this);
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
@@ -136,6 +162,7 @@ void MDIMain::createActions()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(newAction);
     file->addAction(openAction);
+    file->addAction(filterAction);
     file->addSeparator();
     file->addActions({closeAction, saveAction, saveAsAction, printAction});
     file->addSeparator();
@@ -170,31 +197,42 @@ void MDIMain::createActions()
     toolbar->addAction(newAction);
     toolbar->addAction(openAction);
     toolbar->addAction(m_saveDeckButton);
+    toolbar->addSeparator();
+    toolbar->addAction(filterAction);
     toolbar->addAction(m_printDeckButton);
 }
 
 void MDIMain::fillBrowser()
 {
-    // The browser needs nothing else of a row: every card was read whole when the database
-    // opened.
-    m_browserIds = m_cards.queryIds(QString::fromLatin1(browserQuery));
-    QStringList lines;
-    lines.reserve(m_browserIds.size());
-    for (qint16 id : std::as_const(m_browserIds)) {
-        const Card* card = m_cards.card(id);
-        lines.append(card ? card->name : QString());
-    }
-    CardList* List1 = browser();
-    List1->clear();
-    List1->addItems(lines);
-    if (!lines.isEmpty())
-        List1->setCurrentRow(0);
+    m_browserLines->setLines(m_browserSet.lines());
+    CardListView* List1 = browser();
+    if (m_browserLines->rowCount() > 0)
+        List1->setCurrentIndex(m_browserLines->index(0));
+}
+
+void MDIMain::keepShownCardChosen()
+{
+    const int row = m_browserLines->row(m_shownCard);
+    if (row < 0)
+        return;
+    const QModelIndex line = m_browserLines->index(row);
+    browser()->setCurrentIndex(line);
+    browser()->scrollTo(line);
+}
+
+void MDIMain::showCardFilter()
+{
+    browser()->setFocus();
+    ironvalefilter dialog(m_cards, m_browserSet, m_prompter, this);
+    dialog.exec();
+    fillBrowser();
+    browser()->setFocus();
 }
 
 void MDIMain::showCard(qint16 id)
 {
     const Card* card = m_cards.card(id);
-    if (!card)
+    if (!card || id == m_shownCard)
         return;
     m_shownCard = id;
     detailPanel()->setupcard(*card);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddata/randomsource.h"
+#include "deck/browserquery.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -8,7 +9,9 @@
 class BrowserPanel;
 class CardDatabase;
 class CardDetailPanel;
-class CardList;
+class CardListModel;
+class CardListView;
+class CardSearchBox;
 class Prompter;
 class QAction;
 class QMdiArea;
@@ -23,18 +26,15 @@ class MDIMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The browser's query at start: every card, by main type and then name.
-    static constexpr const char* browserQuery =
-        "select * from ironvale2 order by [MainType],[Card Name]";
-
     // Fills the browser from the card database and shows its first card.
     MDIMain(const CardDatabase& cards, Prompter& prompter, QWidget* parent = nullptr);
     ~MDIMain() override;
 
-    CardList* browser() const;
+    CardListView* browser() const;
+    CardSearchBox* searchBox() const;
     CardDetailPanel* detailPanel() const;
     // The card of each browser line, line by line.
-    const QList<qint16>& browserIds() const { return m_browserIds; }
+    QList<qint16> browserIds() const;
 
     QList<frmDeck*> deckWindows() const;
     // The deck window the deck commands act on; nullptr when none is open.
@@ -57,6 +57,8 @@ public:
     void showCard(qint16 id);
     // The card text viewer for the card in the detail panel.
     void showCardText();
+    // File > Card Filter: the filter dialog, modal; the browser is refilled however it closes.
+    void showCardFilter();
 
 protected:
     // Closing runs every deck window's close path first; a Cancel there keeps everything open.
@@ -64,7 +66,11 @@ protected:
 
 private:
     void createActions();
+    // The browser's query's lines in the browser, the first selected and shown.
     void fillBrowser();
+    // After the search changed the lines: the card in the detail panel stays chosen, and in
+    // view, while its line is there.
+    void keepShownCardChosen();
     frmDeck* createDeckWindow();
     // The deck window in its MDI frame, not shown yet.
     QMdiSubWindow* addDeckWindow(frmDeck* deck);
@@ -87,7 +93,8 @@ private:
     Prompter& m_prompter;
     QMdiArea* m_area;
     BrowserPanel* m_panel;
-    QList<qint16> m_browserIds;
+    BrowserQuery m_browserSet;
+    CardListModel* m_browserLines;
     qint16 m_shownCard = 0;
     quint16 m_deckCounter = 0;
     ClockRandom m_random;

@@ -151,6 +151,9 @@ private slots:
                                                   << "where cardtext = 'True' or [True] = 1";
         QTest::newRow("words containing true") << "where Trueform = Falsehood"
                                                << "where Trueform = Falsehood";
+        QTest::newRow("a column that is a keyword to SQLite")
+            << "where  Unique = False  And unique_name = 'Unique'"
+            << "where  [Unique] = 0  And unique_name = 'Unique'";
     }
 
     void translatesTheProgramsDialect()
@@ -345,6 +348,14 @@ private slots:
         QTest::newRow("faction column with a blank")
             << "select * from ironvale2 where [Jade Falcon] = True Or Wolf = True"
             << QStringList{"Wolf"};
+        QTest::newRow("a column SQLite reads as a keyword")
+            << "select * from ironvale2 where  Unique = True  order by [card name]"
+            << QStringList{"Wolf"};
+        QTest::newRow("capitals and more blanks")
+            << "SELECT  *  FROM ironvale2 WHERE Cost >= 0 ORDER BY [Card Name] DESC"
+            << QStringList{"Wolf", "Hunter's Mark"};
+        QTest::newRow("some columns only") << "select id, [Card Name] from ironvale2 where Cost = 0"
+                                           << QStringList{"Hunter's Mark"};
     }
 
     void runsTheProgramsQueries()
@@ -357,28 +368,73 @@ private slots:
         const QList<Card> rows = db.queryCards(jet, &error);
         QCOMPARE(names(rows), expected);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(db.queryIds(jet, &error), ids(rows));
+        const QList<CardLine> lines = db.queryLines(jet, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QStringList lineNames;
+        QList<qint16> lineIds;
+        for (const CardLine& line : lines) {
+            lineNames.append(line.name);
+            lineIds.append(line.id);
+        }
+        QCOMPARE(lineNames, expected);
+        QCOMPARE(lineIds, ids(rows));
     }
 
-    void saysWhyAQueryGivesNoIds_data()
+    // A list reads only the columns it shows; whatever else the query says stays as it is.
+    void selectsOnlyTheColumnsAsked_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every column") << "select * from ironvale2 where id = '*' order by id"
+                                      << "select id from ironvale2 where id = '*' order by id";
+        QTest::newRow("capitals and blanks") << "  SELECT\t* FROM ironvale2"
+                                             << "  SELECT\tid FROM ironvale2";
+        QTest::newRow("named columns") << "select [Card Name] from ironvale2"
+                                       << "select [Card Name] from ironvale2";
+        QTest::newRow("distinct rows") << "select distinct * from ironvale2"
+                                       << "select distinct * from ironvale2";
+        QTest::newRow("more than every column") << "select *, id from ironvale2"
+                                                << "select *, id from ironvale2";
+    }
+
+    void selectsOnlyTheColumnsAsked()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(selectingOnly(sql, QStringLiteral("id")), expected);
+    }
+
+    void readsEveryNameAndTextForASearch()
+    {
+        CardDatabase db;
+        QString error;
+        QVERIFY(db.open(m_path, &error, Reading::OnDemand));
+        const QHash<qint16, QString> texts = db.namesAndTexts(&error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts.value(-12), QStringLiteral("Hunter's Mark\nText."));
+    }
+
+    void saysWhyAQueryGivesNoLines_data()
     {
         QTest::addColumn<QString>("jet");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no id column") << "select [Card Name] from ironvale2"
-                                      << "the query gives no column \"id\".";
+                                      << "the query gives no column \"id\" or \"Card Name\".";
+        QTest::newRow("no name column") << "select id from ironvale2"
+                                        << "the query gives no column \"id\" or \"Card Name\".";
         QTest::newRow("no such table") << "select id from ironvale3"
                                        << "no such table: ironvale3";
     }
 
-    void saysWhyAQueryGivesNoIds()
+    void saysWhyAQueryGivesNoLines()
     {
         QFETCH(QString, jet);
         QFETCH(QString, reason);
         CardDatabase db;
         QString error;
         QVERIFY(db.open(m_path, &error));
-        QVERIFY(db.queryIds(jet, &error).isEmpty());
+        QVERIFY(db.queryLines(jet, &error).isEmpty());
         QVERIFY2(error.startsWith(reason), qPrintable(error));
     }
 

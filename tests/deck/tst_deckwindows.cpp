@@ -2,6 +2,7 @@
 #include "carddata/carddatabase.h"
 #include "carddata/carddetailpanel.h"
 #include "carddata/cardlist.h"
+#include "carddata/cardlistview.h"
 #include "carddata/deckfile.h"
 #include "deck/deckmime.h"
 #include "deck/decktexts.h"
@@ -75,6 +76,16 @@ QStringList lines(const QListWidget* list)
     for (int row = 0; row < list->count(); ++row)
         result.append(list->item(row)->text());
     return result;
+}
+
+QString line(const QAbstractItemView* list, int row)
+{
+    return list->model()->index(row, 0).data().toString();
+}
+
+QPoint lineCentre(const QAbstractItemView* list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0)).center();
 }
 
 bool ordinary(const Card& card)
@@ -168,16 +179,16 @@ private slots:
     {
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        const QListWidget* List1 = window.browser();
-        const QList<qint16>& ids = window.browserIds();
+        const CardListView* List1 = window.browser();
+        const QList<qint16> ids = window.browserIds();
 
-        QCOMPARE(List1->count(), m_cards.cards().size());
+        QCOMPARE(List1->model()->rowCount(), m_cards.cards().size());
         QCOMPARE(ids.size(), m_cards.cards().size());
         QSet<qint16> seen;
-        for (int row = 0; row < List1->count(); ++row) {
+        for (int row = 0; row < List1->model()->rowCount(); ++row) {
             const Card* card = m_cards.card(ids[row]);
             QVERIFY(card);
-            QCOMPARE(List1->item(row)->text(), card->name);
+            QCOMPARE(line(List1, row), card->name);
             seen.insert(card->id);
             if (row == 0)
                 continue;
@@ -190,8 +201,8 @@ private slots:
         QCOMPARE(seen.size(), m_cards.cards().size());
 
         // The first line is chosen at start and its card shown.
-        QCOMPARE(List1->currentRow(), 0);
-        QCOMPARE(window.detailPanel()->shownName(), List1->item(0)->text());
+        QCOMPARE(List1->currentIndex().row(), 0);
+        QCOMPARE(window.detailPanel()->shownName(), line(List1, 0));
     }
 
     void clickingABrowserLineShowsItsCard()
@@ -201,10 +212,9 @@ private slots:
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CardList* List1 = window.browser();
+        CardListView* List1 = window.browser();
         const int row = 5;
-        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
-                          List1->visualItemRect(List1->item(row)).center());
+        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {}, lineCentre(List1, row));
         QCOMPARE(window.detailPanel()->shownName(), m_cards.card(window.browserIds()[row])->name);
     }
 
@@ -227,7 +237,7 @@ private slots:
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CardList* List1 = window.browser();
+        CardListView* List1 = window.browser();
         // Recording the rows instead of dragging: a real drag would wait for the button's
         // release.
         QList<int> dragged;
@@ -237,7 +247,7 @@ private slots:
         });
 
         QWidget* viewport = List1->viewport();
-        const QPoint from = List1->visualItemRect(List1->item(2)).center();
+        const QPoint from = lineCentre(List1, 2);
         const Qt::MouseButtons held(buttons);
         const Qt::MouseButton first =
             held.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::RightButton;

@@ -1,0 +1,168 @@
+#include "carddata/cardlistmodel.h"
+
+#include <QTest>
+
+namespace {
+
+const QList<CardLine> lines = {
+    {1, "Cinderhound"}, {2, "Ironwarden"}, {3, "Vexling"}, {4, "Ashen Hound"}, {5, "Wolf's Den"}};
+
+const QHash<qint16, QString> texts = {
+    {1, "Cinderhound\nA fast hunter of the Davion marches."},
+    {2, "Ironwarden\nWhen Ironwarden alpha strikes, it cannot be repaired."},
+    {3, "Vexling\nEnemy units cannot target your Command cards."},
+    {4, "Ashen Hound\nA hound of the marches, FAST and cheap."},
+    {5, "Wolf's Den\nDraw a card."},
+};
+
+QStringList shown(const CardListModel& model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names.append(model.index(row).data().toString());
+    return names;
+}
+
+} // namespace
+
+class TestCardListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void narrowsByNameOrText_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("nothing") << ""
+                                 << QStringList{"Cinderhound", "Ironwarden", "Vexling",
+                                                "Ashen Hound", "Wolf's Den"};
+        QTest::newRow("blanks only")
+            << "   "
+            << QStringList{"Cinderhound", "Ironwarden", "Vexling", "Ashen Hound", "Wolf's Den"};
+        QTest::newRow("part of a name") << "hound" << QStringList{"Cinderhound", "Ashen Hound"};
+        QTest::newRow("any case") << "IRONW" << QStringList{"Ironwarden"};
+        QTest::newRow("card text only") << "command" << QStringList{"Vexling"};
+        QTest::newRow("name or text") << "fast" << QStringList{"Cinderhound", "Ashen Hound"};
+        QTest::newRow("every word, anywhere")
+            << "marches hound" << QStringList{"Cinderhound", "Ashen Hound"};
+        QTest::newRow("a word no card has") << "fast wolf" << QStringList{};
+        QTest::newRow("quote inside") << "wolf's" << QStringList{"Wolf's Den"};
+    }
+
+    void narrowsByNameOrText()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, expected);
+        CardListModel model;
+        model.setTextReader([] { return texts; });
+        model.setLines(lines);
+        model.setSearch(search);
+        QCOMPARE(shown(model), expected);
+    }
+
+    // Typing letter by letter narrows what is shown; taking letters away widens it again. Each
+    // step shows what the same search from scratch shows.
+    void typingAndErasingAgreeWithASearchFromScratch()
+    {
+        CardListModel typed;
+        typed.setTextReader([] { return texts; });
+        typed.setLines(lines);
+        const QStringList steps = {"h",       "ho",    "hou",  "houn", "hound", "hound ",
+                                   "hound m", "hound", "houn", "hou",  "ho",    "h",
+                                   "",        "a",     "as",   "ash",  "a",     "al"};
+        for (const QString& step : steps) {
+            typed.setSearch(step);
+            CardListModel fresh;
+            fresh.setTextReader([] { return texts; });
+            fresh.setLines(lines);
+            fresh.setSearch(step);
+            QVERIFY2(shown(typed) == shown(fresh), qPrintable(step));
+        }
+    }
+
+    void readsTheTextsOnceAndOnlyWhenASearchNeedsThem()
+    {
+        int reads = 0;
+        CardListModel model;
+        model.setTextReader([&reads] {
+            ++reads;
+            return texts;
+        });
+        model.setLines(lines);
+        model.setSearch("");
+        QCOMPARE(reads, 0);
+        for (const QString& step : QStringList{"d", "da", "dav", "da", "", "x"})
+            model.setSearch(step);
+        QCOMPARE(reads, 1);
+        QCOMPARE(shown(model), QStringList{"Vexling"});
+    }
+
+    // A filter's new lines come in under the search already typed.
+    void newLinesAreNarrowedByThePresentSearch()
+    {
+        CardListModel model;
+        model.setTextReader([] { return texts; });
+        model.setLines(lines);
+        model.setSearch("hound");
+        model.setLines({lines[3], lines[2]});
+        QCOMPARE(shown(model), QStringList{"Ashen Hound"});
+        QCOMPARE(model.ids(), QList<qint16>{4});
+        QCOMPARE(model.id(0), qint16(4));
+        model.setSearch("");
+        QCOMPARE(model.ids(), (QList<qint16>{4, 3}));
+    }
+
+    void tellsTheViewOnlyWhenTheRowsChange()
+    {
+        CardListModel model;
+        model.setTextReader([] { return texts; });
+        model.setLines(lines);
+        int resets = 0;
+        connect(&model, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
+        model.setSearch("h");
+        QCOMPARE(resets, 1);
+        model.setSearch("ho");
+        model.setSearch("hou");
+        QCOMPARE(resets, 2);
+        model.setSearch("houn");
+        model.setSearch("HOUN ");
+        model.setSearch("houn");
+        QCOMPARE(resets, 2);
+        model.setSearch("hound marches");
+        QCOMPARE(resets, 2);
+        model.setSearch("hound cheap");
+        QCOMPARE(resets, 3);
+        QCOMPARE(shown(model), QStringList{"Ashen Hound"});
+        model.setSearch("");
+        QCOMPARE(resets, 4);
+        QCOMPARE(model.rowCount(), lines.size());
+    }
+
+    void lettersBeyondAsciiIgnoreCaseToo()
+    {
+        CardListModel model;
+        model.setTextReader([] {
+            return QHash<qint16, QString>{{1, "Über Wolf\nÉclair strikes."}, {2, "Uber\nPlain."}};
+        });
+        model.setLines({{1, "Über Wolf"}, {2, "Uber"}});
+        model.setSearch("ÜBER");
+        QCOMPARE(shown(model), QStringList{"Über Wolf"});
+        model.setSearch("éCLAIR");
+        QCOMPARE(shown(model), QStringList{"Über Wolf"});
+        model.setSearch("uBer");
+        QCOMPARE(shown(model), QStringList{"Uber"});
+    }
+
+    void aCardWithoutTextIsFoundByItsName()
+    {
+        CardListModel model;
+        model.setTextReader([] { return QHash<qint16, QString>{{1, texts.value(1)}}; });
+        model.setLines(lines);
+        model.setSearch("wolf");
+        QCOMPARE(shown(model), QStringList{"Wolf's Den"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardListModel)
+#include "tst_cardlistmodel.moc"

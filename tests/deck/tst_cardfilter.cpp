@@ -1,0 +1,517 @@
+#include "carddata/carddatabase.h"
+#include "carddata/carddetailpanel.h"
+#include "carddata/cardlistview.h"
+#include "deck/browserquery.h"
+#include "deck/cardsearchbox.h"
+#include "deck/filtersettings.h"
+#include "deck/ironvalefilter.h"
+#include "deck/mdimain.h"
+#include "tests/common/scriptedprompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is up, from inside the dialog's own event loop.
+void onNextDialog(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+template <typename T> T* child(QWidget* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+void click(QWidget* parent, const QString& name)
+{
+    QTest::mouseClick(child<QAbstractButton>(parent, name), Qt::LeftButton);
+}
+
+// Picks an item of a drop-down list by typing its first letters, as a user does. Letters typed
+// within the keyboard interval add to one search, so each pick waits it out first.
+void choose(QWidget* parent, const QString& list, const QString& item)
+{
+    auto* combo = child<QComboBox>(parent, list);
+    QTest::qWait(QApplication::keyboardInputInterval() + 20);
+    QTest::keyClicks(combo, item);
+    if (combo->currentText() != item)
+        qFatal("%s shows %s, not %s", qPrintable(list), qPrintable(combo->currentText()),
+               qPrintable(item));
+}
+
+// Ticks or clears an entry of a check-box list: a click selects its line, the space bar turns
+// its box.
+void toggle(QWidget* parent, const QString& list, const QString& entry)
+{
+    auto* view = child<QListWidget>(parent, list);
+    const QList<QListWidgetItem*> items = view->findItems(entry, Qt::MatchExactly);
+    if (items.size() != 1)
+        qFatal("no entry %s", qPrintable(entry));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualItemRect(items.first()).center());
+    QTest::keyClick(view, Qt::Key_Space);
+}
+
+void showTab(QWidget* parent, int tab)
+{
+    QTabBar* bar = child<QTabWidget>(parent, "SSTab1")->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+}
+
+QStringList ticked(QWidget* parent, const QString& list)
+{
+    auto* view = child<QListWidget>(parent, list);
+    QStringList entries;
+    for (int row = 0; row < view->count(); ++row) {
+        if (view->item(row)->checkState() == Qt::Checked)
+            entries.append(view->item(row)->text());
+    }
+    return entries;
+}
+
+QStringList items(QWidget* parent, const QString& list)
+{
+    auto* combo = child<QComboBox>(parent, list);
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
+// Presses the toolbar's "Card Filter" and runs `act` on the dialog it opens.
+void filterThroughTheToolbar(MDIMain& window, std::function<void(QWidget*)> act)
+{
+    QAction* filter = window.findChild<QAction*>("Tb4");
+    QVERIFY(filter);
+    QCOMPARE(filter->toolTip(), QStringLiteral("Card Filter"));
+    QWidget* button = window.findChild<QToolBar*>()->widgetForAction(filter);
+    QVERIFY(button && button->isVisible());
+    bool opened = false;
+    onNextDialog([&opened, act](QWidget* dialog) {
+        opened = true;
+        act(dialog);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(opened);
+}
+
+} // namespace
+
+class TestCardFilter : public QObject
+{
+    Q_OBJECT
+
+private:
+    CardDatabase m_cards;
+
+    // The ids of the sample cards that `selects` accepts, in the browser's order.
+    QList<qint16> expected(const std::function<bool(const Card&)>& selects) const
+    {
+        QList<const Card*> cards;
+        for (const Card& card : m_cards.cards()) {
+            if (selects(card))
+                cards.append(&card);
+        }
+        std::stable_sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
+            const int byType = a->mainType.compare(b->mainType, Qt::CaseInsensitive);
+            return byType != 0 ? byType < 0 : a->name.compare(b->name, Qt::CaseInsensitive) < 0;
+        });
+        QList<qint16> ids;
+        for (const Card* card : cards)
+            ids.append(card->id);
+        return ids;
+    }
+
+    static QString browserLine(MDIMain& window, int row)
+    {
+        return window.browser()->model()->index(row, 0).data().toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
+                 qPrintable(error));
+        // Quick typing stays one search; a short interval keeps the waits between picks short.
+        QApplication::setKeyboardInputInterval(100);
+    }
+
+    void filterByTypeAndAffiliation()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        filterThroughTheToolbar(window, [](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Card Filter"));
+            choose(dialog, "Ccat", "'Vude");
+            click(dialog, "optSelectAffiliations");
+            toggle(dialog, "List1", "Davion");
+            toggle(dialog, "List1", "Steiner");
+            click(dialog, "cmdOk");
+        });
+        QVERIFY(prompter.shown.isEmpty());
+        const QList<qint16> vudeOfDavionOrSteiner = expected([](const Card& c) {
+            return c.mainType == "'Vude" && (c.has(CardFlag::Davion) || c.has(CardFlag::Steiner));
+        });
+        QVERIFY(vudeOfDavionOrSteiner.size() > 1);
+        QCOMPARE(window.browserIds(), vudeOfDavionOrSteiner);
+        // The first line is chosen and its card shown.
+        QCOMPARE(window.browser()->currentIndex().row(), 0);
+        QCOMPARE(window.detailPanel()->shownName(), m_cards.card(vudeOfDavionOrSteiner[0])->name);
+
+        // The dialog opens afresh: a cancelled one keeps the filter in force.
+        filterThroughTheToolbar(window, [](QWidget* dialog) {
+            QCOMPARE(child<QComboBox>(dialog, "Ccat")->currentText(), QStringLiteral("All"));
+            click(dialog, "cmdCancel");
+        });
+        QCOMPARE(window.browserIds(), vudeOfDavionOrSteiner);
+        QCOMPARE(window.browser()->currentIndex().row(), 0);
+    }
+
+    // File > Card Filter is Ctrl+C, except in a text box, where Ctrl+C copies.
+    void ctrlCOpensTheFilterOutsideTextBoxes()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* filter = window.findChild<QAction*>("Tb4");
+        QVERIFY(filter);
+        QCOMPARE(filter->text(), QStringLiteral("&Card Filter"));
+        QCOMPARE(filter->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+
+        bool opened = false;
+        onNextDialog([&opened](QWidget* dialog) {
+            opened = dialog->objectName() == "ironvalefilter";
+            click(dialog, "cmdCancel");
+        });
+        window.browser()->setFocus();
+        QTest::keyClick(window.browser(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(opened);
+        QCOMPARE(window.focusWidget(), window.browser());
+
+        CardSearchBox* search = window.searchBox();
+        search->setFocus();
+        QTest::keyClicks(search, "wolf");
+        search->selectAll();
+        // Should the dialog open after all, this closes it, so the test fails instead of waiting.
+        bool reopened = false;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&reopened] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                reopened = true;
+                dialog->close();
+            }
+        });
+        guard.start();
+        QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!reopened);
+        QCOMPARE(search->text(), QStringLiteral("wolf"));
+    }
+
+    void aFilterMatchingNothingIsRefusedAndChangesNothing()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        filterThroughTheToolbar(window, [](QWidget* dialog) {
+            choose(dialog, "Ccat", "Command");
+            click(dialog, "cmdOk");
+        });
+        const QList<qint16> commands =
+            expected([](const Card& c) { return c.mainType == "Command"; });
+        QCOMPARE(window.browserIds(), commands);
+
+        bool stayedOpen = false;
+        filterThroughTheToolbar(window, [&](QWidget* dialog) {
+            choose(dialog, "Ccat", "Mission");
+            showTab(dialog, 2);
+            choose(dialog, "cAmt0", "30");
+            click(dialog, "cmdOk");
+            stayedOpen = dialog->isVisible();
+            click(dialog, "cmdCancel");
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake: Filter Editor"));
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("No cards match this filter."));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(window.browserIds(), commands);
+    }
+
+    void selectAffiliationsNeedsOneTicked()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<qint16> before = window.browserIds();
+        bool stayedOpen = false;
+        filterThroughTheToolbar(window, [&](QWidget* dialog) {
+            click(dialog, "optSelectAffiliations");
+            click(dialog, "cmdOk");
+            stayedOpen = dialog->isVisible();
+            dialog->close();
+        });
+        QVERIFY(stayedOpen);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake: Card Filter"));
+        QCOMPARE(prompter.shown[0].text, QStringLiteral("You must select an Affiliation!"));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(window.browserIds(), before);
+    }
+
+    // The rules of the affiliation list, through its check boxes.
+    void affiliationListTicks()
+    {
+        ScriptedPrompter prompter;
+        BrowserQuery browserSet(m_cards);
+        ironvalefilter dialog(m_cards, browserSet, prompter);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
+
+        click(&dialog, "optSelectAffiliations");
+        toggle(&dialog, "List1", "Wolf");
+        toggle(&dialog, "List1", "Davion");
+        QCOMPARE(ticked(&dialog, "List1"), (QStringList{"Wolf", "Davion"}));
+        toggle(&dialog, "List1", "Inner Sphere (General)");
+        QCOMPARE(ticked(&dialog, "List1"), QStringList{"Inner Sphere (General)"});
+        toggle(&dialog, "List1", "Clan (General)");
+        QCOMPARE(ticked(&dialog, "List1"), QStringList{"Clan (General)"});
+        toggle(&dialog, "List1", "Steel Viper");
+        QCOMPARE(ticked(&dialog, "List1"), QStringList{"Steel Viper"});
+        toggle(&dialog, "List1", "Steel Viper");
+        QCOMPARE(ticked(&dialog, "List1"), QStringList{});
+        toggle(&dialog, "List1", "Davion");
+        QCOMPARE(buildQuery(dialog.settings()),
+                 QStringLiteral("select * from ironvale2 where ( [Davion] = True ) order by "
+                                "[maintype],[card name]"));
+
+        // "All" clears the list and locks it.
+        click(&dialog, "optAffiliationAll");
+        QCOMPARE(ticked(&dialog, "List1"), QStringList{});
+        QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
+    }
+
+    void theMechsTabFollowsTheTypeAndKeepsItsChoices()
+    {
+        ScriptedPrompter prompter;
+        BrowserQuery browserSet(m_cards);
+        ironvalefilter dialog(m_cards, browserSet, prompter);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* tabs = child<QTabWidget>(&dialog, "SSTab1");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(!tabs->isTabEnabled(1));
+
+        choose(&dialog, "Ccat", "'Vude");
+        QVERIFY(tabs->isTabEnabled(1));
+        showTab(&dialog, 1);
+        QCOMPARE(tabs->currentIndex(), 1);
+        choose(&dialog, "cSpeed", "F");
+        toggle(&dialog, "List2", "Jump");
+
+        choose(&dialog, "Ccat", "Command");
+        QVERIFY(!tabs->isTabEnabled(1));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(buildQuery(dialog.settings()),
+                 QStringLiteral("select * from ironvale2 where  MainType = \"Command\"  And  "
+                                "Speed = \"Fast\"  And  Jump = True  order by "
+                                "[maintype],[card name]"));
+    }
+
+    void resetReturnsEveryChoiceToItsStart()
+    {
+        ScriptedPrompter prompter;
+        BrowserQuery browserSet(m_cards);
+        ironvalefilter dialog(m_cards, browserSet, prompter);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        choose(&dialog, "Ccat", "'Vude");
+        choose(&dialog, "Crare", "Rare");
+        choose(&dialog, "cRT", "M");
+        click(&dialog, "optUniqueOnly");
+        click(&dialog, "optSelectAffiliations");
+        toggle(&dialog, "List1", "Wolf");
+        showTab(&dialog, 1);
+        choose(&dialog, "cMass", "50");
+        toggle(&dialog, "List2", "ECM");
+        showTab(&dialog, 3);
+        choose(&dialog, "cOper8", "<>");
+        choose(&dialog, "cAmt8", "2");
+        QVERIFY(buildQuery(dialog.settings()) != buildQuery(FilterSettings()));
+
+        click(&dialog, "cmdReset");
+        QCOMPARE(buildQuery(dialog.settings()), buildQuery(FilterSettings()));
+        QCOMPARE(child<QComboBox>(&dialog, "cOper8")->currentText(), QStringLiteral("="));
+        QCOMPARE(ticked(&dialog, "List1"), QStringList{});
+        QCOMPARE(ticked(&dialog, "List2"), QStringList{});
+        QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
+        QVERIFY(child<QRadioButton>(&dialog, "optAllCards")->isChecked());
+    }
+
+    void listsAreFilledFromTheLookupTables()
+    {
+        ScriptedPrompter prompter;
+        BrowserQuery browserSet(m_cards);
+        ironvalefilter dialog(m_cards, browserSet, prompter);
+        QVERIFY(prompter.shown.isEmpty());
+        QCOMPARE(items(&dialog, "Cexp"), (QStringList{"All", "Ashen Marches", "Crown of Cinders",
+                                                      "Founders Box", "Iron Dawn", "Promotional"}));
+        QCOMPARE(items(&dialog, "Crare"),
+                 (QStringList{"All", "Box Power", "Common", "Promo", "Rare", "Uncommon"}));
+        QCOMPARE(items(&dialog, "Cartist").size(), 15);
+        QCOMPARE(items(&dialog, "Cartist").mid(0, 3),
+                 (QStringList{"All", "Anselm Grey", "Corin Ashby"}));
+        QVERIFY(items(&dialog, "Csub").startsWith("All"));
+        QVERIFY(items(&dialog, "Csub").contains("Pilot"));
+        QVERIFY(items(&dialog, "Csub").contains("Alliance"));
+        QCOMPARE(items(&dialog, "Ccat"),
+                 (QStringList{"All", "'Vude", "Battle Armor", "Command", "Mission", "Vehicle"}));
+        QCOMPARE(items(&dialog, "cRT"), (QStringList{"All", "A", "M", "P", "T", "L"}));
+        QCOMPARE(items(&dialog, "cSpeed"), (QStringList{"All", "F", "M", "S"}));
+        QCOMPARE(items(&dialog, "cOper3"), (QStringList{"=", "<>", "<=", ">=", "<", ">"}));
+        QCOMPARE(items(&dialog, "cMassOper"), (QStringList{"=", "<>", "<=", ">=", "<", ">"}));
+        QCOMPARE(items(&dialog, "cAmt5").size(), 32);
+        QCOMPARE(items(&dialog, "cAmt5").last(), QStringLiteral("30"));
+        QCOMPARE(items(&dialog, "cMass").size(), 21);
+        QCOMPARE(items(&dialog, "cMass").last(), QStringLiteral("100"));
+    }
+
+    // Without a lookup table the dialog says which, and offers "All" in that list.
+    void aMissingLookupTableIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ironvale.mdb");
+        QVERIFY(QFile::copy(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery drop(db);
+            QVERIFY(drop.exec("drop table lkpArtist"));
+        }
+        QSqlDatabase::removeDatabase("fixture");
+
+        CardDatabase cards;
+        QString error;
+        QVERIFY2(cards.open(path, &error, CardDatabase::Reading::OnDemand), qPrintable(error));
+        ScriptedPrompter prompter;
+        MDIMain window(cards, prompter);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList artists;
+        QStringList rarities;
+        filterThroughTheToolbar(window, [&](QWidget* dialog) {
+            artists = items(dialog, "Cartist");
+            rarities = items(dialog, "Crare");
+            click(dialog, "cmdCancel");
+        });
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake: Card Filter"));
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QVERIFY2(prompter.shown[0].text.contains("\"lkpArtist\""),
+                 qPrintable(prompter.shown[0].text));
+        QVERIFY2(prompter.shown[0].text.contains("ironvale.mdb"),
+                 qPrintable(prompter.shown[0].text));
+        QCOMPARE(artists, QStringList{"All"});
+        QCOMPARE(rarities.size(), 6);
+    }
+
+    void searchNarrowsTheFilteredBrowserAndEscapeClears()
+    {
+        ScriptedPrompter prompter;
+        MDIMain window(m_cards, prompter);
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CardSearchBox* search = window.searchBox();
+        const QList<qint16> everyCard = window.browserIds();
+
+        const auto holds = [](const Card& c, const QString& word) {
+            return c.name.contains(word, Qt::CaseInsensitive) ||
+                   c.cardText.contains(word, Qt::CaseInsensitive);
+        };
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClicks(search, "WOLF");
+        const QList<qint16> wolves = expected([&](const Card& c) { return holds(c, "wolf"); });
+        QVERIFY(wolves.size() > 1);
+        QCOMPARE(window.browserIds(), wolves);
+
+        // The card chosen in the narrowed list stays chosen when the search is cleared.
+        CardListView* List1 = window.browser();
+        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
+                          List1->visualRect(List1->model()->index(1, 0)).center());
+        QCOMPARE(window.detailPanel()->shownName(), m_cards.card(wolves[1])->name);
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(window.browserIds(), everyCard);
+        QCOMPARE(window.browserIds().value(List1->currentIndex().row()), wolves[1]);
+
+        // The filter's choice and the search together.
+        filterThroughTheToolbar(window, [](QWidget* dialog) {
+            choose(dialog, "Ccat", "Command");
+            click(dialog, "cmdOk");
+        });
+        QTest::keyClicks(search, "draw card");
+        const QList<qint16> commandsToDraw = expected([&](const Card& c) {
+            return c.mainType == "Command" && holds(c, "draw") && holds(c, "card");
+        });
+        QVERIFY(!commandsToDraw.isEmpty());
+        QCOMPARE(window.browserIds(), commandsToDraw);
+
+        // A line of the narrowed list shows its own card.
+        const int last = int(commandsToDraw.size()) - 1;
+        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
+                          List1->visualRect(List1->model()->index(last, 0)).center());
+        QCOMPARE(window.detailPanel()->shownName(), m_cards.card(commandsToDraw[last])->name);
+        QCOMPARE(browserLine(window, last), m_cards.card(commandsToDraw[last])->name);
+
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(window.browserIds(),
+                 expected([](const Card& c) { return c.mainType == "Command"; }));
+    }
+};
+
+QTEST_MAIN(TestCardFilter)
+#include "tst_cardfilter.moc"
