@@ -106,6 +106,15 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
         close();
         return false;
     }
+    // The copy is as closed to writing as our own files are.
+    if (jet) {
+        QSqlQuery readOnly(m_db);
+        if (!readOnly.exec(QStringLiteral("PRAGMA query_only = 1"))) {
+            *error = failure(path, readOnly.lastError().text());
+            close();
+            return false;
+        }
+    }
 
     problem = checkCardTable();
     if (problem.isEmpty())
