@@ -3,8 +3,8 @@
 #include "carddata/cardschema.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -14,9 +14,9 @@
 #include <glib.h>
 
 #include <mdbtools.h>
+#include <sqlite3.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -64,31 +64,13 @@ struct TableFreer
 {
     void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
 };
+struct StatementFinalizer
+{
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
 using Handle = std::unique_ptr<MdbHandle, HandleCloser>;
 using Table = std::unique_ptr<MdbTableDef, TableFreer>;
-
-class TableCopier
-{
-public:
-    TableCopier(MdbHandle* mdb, QSqlDatabase& target) : m_mdb(mdb), m_target(target) {}
-    bool copy(const CardSchema::Table& schema, QString* error);
-    bool copiedIds() const { return m_copiedIds; }
-
-private:
-    struct Source
-    {
-        const CardSchema::Column* column;
-        int jetIndex;
-    };
-    bool readValue(const Source& source, const QString& tableName, MdbTableDef* table,
-                   const MdbField& field, QVariant* value, QString* error);
-    bool readId(const QVariant& value, QString* error) const;
-    QVariant text(const MdbColumn* column, const MdbField& field, bool* readable);
-
-    MdbHandle* m_mdb;
-    QSqlDatabase& m_target;
-    bool m_copiedIds = false;
-};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // How many bytes a fixed-size value of each type takes; 0 for other types.
 int fixedSize(int type)
@@ -109,112 +91,166 @@ int fixedSize(int type)
     }
 }
 
+// One value of a row on its way from libmdb to SQLite. Text is libmdb's UTF-8, handed on to
+// SQLite without a copy.
+struct Value
+{
+    enum Kind { Null, Integer, Real, Text } kind = Null;
+    qint64 integer = 0;
+    double real = 0;
+    char* text = nullptr;
+
+    Value() = default;
+    Value(const Value&) = delete;
+    Value& operator=(const Value&) = delete;
+    ~Value() { g_free(text); }
+
+    void bind(sqlite3_stmt* statement, int position)
+    {
+        switch (kind) {
+        case Null:
+            sqlite3_bind_null(statement, position);
+            break;
+        case Integer:
+            sqlite3_bind_int64(statement, position, integer);
+            break;
+        case Real:
+            sqlite3_bind_double(statement, position, real);
+            break;
+        case Text:
+            sqlite3_bind_text(statement, position, text, -1, g_free);
+            text = nullptr;
+            break;
+        }
+    }
+};
+
+class TableCopier
+{
+public:
+    TableCopier(MdbHandle* mdb, QSqlDatabase& target, sqlite3* sqlite)
+        : m_mdb(mdb), m_target(target), m_sqlite(sqlite)
+    {
+    }
+    bool copy(const CardSchema::Table& schema, QString* error);
+    bool copiedIds() const { return m_copiedIds; }
+
+private:
+    struct Source
+    {
+        const CardSchema::Column* column;
+        const MdbColumn* jet;
+    };
+    bool read(const Source& source, const MdbField& field, Value* value);
+    bool readText(const MdbColumn* column, const MdbField& field, Value* value);
+
+    MdbHandle* m_mdb;
+    QSqlDatabase& m_target;
+    sqlite3* m_sqlite;
+    bool m_copiedIds = false;
+};
+
 // What a Null becomes where the card table allows none: an empty text, and for a number the
 // value that means "none" (a cost, armor, structure or attack of -1; a resource cost or mass of
 // 0), as the programs read a missing value.
-QVariant nullReplacement(const CardSchema::Column& column)
+void replaceNull(const CardSchema::Column& column, Value* value)
 {
-    if (column.kind == CardSchema::Kind::Text)
-        return QString::fromLatin1("");
+    if (column.kind == CardSchema::Kind::Text) {
+        value->kind = Value::Text;
+        value->text = g_strdup("");
+        return;
+    }
     static const QStringList noneIsMinusOne = {"Cost", "Armor", "Structure", "Attack"};
-    return noneIsMinusOne.contains(column.name) ? -1 : 0;
+    value->kind = Value::Integer;
+    value->integer = noneIsMinusOne.contains(column.name) ? -1 : 0;
 }
 
-QVariant TableCopier::text(const MdbColumn* column, const MdbField& field, bool* readable)
+bool TableCopier::readText(const MdbColumn* column, const MdbField& field, Value* value)
 {
     quint32 length = quint32(field.siz);
     if (column->col_type == MDB_MEMO) {
-        if (field.siz < MDB_MEMO_OVERHEAD) {
-            *readable = false;
-            return {};
-        }
+        if (field.siz < MDB_MEMO_OVERHEAD)
+            return false;
         length =
             qFromLittleEndian<quint32>(static_cast<const char*>(field.value)) & longValueLengthMask;
-        if (length > longestLongValue) {
-            *readable = false;
-            return {};
-        }
+        if (length > longestLongValue)
+            return false;
     }
     // libmdb cuts converted text at its bind size. A stored byte becomes at most three bytes
     // of UTF-8 (a character of a Jet 3 code page, or half of a Jet 4 UTF-16 unit), so this
     // size never cuts.
     mdb_set_bind_size(m_mdb, size_t(length) * 3 + 16);
-    char* converted =
-        mdb_col_to_string(m_mdb, m_mdb->pg_buf, field.start, column->col_type, field.siz);
-    const QString result = QString::fromUtf8(converted);
-    g_free(converted);
+    value->kind = Value::Text;
+    value->text = mdb_col_to_string(m_mdb, m_mdb->pg_buf, field.start, column->col_type, field.siz);
     // A long value that libmdb could not follow comes back empty.
-    *readable = !(column->col_type == MDB_MEMO && length > 0 && result.isEmpty());
-    return result;
+    return value->text && !(column->col_type == MDB_MEMO && length > 0 && !value->text[0]);
 }
 
-bool TableCopier::readValue(const Source& source, const QString& tableName, MdbTableDef* table,
-                            const MdbField& field, QVariant* value, QString* error)
+bool TableCopier::read(const Source& source, const MdbField& field, Value* value)
 {
-    const auto* column =
-        static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, source.jetIndex));
     const char* bytes = static_cast<const char*>(field.value);
-    const auto unreadable = [&] {
-        *error = QStringLiteral("the value in the column %1 of a row of the table %2 cannot be "
-                                "read.")
-                     .arg(quoted(source.column->name), quoted(tableName));
-        return false;
-    };
+    const int type = source.jet->col_type;
     // A Yes/No value is its bit in the null mask.
-    if (column->col_type == MDB_BOOL) {
-        *value = field.is_null ? 0 : 1;
+    if (type == MDB_BOOL) {
+        value->kind = Value::Integer;
+        value->integer = field.is_null ? 0 : 1;
         return true;
     }
     if (field.is_null) {
-        *value = source.column->nullable ? QVariant() : nullReplacement(*source.column);
+        if (!source.column->nullable)
+            replaceNull(*source.column, value);
         return true;
     }
-    if (field.siz < fixedSize(column->col_type))
-        return unreadable();
-    switch (column->col_type) {
+    if (field.siz < fixedSize(type))
+        return false;
+    switch (type) {
     case MDB_BYTE:
-        *value = int(quint8(bytes[0]));
+        value->kind = Value::Integer;
+        value->integer = quint8(bytes[0]);
         return true;
     case MDB_INT:
-        *value = int(qFromLittleEndian<qint16>(bytes));
+        value->kind = Value::Integer;
+        value->integer = qFromLittleEndian<qint16>(bytes);
         return true;
     case MDB_LONGINT:
-        *value = int(qFromLittleEndian<qint32>(bytes));
+        value->kind = Value::Integer;
+        value->integer = qFromLittleEndian<qint32>(bytes);
         return true;
     case MDB_FLOAT:
-        *value = double(qFromLittleEndian<float>(bytes));
+        value->kind = Value::Real;
+        value->real = qFromLittleEndian<float>(bytes);
         return true;
     case MDB_DOUBLE:
-        *value = qFromLittleEndian<double>(bytes);
+        value->kind = Value::Real;
+        value->real = qFromLittleEndian<double>(bytes);
         return true;
     case MDB_MONEY:
-        *value = double(qFromLittleEndian<qint64>(bytes)) / 10000.0;
+        value->kind = Value::Real;
+        value->real = double(qFromLittleEndian<qint64>(bytes)) / 10000.0;
         return true;
     case MDB_TEXT:
-    case MDB_MEMO: {
-        bool readable = true;
-        *value = text(column, field, &readable);
-        return readable || unreadable();
-    }
+    case MDB_MEMO:
+        return readText(source.jet, field, value);
     default:
-        *error = QStringLiteral("the column %1 of the table %2 holds neither text nor numbers.")
-                     .arg(quoted(source.column->name), quoted(tableName));
         return false;
     }
 }
 
 // Decks, piles and messages name a card by a 16-bit id, so a card needs one that fits.
-bool TableCopier::readId(const QVariant& value, QString* error) const
+QString badId(const Value& value)
 {
-    bool isNumber = false;
-    const double id = value.toDouble(&isNumber);
-    if (value.isNull() || !isNumber || id != double(qint16(id))) {
-        *error = QStringLiteral("a card of the table %1 has the id \"%2\", which is not a "
-                                "whole number from -32768 to 32767.")
-                     .arg(quoted(CardSchema::cardTable()), value.toString());
-        return false;
-    }
-    return true;
+    if (value.kind == Value::Integer && value.integer >= -32768 && value.integer <= 32767)
+        return {};
+    QString shown;
+    if (value.kind == Value::Integer)
+        shown = QString::number(value.integer);
+    else if (value.kind == Value::Real)
+        shown = QString::number(value.real);
+    else if (value.kind == Value::Text)
+        shown = QString::fromUtf8(value.text);
+    return QStringLiteral("a card of the table %1 has the id \"%2\", which is not a whole number "
+                          "from -32768 to 32767.")
+        .arg(quoted(CardSchema::cardTable()), shown);
 }
 
 bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
@@ -232,6 +268,7 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
     }
 
     std::vector<Source> sources;
+    std::vector<int> jetIndexes;
     QStringList present;
     QStringList columnList;
     QStringList placeholders;
@@ -239,7 +276,8 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
         for (guint i = 0; i < table->num_cols; ++i) {
             const auto* jet = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
             if (column.name.compare(QString::fromUtf8(jet->name), Qt::CaseInsensitive) == 0) {
-                sources.push_back({&column, int(i)});
+                sources.push_back({&column, jet});
+                jetIndexes.push_back(int(i));
                 present.append(column.name);
                 columnList.append(u'[' + column.name + u']');
                 placeholders.append(QStringLiteral("?"));
@@ -254,15 +292,6 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
                      .arg(quoted(schema.name), quoted(schema.columns.front().name));
         return false;
     }
-
-    QSqlQuery insert(m_target);
-    if (!insert.exec(CardSchema::createStatement(schema, present)) ||
-        !insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(schema.name, columnList.join(u','), placeholders.join(u',')))) {
-        *error = insert.lastError().text() + u'.';
-        return false;
-    }
-
     const CardSchema::Column* idColumn = nullptr;
     if (schema.name == CardSchema::cardTable()) {
         for (const Source& source : sources) {
@@ -271,6 +300,22 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
         }
         m_copiedIds = idColumn != nullptr;
     }
+
+    QSqlQuery create(m_target);
+    if (!create.exec(CardSchema::createStatement(schema, present))) {
+        *error = create.lastError().text() + u'.';
+        return false;
+    }
+    const QByteArray insertSql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(schema.name, columnList.join(u','), placeholders.join(u','))
+            .toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(m_sqlite, insertSql.constData(), -1, &prepared, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_sqlite)) + u'.';
+        return false;
+    }
+    const Statement insert(prepared);
 
     std::vector<MdbField> fields(table->num_cols);
     unsigned int rows = 0;
@@ -287,19 +332,32 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
             return false;
         }
         for (size_t i = 0; i < sources.size(); ++i) {
-            const MdbField& field = fields[sources[i].jetIndex];
-            QVariant value;
-            if (!readValue(sources[i], schema.name, table.get(), field, &value, error))
+            const MdbField& field = fields[jetIndexes[i]];
+            Value value;
+            // A card without an id has none to stand in for it.
+            if (sources[i].column == idColumn && field.is_null) {
+                *error = badId(value);
                 return false;
-            if (sources[i].column == idColumn && !readId(field.is_null ? QVariant() : value, error))
+            }
+            if (!read(sources[i], field, &value)) {
+                *error = QStringLiteral("the value in the column %1 of a row of the table %2 "
+                                        "cannot be read.")
+                             .arg(quoted(sources[i].column->name), quoted(schema.name));
                 return false;
-            insert.bindValue(int(i), value);
+            }
+            if (sources[i].column == idColumn) {
+                *error = badId(value);
+                if (!error->isEmpty())
+                    return false;
+            }
+            value.bind(insert.get(), int(i) + 1);
         }
-        if (!insert.exec()) {
+        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
             *error = QStringLiteral("a row of the table %1 cannot be copied: %2.")
-                         .arg(quoted(schema.name), insert.lastError().text());
+                         .arg(quoted(schema.name), QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
             return false;
         }
+        sqlite3_reset(insert.get());
         ++rows;
     }
     // A page that cannot be read ends libmdb's walk early, and silently. The definition counts
@@ -345,10 +403,27 @@ bool JetCardReader::copy(const QString& path, QSqlDatabase& target, QString* err
         *error = QStringLiteral("it is not a Jet 3 or Jet 4 database.");
         return false;
     }
+    // Rows go into SQLite through its own interface: through Qt's, binding the values costs
+    // more than reading them from the Jet file.
+    const QVariant handle = target.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 ||
+        !*static_cast<sqlite3* const*>(handle.constData())) {
+        *error = QStringLiteral("the copy needs an open SQLite database.");
+        return false;
+    }
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+
+    // libmdb seeks and reads the file once for every page it visits, and every long text is a
+    // visit: it reads far faster from a copy in memory.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString() + u'.';
+        return false;
+    }
+    QByteArray image = file.readAll();
     // Jet writes whole pages only; a file that ends within one was cut short.
-    const qint64 pageSize = kind == Kind::Jet3 ? 2048 : 4096;
-    const qint64 size = QFileInfo(path).size();
-    if (size % pageSize != 0 || size < 3 * pageSize) {
+    const qsizetype pageSize = kind == Kind::Jet3 ? 2048 : 4096;
+    if (image.size() % pageSize != 0 || image.size() < 3 * pageSize) {
         *error = QStringLiteral("the file ends within a page: it is truncated.");
         return false;
     }
@@ -356,7 +431,7 @@ bool JetCardReader::copy(const QString& path, QSqlDatabase& target, QString* err
     Handle mdb;
     {
         const Utf8Text utf8;
-        mdb.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+        mdb.reset(mdb_open_buffer(image.data(), size_t(image.size()), MDB_NOFLAGS));
     }
     if (!mdb) {
         *error = QStringLiteral("its first page cannot be read.");
@@ -366,7 +441,7 @@ bool JetCardReader::copy(const QString& path, QSqlDatabase& target, QString* err
         *error = QStringLiteral("its list of tables cannot be read.");
         return false;
     }
-    TableCopier copier(mdb.get(), target);
+    TableCopier copier(mdb.get(), target, sqlite);
     target.transaction();
     for (const CardSchema::Table& table : CardSchema::tables()) {
         if (!copier.copy(table, error)) {
