@@ -49,4 +49,10 @@ bool write(const QString& path, const QList<Card>& cards, QString* error)
     return JetWriter::write(path, tables(cards), error);
 }
 
+bool write(const QString& path, const QList<Card>& cards, QString* error,
+           const JetWriter::Format& format)
+{
+    return JetWriter::write(path, tables(cards), error, format);
+}
+
 } // namespace JetCardFile

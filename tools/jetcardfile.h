@@ -12,5 +12,7 @@ namespace JetCardFile {
 
 QList<JetWriter::Table> tables(const QList<Card>& cards);
 bool write(const QString& path, const QList<Card>& cards, QString* error);
+bool write(const QString& path, const QList<Card>& cards, QString* error,
+           const JetWriter::Format& format);
 
 } // namespace JetCardFile

@@ -1,6 +1,8 @@
 #include "tools/jetwriter.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <array>
@@ -10,13 +12,41 @@
 namespace {
 
 using Type = JetWriter::Type;
+using Version = JetWriter::Version;
 
-constexpr int pageSize = 4096;
-// Page type, a constant 1, free space, owner, four unknown bytes, row count.
-constexpr int dataHeaderSize = 14;
+// Where each version keeps what the writer writes: page sizes, the row count of a data page
+// (its row offsets follow it), the fields of a table definition and of its column entries.
+struct Geometry
+{
+    int pageSize;
+    int rowCount;
+    int encryptedHeader;
+    int tableRows;
+    int tableType;
+    int tableMaxColumns;
+    int tableColumns;
+    int tableUsedPages;
+    int tableFreePages;
+    int tableColumnsStart;
+    int columnSize;
+    int columnNumber;
+    int columnVarIndex;
+    int columnRowNumber;
+    int columnSortOrder;
+    int columnFlags;
+    int columnFixedOffset;
+    int columnLength;
+    int nameLengthBytes;
+    int textColumnLength;
+};
+
+constexpr Geometry jet4Geometry{4096, 12, 128, 16, 40, 41, 45, 55, 59, 63,
+                                25,   5,  7,   9,  11, 15, 21, 23, 2,  510};
+constexpr Geometry jet3Geometry{2048, 8, 126, 12, 20, 21, 25, 35, 39, 43,
+                                18,   1, 3,   5,  7,  13, 14, 16, 1,  255};
+
 // A row's address is its page and a one-byte row number.
 constexpr int maxRowsPerPage = 255;
-constexpr int rowCapacity = pageSize - dataHeaderSize - 2;
 constexpr quint32 inlineLongValue = 0x80000000;
 constexpr quint32 singlePageLongValue = 0x40000000;
 constexpr int longValueFieldSize = 12;
@@ -27,6 +57,7 @@ constexpr int longestText = 255;
 constexpr Type oleType = Type(0x0B);
 constexpr quint32 systemTableFlags = 0x80000002;
 constexpr int catalogPage = 2;
+constexpr quint16 generalSortOrder = 0x409;
 
 void put16(QByteArray& bytes, int at, quint16 value)
 {
@@ -49,11 +80,9 @@ QByteArray uncompressed(const QString& text)
 // Jet 4 text is UTF-16; in the compressed form (marked by FF FE) a zero byte switches between
 // runs of one byte per character (those below U+0100) and runs of two. A character whose low
 // byte is zero would read as such a switch, so text holding one is never compressed.
-QByteArray encodeText(const QString& text, bool mayCompress)
+QByteArray compressedIfShorter(const QString& text)
 {
     const QByteArray plain = uncompressed(text);
-    if (!mayCompress)
-        return plain;
     for (const QChar c : text) {
         if ((c.unicode() & 0xFF) == 0)
             return plain;
@@ -124,9 +153,14 @@ struct Layout
 class FileBuilder
 {
 public:
+    explicit FileBuilder(const JetWriter::Format& format);
     bool write(const QString& path, const QList<JetWriter::Table>& userTables, QString* error);
 
 private:
+    bool jet4() const { return m_format.version == Version::Jet4; }
+    int dataHeaderSize() const { return m_geometry.rowCount + 2; }
+    int rowCapacity() const { return m_geometry.pageSize - dataHeaderSize() - 2; }
+    bool encodeText(const QString& text, bool mayCompress, QByteArray* bytes, QString* error);
     int newPage();
     int newDataPage(quint32 owner);
     int newLongValuePage();
@@ -135,19 +169,53 @@ private:
     quint32 addRowSomewhere(int* page, const QByteArray& row, const std::function<int()>& fresh);
     bool encodeRow(const JetWriter::Table& table, const Layout& layout, const QVariantList& values,
                    QByteArray* row, QString* error);
-    QByteArray storeLongText(const QString& text);
+    QByteArray rowTail(const std::vector<int>& offsets, int end, int nullMaskSize) const;
+    bool storeLongText(const QString& text, QByteArray* field, QString* error);
     bool writeTable(const JetWriter::Table& table, int definitionPage, bool system, QString* error);
     QByteArray usageMap(const std::vector<int>& dataPages, bool withPages) const;
     void writeHeader();
 
+    JetWriter::Format m_format;
+    Geometry m_geometry;
+    QStringEncoder m_encoder;
+    QStringDecoder m_decoder;
     std::vector<QByteArray> m_pages;
     int m_longValuePage = -1;
     int m_mapPage = 1;
 };
 
+FileBuilder::FileBuilder(const JetWriter::Format& format)
+    : m_format(format), m_geometry(format.version == Version::Jet4 ? jet4Geometry : jet3Geometry),
+      m_encoder(QStringLiteral("windows-%1").arg(format.codePage).toLatin1().constData()),
+      m_decoder(QStringLiteral("windows-%1").arg(format.codePage).toLatin1().constData())
+{
+}
+
+// Jet 3 text is in the file's code page; what the code page lacks cannot be written.
+bool FileBuilder::encodeText(const QString& text, bool mayCompress, QByteArray* bytes,
+                             QString* error)
+{
+    if (jet4()) {
+        *bytes = mayCompress ? compressedIfShorter(text) : uncompressed(text);
+        return true;
+    }
+    if (!m_encoder.isValid()) {
+        *error = QStringLiteral("no converter for code page %1").arg(m_format.codePage);
+        return false;
+    }
+    *bytes = m_encoder.encode(text);
+    if (QString(m_decoder.decode(*bytes)) != text) {
+        *error = QStringLiteral("\"%1\" cannot be written in code page %2")
+                     .arg(text.left(40))
+                     .arg(m_format.codePage);
+        return false;
+    }
+    return true;
+}
+
 int FileBuilder::newPage()
 {
-    m_pages.emplace_back(pageSize, '\0');
+    m_pages.emplace_back(m_geometry.pageSize, '\0');
     return int(m_pages.size() - 1);
 }
 
@@ -157,7 +225,7 @@ int FileBuilder::newDataPage(quint32 owner)
     QByteArray& bytes = m_pages[page];
     bytes[0] = 0x01;
     bytes[1] = 0x01;
-    put16(bytes, 2, pageSize - dataHeaderSize);
+    put16(bytes, 2, quint16(m_geometry.pageSize - dataHeaderSize()));
     put32(bytes, 4, owner);
     return page;
 }
@@ -172,16 +240,17 @@ int FileBuilder::newLongValuePage()
 int FileBuilder::addRow(int page, const QByteArray& row)
 {
     QByteArray& bytes = m_pages[page];
-    const int rows = qFromLittleEndian<quint16>(bytes.constData() + 12);
-    const int end =
-        rows == 0 ? pageSize : qFromLittleEndian<quint16>(bytes.constData() + 12 + rows * 2);
+    const int countAt = m_geometry.rowCount;
+    const int rows = qFromLittleEndian<quint16>(bytes.constData() + countAt);
+    const int end = rows == 0 ? m_geometry.pageSize
+                              : qFromLittleEndian<quint16>(bytes.constData() + countAt + rows * 2);
     const int start = end - int(row.size());
-    if (rows >= maxRowsPerPage || start < dataHeaderSize + (rows + 1) * 2)
+    if (rows >= maxRowsPerPage || start < dataHeaderSize() + (rows + 1) * 2)
         return -1;
     bytes.replace(start, row.size(), row);
-    put16(bytes, 14 + rows * 2, quint16(start));
-    put16(bytes, 12, quint16(rows + 1));
-    put16(bytes, 2, quint16(start - dataHeaderSize - (rows + 1) * 2));
+    put16(bytes, countAt + 2 + rows * 2, quint16(start));
+    put16(bytes, countAt, quint16(rows + 1));
+    put16(bytes, 2, quint16(start - dataHeaderSize() - (rows + 1) * 2));
     return rows;
 }
 
@@ -199,22 +268,24 @@ quint32 FileBuilder::addRowSomewhere(int* page, const QByteArray& row,
 
 // A long text lives on long-value pages: on one when it fits, else as a chain of rows that
 // each begin with the address of the next. The row itself holds a 12-byte reference.
-QByteArray FileBuilder::storeLongText(const QString& text)
+bool FileBuilder::storeLongText(const QString& text, QByteArray* field, QString* error)
 {
-    const QByteArray data = encodeText(text, text.size() <= longestCompressedMemo);
-    QByteArray field(longValueFieldSize, '\0');
+    QByteArray data;
+    if (!encodeText(text, text.size() <= longestCompressedMemo, &data, error))
+        return false;
+    *field = QByteArray(longValueFieldSize, '\0');
     if (data.isEmpty()) {
-        put32(field, 0, inlineLongValue);
-        return field;
+        put32(*field, 0, inlineLongValue);
+        return true;
     }
-    if (data.size() <= rowCapacity) {
+    if (data.size() <= rowCapacity()) {
         const quint32 address =
             addRowSomewhere(&m_longValuePage, data, [this] { return newLongValuePage(); });
-        put32(field, 0, singlePageLongValue | quint32(data.size()));
-        put32(field, 4, address);
-        return field;
+        put32(*field, 0, singlePageLongValue | quint32(data.size()));
+        put32(*field, 4, address);
+        return true;
     }
-    constexpr int chunk = rowCapacity - 4;
+    const int chunk = rowCapacity() - 4;
     const int chunks = int((data.size() + chunk - 1) / chunk);
     const int first = int(m_pages.size());
     for (int i = 0; i < chunks; ++i)
@@ -226,9 +297,46 @@ QByteArray FileBuilder::storeLongText(const QString& text)
         row += data.mid(qsizetype(i) * chunk, chunk);
         addRow(first + i, row);
     }
-    put32(field, 0, quint32(data.size()));
-    put32(field, 4, quint32(first) << 8);
-    return field;
+    put32(*field, 0, quint32(data.size()));
+    put32(*field, 4, quint32(first) << 8);
+    return true;
+}
+
+// What follows a row's values: where its variable columns start and end, how many there are,
+// and the null mask. Jet 4 keeps the offsets in two bytes each; Jet 3 in one, with a table of
+// the columns at which they pass each multiple of 256 (one entry for every 256 bytes of the
+// row, the ones not needed holding 0xFF).
+QByteArray FileBuilder::rowTail(const std::vector<int>& offsets, int end, int nullMaskSize) const
+{
+    const int count = int(offsets.size());
+    std::vector<int> entries = offsets;
+    entries.push_back(end);
+    if (jet4()) {
+        QByteArray tail(2 * (count + 1) + 2, '\0');
+        for (int i = 0; i <= count; ++i)
+            put16(tail, 2 * (count - i), quint16(entries[i]));
+        put16(tail, 2 * (count + 1), quint16(count));
+        return tail;
+    }
+    const int fixedPart = end + (count + 1) + 1 + nullMaskSize;
+    int jumps = 0;
+    while ((fixedPart + jumps - 1) / 256 != jumps)
+        jumps = (fixedPart + jumps - 1) / 256;
+    QByteArray tail;
+    for (int i = count; i >= 0; --i)
+        tail.append(char(entries[i] & 0xFF));
+    QByteArray jumpTable(jumps, '\xFF');
+    for (int j = 0; j < jumps; ++j) {
+        for (int i = 0; i <= count; ++i) {
+            if (entries[i] >= 256 * (j + 1)) {
+                jumpTable[jumps - 1 - j] = char(i);
+                break;
+            }
+        }
+    }
+    tail += jumpTable;
+    tail.append(char(count));
+    return tail;
 }
 
 bool FileBuilder::encodeRow(const JetWriter::Table& table, const Layout& layout,
@@ -280,11 +388,13 @@ bool FileBuilder::encodeRow(const JetWriter::Table& table, const Layout& layout,
                              .arg(text.size());
                 return false;
             }
-            variable[layout.varIndex[i]] = encodeText(text, true);
+            if (!encodeText(text, true, &variable[layout.varIndex[i]], error))
+                return false;
             break;
         }
         case Type::Memo:
-            variable[layout.varIndex[i]] = storeLongText(value.toString());
+            if (!storeLongText(value.toString(), &variable[layout.varIndex[i]], error))
+                return false;
             break;
         default:
             *error = QStringLiteral("%1 in %2: only Null is written to this column")
@@ -293,25 +403,22 @@ bool FileBuilder::encodeRow(const JetWriter::Table& table, const Layout& layout,
         }
     }
 
-    QByteArray bytes(2, '\0');
-    put16(bytes, 0, quint16(columns.size()));
+    QByteArray bytes(jet4() ? 2 : 1, '\0');
+    if (jet4())
+        put16(bytes, 0, quint16(columns.size()));
+    else
+        bytes[0] = char(columns.size());
     bytes += fixed;
     if (layout.varCount > 0) {
-        std::vector<quint16> offsets;
+        std::vector<int> offsets;
         for (const QByteArray& value : variable) {
-            offsets.push_back(quint16(bytes.size()));
+            offsets.push_back(int(bytes.size()));
             bytes += value;
         }
-        // The end of the data first, then the offsets in reverse, then how many there are.
-        QByteArray tail(2 + layout.varCount * 2 + 2, '\0');
-        put16(tail, 0, quint16(bytes.size()));
-        for (int v = 0; v < layout.varCount; ++v)
-            put16(tail, 2 + (layout.varCount - 1 - v) * 2, offsets[v]);
-        put16(tail, 2 + layout.varCount * 2, quint16(layout.varCount));
-        bytes += tail;
+        bytes += rowTail(offsets, int(bytes.size()), int(nullMask.size()));
     }
     bytes += nullMask;
-    if (bytes.size() > rowCapacity) {
+    if (bytes.size() > rowCapacity()) {
         *error = QStringLiteral("a row of %1 is %2 bytes long, more than a page holds")
                      .arg(table.name)
                      .arg(bytes.size());
@@ -330,9 +437,10 @@ QByteArray FileBuilder::usageMap(const std::vector<int>& dataPages, bool withPag
     QByteArray map(5 + (last - first) / 8 + 1, '\0');
     put32(map, 1, quint32(first));
     if (withPages) {
-        for (const int page : dataPages)
-            map[5 + (page - first) / 8] =
-                char(map[5 + (page - first) / 8] | (1 << ((page - first) % 8)));
+        for (const int page : dataPages) {
+            const int bit = page - first;
+            map[5 + bit / 8] = char(map[5 + bit / 8] | (1 << (bit % 8)));
+        }
     }
     return map;
 }
@@ -357,50 +465,64 @@ bool FileBuilder::writeTable(const JetWriter::Table& table, int definitionPage, 
     const quint32 usedPages = addRowSomewhere(&m_mapPage, usageMap(dataPages, true), mapPage);
     const quint32 freePages = addRowSomewhere(&m_mapPage, usageMap(dataPages, false), mapPage);
 
+    const Geometry& g = m_geometry;
     QByteArray& definition = m_pages[definitionPage];
     definition[0] = 0x02;
     definition[1] = 0x01;
-    put32(definition, 16, quint32(table.rows.size()));
-    definition[40] = system ? 0x53 : 0x4E;
-    put16(definition, 41, quint16(table.columns.size()));
-    put16(definition, 43, quint16(layout.varCount));
-    put16(definition, 45, quint16(table.columns.size()));
-    put32(definition, 55, usedPages);
-    put32(definition, 59, freePages);
-    int at = 63;
+    if (!jet4())
+        definition.replace(2, 2, "VC", 2);
+    put32(definition, g.tableRows, quint32(table.rows.size()));
+    definition[g.tableType] = system ? 0x53 : 0x4E;
+    put16(definition, g.tableMaxColumns, quint16(table.columns.size()));
+    put16(definition, g.tableColumns - 2, quint16(layout.varCount));
+    put16(definition, g.tableColumns, quint16(table.columns.size()));
+    put32(definition, g.tableUsedPages, usedPages);
+    put32(definition, g.tableFreePages, freePages);
+    int at = g.tableColumnsStart;
     for (qsizetype i = 0; i < table.columns.size(); ++i) {
         const Type type = table.columns[i].type;
         const bool text = type == Type::Text || type == Type::Memo;
         definition[at] = char(type);
-        put16(definition, at + 5, quint16(i));
-        put16(definition, at + 7, quint16(layout.varIndex[i]));
-        put16(definition, at + 9, quint16(i));
+        put16(definition, at + g.columnNumber, quint16(i));
+        put16(definition, at + g.columnVarIndex, quint16(layout.varIndex[i]));
+        put16(definition, at + g.columnRowNumber, quint16(i));
         if (text)
-            put16(definition, at + 11, 0x409);
-        definition[at + 15] = isFixed(type) ? 0x03 : 0x02;
-        definition[at + 16] = text ? 0x01 : 0x00;
-        put16(definition, at + 21, quint16(layout.fixedOffset[i]));
-        put16(definition, at + 23,
-              quint16(type == Type::Text    ? longestText * 2
+            put16(definition, at + g.columnSortOrder, generalSortOrder);
+        if (text && !jet4())
+            put16(definition, at + g.columnSortOrder + 2, quint16(m_format.codePage));
+        definition[at + g.columnFlags] = isFixed(type) ? 0x03 : 0x02;
+        if (text && jet4())
+            definition[at + g.columnFlags + 1] = 0x01;
+        put16(definition, at + g.columnFixedOffset, quint16(layout.fixedOffset[i]));
+        put16(definition, at + g.columnLength,
+              quint16(type == Type::Text    ? g.textColumnLength
                       : type == Type::YesNo ? 1
                                             : fixedSize(type)));
-        at += 25;
+        at += g.columnSize;
     }
     for (const JetWriter::Column& column : table.columns) {
-        const QByteArray name = uncompressed(column.name);
-        if (at + 2 + name.size() + 2 > pageSize) {
+        QByteArray name;
+        if (jet4())
+            name = uncompressed(column.name);
+        else if (!encodeText(column.name, false, &name, error))
+            return false;
+        if (at + g.nameLengthBytes + name.size() + 2 > g.pageSize) {
             *error = QStringLiteral("the definition of %1 does not fit one page").arg(table.name);
             return false;
         }
-        put16(definition, at, quint16(name.size()));
-        definition.replace(at + 2, name.size(), name);
-        at += 2 + int(name.size());
+        if (jet4())
+            put16(definition, at, quint16(name.size()));
+        else
+            definition[at] = char(name.size());
+        definition.replace(at + g.nameLengthBytes, name.size(), name);
+        at += g.nameLengthBytes + int(name.size());
     }
     // No long-value column has pages of its own listed.
     put16(definition, at, 0xFFFF);
     at += 2;
     put32(definition, 8, quint32(at));
-    put16(definition, 2, quint16(pageSize - at));
+    if (jet4())
+        put16(definition, 2, quint16(g.pageSize - at));
     return true;
 }
 
@@ -409,13 +531,13 @@ void FileBuilder::writeHeader()
     QByteArray& header = m_pages[0];
     header[1] = 0x01;
     header.replace(4, 16, QByteArray("Standard Jet DB\0", 16));
-    header[0x14] = 0x01;
-    // Stored encrypted: the code page, a database key of 0 (the pages are not encrypted) and
-    // the sort order.
-    put16(header, 0x3C, 1252);
+    header[0x14] = jet4() ? 0x01 : 0x00;
+    // Stored encrypted: the sort order, the code page and a database key of 0 (the pages are
+    // not encrypted).
+    put16(header, jet4() ? 0x6E : 0x3A, generalSortOrder);
+    put16(header, 0x3C, quint16(m_format.codePage));
     put32(header, 0x3E, 0);
-    put16(header, 0x6E, 0x409);
-    rc4({0xC7, 0xDA, 0x39, 0x6B}, header.data() + 0x18, 128);
+    rc4({0xC7, 0xDA, 0x39, 0x6B}, header.data() + 0x18, m_geometry.encryptedHeader);
 }
 
 bool FileBuilder::write(const QString& path, const QList<JetWriter::Table>& userTables,
@@ -462,5 +584,11 @@ bool FileBuilder::write(const QString& path, const QList<JetWriter::Table>& user
 
 bool JetWriter::write(const QString& path, const QList<Table>& tables, QString* error)
 {
-    return FileBuilder().write(path, tables, error);
+    return write(path, tables, error, Format());
+}
+
+bool JetWriter::write(const QString& path, const QList<Table>& tables, QString* error,
+                      const Format& format)
+{
+    return FileBuilder(format).write(path, tables, error);
 }

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -180,6 +182,26 @@ private:
     QList<Card> m_cards;
     QString m_sqlite;
 
+    // Whether mdb-export lists the card table as these cards, value for value.
+    bool mdbExportGives(const QString& path, const QList<Card>& cards)
+    {
+        const QList<QStringList> records = parseCsv(run("mdb-export", {path, "ironvale2"}));
+        [&] {
+            QCOMPARE(records.size(), cards.size() + 1);
+            QStringList header;
+            for (const CardSchema::Column& column : CardSchema::tables()[0].columns)
+                header.append(column.name);
+            QCOMPARE(records[0], header);
+            for (qsizetype i = 0; i < cards.size(); ++i) {
+                QStringList expected;
+                for (const QVariant& value : cardValues(cards[i]))
+                    expected.append(value.toString());
+                QCOMPARE(records[i + 1], expected);
+            }
+        }();
+        return !QTest::currentTestFailed();
+    }
+
     QString writeJet(const Tables& tables)
     {
         static int count = 0;
@@ -288,6 +310,73 @@ private slots:
 
         QCOMPARE(db.card(32767)->flags, (quint64(1) << cardFlagCount) - 1);
         QCOMPARE(db.card(-32768)->flags, quint64(0));
+    }
+
+    // Jet 3 keeps text in the code page the file names: bytes 0x80 to 0xFF mean other letters
+    // in each. Long rows carry a table of where their offsets pass each 256 bytes.
+    void readsJet3TextInItsCodePage_data()
+    {
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Western European") << 1252 << QStringLiteral("Zoë Ångström’s Œuvre")
+                                          << QStringLiteral("Costs €3 — “quoted”… and ß, ñ, ø.");
+        QTest::newRow("Cyrillic") << 1251 << QStringLiteral("Ёжик Волк")
+                                  << QStringLiteral("Стоимость: №5 — «Ракета», ї, ў.");
+    }
+
+    void readsJet3TextInItsCodePage()
+    {
+        QFETCH(int, codePage);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        const QByteArray codec = "windows-" + QByteArray::number(codePage);
+        QStringEncoder encoder(codec.constData());
+        QStringDecoder decoder(codec.constData());
+        QVERIFY(encoder.isValid() && decoder.isValid());
+        const auto holds = [&](const QString& value) {
+            return QString(decoder.decode(encoder.encode(value))) == value;
+        };
+        QList<Card> cards;
+        for (const Card& card : std::as_const(m_cards)) {
+            if (holds(described(card)))
+                cards.append(card);
+        }
+        QVERIFY(cards.size() > 150);
+        Card local = cards.first();
+        local.id = 30001;
+        local.name = name;
+        local.cardText = text;
+        local.littleText = text;
+        local.littleTextIsNull = false;
+        cards.append(local);
+        // Rows past 256 and 512 bytes, and a text on a chain of long-value pages.
+        Card wide = local;
+        wide.id = 30002;
+        wide.littleText = QString(250, u'x');
+        wide.artist = name.repeated(12).left(250);
+        wide.cardText = (text + u'\n').repeated(200);
+        cards.append(wide);
+
+        const QString jet = m_dir.filePath(QStringLiteral("jet3-%1.mdb").arg(codePage));
+        const QString sqlite = m_dir.filePath(QStringLiteral("sqlite-%1.mdb").arg(codePage));
+        QString error;
+        QVERIFY2(JetCardFile::write(jet, cards, &error, {JetWriter::Version::Jet3, codePage}),
+                 qPrintable(error));
+        QVERIFY2(writeCardDatabase(sqlite, cards, &error), qPrintable(error));
+        QCOMPARE(JetCardReader::recognise(jet), JetCardReader::Kind::Jet3);
+        QCOMPARE(run("mdb-ver", {jet}).trimmed(), QStringLiteral("JET3"));
+        QVERIFY(mdbExportGives(jet, cards));
+
+        CardDatabase fromJet;
+        CardDatabase fromSqlite;
+        QVERIFY2(fromJet.open(jet, &error), qPrintable(error));
+        QVERIFY2(fromSqlite.open(sqlite, &error), qPrintable(error));
+        QCOMPARE(fromJet.cards().size(), cards.size());
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            QCOMPARE(described(fromJet.cards()[i]), described(fromSqlite.cards()[i]));
+        QCOMPARE(fromJet.card(30001)->name, name);
+        QCOMPARE(fromJet.card(30002)->cardText.size(), (text.size() + 1) * 200 - 1);
     }
 
     void runsTheProgramsQueriesAlike_data()
@@ -543,18 +632,7 @@ private slots:
         QCOMPARE(
             run("mdb-tables", {"-1", jetSample}).split(u'\n', Qt::SkipEmptyParts),
             (QStringList{"ironvale2", "lkpArtist", "lkpRarity", "lkpExpansion", "lkpSubType"}));
-        const QList<QStringList> records = parseCsv(run("mdb-export", {jetSample, "ironvale2"}));
-        QCOMPARE(records.size(), m_cards.size() + 1);
-        QStringList header;
-        for (const CardSchema::Column& column : CardSchema::tables()[0].columns)
-            header.append(column.name);
-        QCOMPARE(records[0], header);
-        for (qsizetype i = 0; i < m_cards.size(); ++i) {
-            QStringList expected;
-            for (const QVariant& value : cardValues(m_cards[i]))
-                expected.append(value.toString());
-            QCOMPARE(records[i + 1], expected);
-        }
+        QVERIFY(mdbExportGives(jetSample, m_cards));
         const QList<QStringList> subTypes = parseCsv(run("mdb-export", {jetSample, "lkpSubType"}));
         QCOMPARE(subTypes.size(), cardLookups(m_cards).subTypes.size() + 1);
     }
