@@ -236,10 +236,21 @@ bool TableCopier::read(const Source& source, const MdbField& field, Value* value
     }
 }
 
+// libmdb finds a table's pages through the map its definition points to, and trusts it: a map
+// too short to name a page, or of no type it knows, would send it astray.
+bool hasPageMap(const MdbTableDef* table)
+{
+    constexpr size_t shortestMap = 5;
+    return table->usage_map && table->map_sz >= shortestMap &&
+           (table->usage_map[0] == 0 || table->usage_map[0] == 1);
+}
+
 // Decks, piles and messages name a card by a 16-bit id, so a card needs one that fits.
 QString badId(const Value& value)
 {
-    if (value.kind == Value::Integer && value.integer >= -32768 && value.integer <= 32767)
+    const auto fits = [](double id) { return id >= -32768 && id <= 32767 && id == qint16(id); };
+    if ((value.kind == Value::Integer && fits(double(value.integer))) ||
+        (value.kind == Value::Real && fits(value.real)))
         return {};
     QString shown;
     if (value.kind == Value::Integer)
@@ -261,7 +272,7 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
         return false;
     }
     const Table table(mdb_read_table(entry));
-    if (!table || !mdb_read_columns(table.get())) {
+    if (!table || !hasPageMap(table.get()) || !mdb_read_columns(table.get())) {
         *error = QStringLiteral("the definition of the table %1 cannot be read.")
                      .arg(quoted(schema.name));
         return false;

@@ -554,6 +554,14 @@ private slots:
         QTest::newRow("table definition unreadable")
             << none << FileChange([](QByteArray& file) { file[cardTablePage * pageSize] = '\x01'; })
             << "the definition of the table \"ironvale2\" cannot be read.";
+        // A row number beyond the page's rows reads as an empty row, which libmdb took for the
+        // table's map of pages and crashed on.
+        QTest::newRow("map of pages pointing past a page's rows")
+            << none << FileChange([](QByteArray& file) {
+                   qToLittleEndian<quint32>(1 << 8 | 200,
+                                            file.data() + cardTablePage * pageSize + 55);
+               })
+            << "the definition of the table \"ironvale2\" cannot be read.";
         QTest::newRow("rows of a data page garbled") << none << FileChange([](QByteArray& file) {
             const int page = findPage(file, '\x01', cardTablePage);
             for (int at = 14; at < 60; ++at)
