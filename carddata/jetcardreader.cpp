@@ -23,6 +23,8 @@ namespace {
 
 constexpr int jetVersionOffset = 0x14;
 constexpr int rowOffsetMask = 0x1FFF;
+constexpr int deletedRow = 0x8000;
+constexpr int movedRow = 0x4000;
 // Long values carry flags in their top two bits.
 constexpr quint32 longValueLengthMask = 0x3FFFFFFF;
 // No card text comes near this; a longer length is a damaged reference.
@@ -329,15 +331,8 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
     const Statement insert(prepared);
 
     std::vector<MdbField> fields(table->num_cols);
-    unsigned int rows = 0;
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
-        // The row just fetched is still on the current page; crack it again to tell Null from
-        // empty text, which libmdb's bound values do not.
-        int start = 0;
-        size_t size = 0;
-        if (mdb_find_row(m_mdb, int(table->cur_row) - 1, &start, &size) != 0 ||
-            mdb_crack_row(table.get(), start & rowOffsetMask, size, fields.data()) < 0) {
+    const auto copyRow = [&](int start, size_t size) {
+        if (mdb_crack_row(table.get(), start & rowOffsetMask, size, fields.data()) < 0) {
             *error =
                 QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(schema.name));
             return false;
@@ -363,18 +358,57 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
             }
             value.bind(insert.get(), int(i) + 1);
         }
-        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+        const bool inserted = sqlite3_step(insert.get()) == SQLITE_DONE;
+        if (!inserted)
             *error = QStringLiteral("a row of the table %1 cannot be copied: %2.")
                          .arg(quoted(schema.name), QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
-            return false;
-        }
         sqlite3_reset(insert.get());
-        ++rows;
+        return inserted;
+    };
+    const auto unreadableRow = [&] {
+        *error = QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(schema.name));
+        return false;
+    };
+
+    // libmdb's own walk of the rows (in the version Debian ships) reads a deleted row as a live
+    // one and skips a row that was moved to another page, so the rows are walked here. A
+    // deleted row has 0x8000 in its offset. A moved row (0x4000) holds the address of its new
+    // place, where the row is marked deleted so that a walk meets it only through that address.
+    unsigned int rows = 0;
+    mdb_rewind_table(table.get());
+    while (mdb_read_next_dpg(table.get())) {
+        const unsigned long page = table->cur_phys_pg;
+        const int count = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
+        for (int row = 0; row < count; ++row) {
+            int start = 0;
+            size_t size = 0;
+            if (mdb_find_row(m_mdb, row, &start, &size) != 0)
+                return unreadableRow();
+            if (start & deletedRow)
+                continue;
+            if (start & movedRow) {
+                if (size < 4)
+                    return unreadableRow();
+                const quint32 address =
+                    quint32(mdb_get_int32(m_mdb->pg_buf, start & rowOffsetMask));
+                if (mdb_read_pg(m_mdb, address >> 8) <= 0 ||
+                    mdb_find_row(m_mdb, int(address & 0xFF), &start, &size) != 0)
+                    return unreadableRow();
+                const bool copied = copyRow(start, size);
+                mdb_read_pg(m_mdb, page);
+                if (!copied)
+                    return false;
+            } else if (!copyRow(start, size)) {
+                return false;
+            }
+            ++rows;
+        }
     }
-    // A page that cannot be read ends libmdb's walk early, and silently. The definition counts
-    // the rows (it holds 0 when Access was not closed properly, and then cannot be checked).
+    // A page that cannot be read ends the walk early, and silently. The definition counts the
+    // rows (it holds 0 when Access was not closed properly, and then cannot be checked).
     if (table->num_rows != 0 && rows != table->num_rows) {
-        *error = QStringLiteral("the table %1 holds %2 rows, but only %3 of them can be read.")
+        *error = QStringLiteral("the definition of the table %1 counts %2 rows, but %3 can be "
+                                "read.")
                      .arg(quoted(schema.name))
                      .arg(table->num_rows)
                      .arg(rows);

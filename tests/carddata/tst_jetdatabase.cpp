@@ -509,10 +509,10 @@ private slots:
             << "the file ends within a page: it is truncated.";
         QTest::newRow("last page cut off")
             << none << FileChange([](QByteArray& file) { file.chop(pageSize); })
-            << "the table \"lkpSubType\" holds 7 rows, but only 0 of them can be read.";
+            << "the definition of the table \"lkpSubType\" counts 7 rows, but 0 can be read.";
         QTest::newRow("cut to its definitions")
             << none << FileChange([](QByteArray& file) { file.truncate(9 * pageSize); })
-            << "the table \"ironvale2\" holds 203 rows, but only 0 of them can be read.";
+            << "the definition of the table \"ironvale2\" counts 203 rows, but 0 can be read.";
         QTest::newRow("card table missing")
             << TableChange([](Tables& tables) { tables.removeFirst(); }) << intact
             << "the file has no table \"ironvale2\".";
@@ -566,10 +566,10 @@ private slots:
             const int page = findPage(file, '\x01', cardTablePage);
             for (int at = 14; at < 60; ++at)
                 file[page * pageSize + at] = '\xEE';
-        }) << "the table \"ironvale2\" holds 203 rows, but only ";
+        }) << "a row of the table \"ironvale2\" cannot be read.";
         QTest::newRow("data page of another type") << none << FileChange([](QByteArray& file) {
             file[findPage(file, '\x01', cardTablePage) * pageSize] = '\x04';
-        }) << "the table \"ironvale2\" holds 203 rows, but only ";
+        }) << "the definition of the table \"ironvale2\" counts 203 rows, but ";
         QTest::newRow("long values lost")
             << none << FileChange([](QByteArray& file) {
                    const int page = findPage(file, '\x01', longValueOwner);
@@ -600,6 +600,55 @@ private slots:
             QVERIFY(db.cards().isEmpty());
             QVERIFY(!db.card(1));
         }
+    }
+
+    // Access marks a deleted row in its page's offsets, and moves a row that outgrew its page
+    // elsewhere, leaving its new address behind (the moved copy marked deleted, so that a walk
+    // of the pages meets it once). A deleted row is no card; a moved one is read at its new
+    // place.
+    void readsPastDeletedAndMovedRows()
+    {
+        QByteArray file = contents(jetSample);
+        const int page = findPage(file, '\x01', cardTablePage);
+        char* rows = file.data() + page * pageSize + 12;
+        const auto offsetAt = [&](int row) {
+            return qFromLittleEndian<quint16>(rows + 2 + 2 * row);
+        };
+        const auto rowBytes = [&](int row) {
+            const int end = row == 0 ? pageSize : offsetAt(row - 1) & 0x1FFF;
+            return file.mid(page * pageSize + offsetAt(row), end - offsetAt(row));
+        };
+        // The first row deleted, and the table's count of rows lowered by one.
+        qToLittleEndian<quint16>(offsetAt(0) | 0x8000, rows + 2);
+        char* rowCount = file.data() + cardTablePage * pageSize + 16;
+        qToLittleEndian<quint32>(qFromLittleEndian<quint32>(rowCount) - 1, rowCount);
+
+        // The second row moved to a page of its own at the end of the file.
+        const QByteArray moved = rowBytes(1);
+        QByteArray newPage(pageSize, '\0');
+        newPage[0] = 0x01;
+        newPage[1] = 0x01;
+        qToLittleEndian<quint32>(cardTablePage, newPage.data() + 4);
+        qToLittleEndian<quint16>(1, newPage.data() + 12);
+        qToLittleEndian<quint16>(quint16((pageSize - moved.size()) | 0x8000), newPage.data() + 14);
+        newPage.replace(pageSize - moved.size(), moved.size(), moved);
+        const quint32 newAddress = quint32(file.size() / pageSize) << 8;
+        qToLittleEndian<quint32>(newAddress, file.data() + page * pageSize + offsetAt(1));
+        qToLittleEndian<quint16>(offsetAt(1) | 0x4000, rows + 4);
+        file += newPage;
+
+        const QString path = m_dir.filePath(QStringLiteral("edited.mdb"));
+        QVERIFY(save(path, file));
+        CardDatabase jet;
+        CardDatabase sqlite;
+        QString error;
+        QVERIFY2(jet.open(path, &error), qPrintable(error));
+        QVERIFY2(sqlite.open(m_sqlite, &error), qPrintable(error));
+        QCOMPARE(jet.cards().size(), m_cards.size() - 1);
+        QVERIFY(!jet.card(m_cards[0].id));
+        for (const Card& card : jet.cards())
+            QCOMPARE(described(card), described(*sqlite.card(card.id)));
+        QVERIFY(jet.card(m_cards[1].id));
     }
 
     void refusesLaterAccessFiles()
