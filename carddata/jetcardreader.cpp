@@ -142,7 +142,21 @@ private:
     {
         const CardSchema::Column* column;
         const MdbColumn* jet;
+        int jetIndex;
     };
+    // One table's copy under way.
+    struct Copy
+    {
+        const CardSchema::Table& schema;
+        MdbTableDef* table;
+        std::vector<Source> sources;
+        const CardSchema::Column* idColumn = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        std::vector<MdbField> fields;
+    };
+    bool prepare(Copy& copy, QString* error);
+    bool walkRows(Copy& copy, unsigned int* rows, QString* error);
+    bool copyRow(Copy& copy, int start, size_t size, QString* error);
     bool read(const Source& source, const MdbField& field, Value* value);
     bool readText(const MdbColumn* column, const MdbField& field, Value* value);
 
@@ -279,131 +293,13 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
                      .arg(quoted(schema.name));
         return false;
     }
-
-    std::vector<Source> sources;
-    std::vector<int> jetIndexes;
-    QStringList present;
-    QStringList columnList;
-    QStringList placeholders;
-    for (const CardSchema::Column& column : schema.columns) {
-        for (guint i = 0; i < table->num_cols; ++i) {
-            const auto* jet = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
-            if (column.name.compare(QString::fromUtf8(jet->name), Qt::CaseInsensitive) == 0) {
-                sources.push_back({&column, jet});
-                jetIndexes.push_back(int(i));
-                present.append(column.name);
-                columnList.append(u'[' + column.name + u']');
-                placeholders.append(QStringLiteral("?"));
-                break;
-            }
-        }
-    }
-    // The card table's missing columns are named by the check every card database gets; a
-    // lookup table has only the one.
-    if (schema.name != CardSchema::cardTable() && sources.empty()) {
-        *error = QStringLiteral("the table %1 lacks the column %2.")
-                     .arg(quoted(schema.name), quoted(schema.columns.front().name));
+    Copy copy{schema, table.get(), {}, nullptr, nullptr, std::vector<MdbField>(table->num_cols)};
+    if (!prepare(copy, error))
         return false;
-    }
-    const CardSchema::Column* idColumn = nullptr;
-    if (schema.name == CardSchema::cardTable()) {
-        for (const Source& source : sources) {
-            if (source.column->name == QLatin1String("id"))
-                idColumn = source.column;
-        }
-        m_copiedIds = idColumn != nullptr;
-    }
-
-    QSqlQuery create(m_target);
-    if (!create.exec(CardSchema::createStatement(schema, present))) {
-        *error = create.lastError().text() + u'.';
-        return false;
-    }
-    const QByteArray insertSql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(schema.name, columnList.join(u','), placeholders.join(u','))
-            .toUtf8();
-    sqlite3_stmt* prepared = nullptr;
-    if (sqlite3_prepare_v2(m_sqlite, insertSql.constData(), -1, &prepared, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(m_sqlite)) + u'.';
-        return false;
-    }
-    const Statement insert(prepared);
-
-    std::vector<MdbField> fields(table->num_cols);
-    const auto copyRow = [&](int start, size_t size) {
-        if (mdb_crack_row(table.get(), start & rowOffsetMask, size, fields.data()) < 0) {
-            *error =
-                QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(schema.name));
-            return false;
-        }
-        for (size_t i = 0; i < sources.size(); ++i) {
-            const MdbField& field = fields[jetIndexes[i]];
-            Value value;
-            // A card without an id has none to stand in for it.
-            if (sources[i].column == idColumn && field.is_null) {
-                *error = badId(value);
-                return false;
-            }
-            if (!read(sources[i], field, &value)) {
-                *error = QStringLiteral("the value in the column %1 of a row of the table %2 "
-                                        "cannot be read.")
-                             .arg(quoted(sources[i].column->name), quoted(schema.name));
-                return false;
-            }
-            if (sources[i].column == idColumn) {
-                *error = badId(value);
-                if (!error->isEmpty())
-                    return false;
-            }
-            value.bind(insert.get(), int(i) + 1);
-        }
-        const bool inserted = sqlite3_step(insert.get()) == SQLITE_DONE;
-        if (!inserted)
-            *error = QStringLiteral("a row of the table %1 cannot be copied: %2.")
-                         .arg(quoted(schema.name), QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
-        sqlite3_reset(insert.get());
-        return inserted;
-    };
-    const auto unreadableRow = [&] {
-        *error = QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(schema.name));
-        return false;
-    };
-
-    // libmdb's own walk of the rows (in the version Debian ships) reads a deleted row as a live
-    // one and skips a row that was moved to another page, so the rows are walked here. A
-    // deleted row has 0x8000 in its offset. A moved row (0x4000) holds the address of its new
-    // place, where the row is marked deleted so that a walk meets it only through that address.
+    const Statement insert(copy.insert);
     unsigned int rows = 0;
-    mdb_rewind_table(table.get());
-    while (mdb_read_next_dpg(table.get())) {
-        const unsigned long page = table->cur_phys_pg;
-        const int count = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
-        for (int row = 0; row < count; ++row) {
-            int start = 0;
-            size_t size = 0;
-            if (mdb_find_row(m_mdb, row, &start, &size) != 0)
-                return unreadableRow();
-            if (start & deletedRow)
-                continue;
-            if (start & movedRow) {
-                if (size < 4)
-                    return unreadableRow();
-                const quint32 address =
-                    quint32(mdb_get_int32(m_mdb->pg_buf, start & rowOffsetMask));
-                if (mdb_read_pg(m_mdb, address >> 8) <= 0 ||
-                    mdb_find_row(m_mdb, int(address & 0xFF), &start, &size) != 0)
-                    return unreadableRow();
-                const bool copied = copyRow(start, size);
-                mdb_read_pg(m_mdb, page);
-                if (!copied)
-                    return false;
-            } else if (!copyRow(start, size)) {
-                return false;
-            }
-            ++rows;
-        }
-    }
+    if (!walkRows(copy, &rows, error))
+        return false;
     // A page that cannot be read ends the walk early, and silently. The definition counts the
     // rows (it holds 0 when Access was not closed properly, and then cannot be checked).
     if (table->num_rows != 0 && rows != table->num_rows) {
@@ -415,6 +311,139 @@ bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
         return false;
     }
     return true;
+}
+
+// Matches the table's columns by name, whatever their case, creates the copy's table with
+// those it has and prepares the insert of a row.
+bool TableCopier::prepare(Copy& copy, QString* error)
+{
+    const CardSchema::Table& schema = copy.schema;
+    QStringList present;
+    QStringList columnList;
+    QStringList placeholders;
+    for (const CardSchema::Column& column : schema.columns) {
+        for (guint i = 0; i < copy.table->num_cols; ++i) {
+            const auto* jet =
+                static_cast<const MdbColumn*>(g_ptr_array_index(copy.table->columns, i));
+            if (column.name.compare(QString::fromUtf8(jet->name), Qt::CaseInsensitive) == 0) {
+                copy.sources.push_back({&column, jet, int(i)});
+                present.append(column.name);
+                columnList.append(u'[' + column.name + u']');
+                placeholders.append(QStringLiteral("?"));
+                break;
+            }
+        }
+    }
+    // The card table's missing columns are named by the check every card database gets; a
+    // lookup table has only the one.
+    if (schema.name != CardSchema::cardTable() && copy.sources.empty()) {
+        *error = QStringLiteral("the table %1 lacks the column %2.")
+                     .arg(quoted(schema.name), quoted(schema.columns.front().name));
+        return false;
+    }
+    if (schema.name == CardSchema::cardTable()) {
+        for (const Source& source : copy.sources) {
+            if (source.column->name == QLatin1String("id"))
+                copy.idColumn = source.column;
+        }
+        m_copiedIds = copy.idColumn != nullptr;
+    }
+
+    QSqlQuery create(m_target);
+    if (!create.exec(CardSchema::createStatement(schema, present))) {
+        *error = create.lastError().text() + u'.';
+        return false;
+    }
+    const QByteArray insertSql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(schema.name, columnList.join(u','), placeholders.join(u','))
+            .toUtf8();
+    if (sqlite3_prepare_v2(m_sqlite, insertSql.constData(), -1, &copy.insert, nullptr) !=
+        SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(m_sqlite)) + u'.';
+        return false;
+    }
+    return true;
+}
+
+// libmdb's own walk of the rows (in the version Debian ships) reads a deleted row as a live one
+// and skips a row that was moved to another page, so the rows are walked here. A deleted row has
+// 0x8000 in its offset. A moved row (0x4000) holds the address of its new place, where the row
+// is marked deleted so that a walk meets it only through that address.
+bool TableCopier::walkRows(Copy& copy, unsigned int* rows, QString* error)
+{
+    const auto unreadable = [&] {
+        *error =
+            QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(copy.schema.name));
+        return false;
+    };
+    mdb_rewind_table(copy.table);
+    while (mdb_read_next_dpg(copy.table)) {
+        const unsigned long page = copy.table->cur_phys_pg;
+        const int count = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
+        for (int row = 0; row < count; ++row) {
+            int start = 0;
+            size_t size = 0;
+            if (mdb_find_row(m_mdb, row, &start, &size) != 0)
+                return unreadable();
+            if (start & deletedRow)
+                continue;
+            if (start & movedRow) {
+                if (size < 4)
+                    return unreadable();
+                const auto address = quint32(mdb_get_int32(m_mdb->pg_buf, start & rowOffsetMask));
+                if (mdb_read_pg(m_mdb, address >> 8) <= 0 ||
+                    mdb_find_row(m_mdb, int(address & 0xFF), &start, &size) != 0)
+                    return unreadable();
+                const bool copied = copyRow(copy, start, size, error);
+                mdb_read_pg(m_mdb, page);
+                if (!copied)
+                    return false;
+            } else if (!copyRow(copy, start, size, error)) {
+                return false;
+            }
+            ++*rows;
+        }
+    }
+    return true;
+}
+
+// Reads the row at `start` of the current page, value by value, into the copy.
+bool TableCopier::copyRow(Copy& copy, int start, size_t size, QString* error)
+{
+    if (mdb_crack_row(copy.table, start & rowOffsetMask, size, copy.fields.data()) < 0) {
+        *error =
+            QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(copy.schema.name));
+        return false;
+    }
+    for (size_t i = 0; i < copy.sources.size(); ++i) {
+        const Source& source = copy.sources[i];
+        const MdbField& field = copy.fields[source.jetIndex];
+        Value value;
+        // A card without an id has none to stand in for it.
+        if (source.column == copy.idColumn && field.is_null) {
+            *error = badId(value);
+            return false;
+        }
+        if (!read(source, field, &value)) {
+            *error = QStringLiteral("the value in the column %1 of a row of the table %2 cannot "
+                                    "be read.")
+                         .arg(quoted(source.column->name), quoted(copy.schema.name));
+            return false;
+        }
+        if (source.column == copy.idColumn) {
+            *error = badId(value);
+            if (!error->isEmpty())
+                return false;
+        }
+        value.bind(copy.insert, int(i) + 1);
+    }
+    const bool inserted = sqlite3_step(copy.insert) == SQLITE_DONE;
+    if (!inserted)
+        *error = QStringLiteral("a row of the table %1 cannot be copied: %2.")
+                     .arg(quoted(copy.schema.name), QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+    sqlite3_reset(copy.insert);
+    return inserted;
 }
 
 } // namespace
