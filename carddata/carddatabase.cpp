@@ -1,5 +1,6 @@
 #include "carddata/carddatabase.h"
 
+#include "carddata/jetcardreader.h"
 #include "carddata/jetsql.h"
 
 #include <QAtomicInt>
@@ -74,21 +75,48 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
         return false;
     }
 
+    // Recognised by its first bytes: a player's file may have the name and not the format.
+    const JetCardReader::Kind kind = JetCardReader::recognise(info.absoluteFilePath());
+    if (kind == JetCardReader::Kind::Later) {
+        *error = failure(path, QStringLiteral("it is a database of Access 2007 or later, which "
+                                              "these programs cannot read. Save it from Access "
+                                              "as an Access 2000 database (.mdb)."));
+        return false;
+    }
+    const bool jet = kind != JetCardReader::Kind::NotJet;
+
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!m_db.isValid()) {
         *error = failure(path, QStringLiteral("no SQLite driver is installed for Qt."));
         close();
         return false;
     }
-    m_db.setDatabaseName(info.absoluteFilePath());
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // A Jet file is copied whole into memory, where every query runs as on our own files.
+    m_db.setDatabaseName(jet ? QStringLiteral(":memory:") : info.absoluteFilePath());
+    if (!jet)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_db.open()) {
         *error = failure(path, m_db.lastError().text());
         close();
         return false;
     }
+    QString problem;
+    if (jet && !JetCardReader::copy(info.absoluteFilePath(), m_db, &problem)) {
+        *error = failure(path, problem);
+        close();
+        return false;
+    }
+    // The copy is as closed to writing as our own files are.
+    if (jet) {
+        QSqlQuery readOnly(m_db);
+        if (!readOnly.exec(QStringLiteral("PRAGMA query_only = 1"))) {
+            *error = failure(path, readOnly.lastError().text());
+            close();
+            return false;
+        }
+    }
 
-    QString problem = checkCardTable();
+    problem = checkCardTable();
     if (problem.isEmpty())
         problem = reading == Reading::AllCards ? readAllCards() : prepareLookup();
     if (!problem.isEmpty()) {

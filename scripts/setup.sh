@@ -6,8 +6,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Qt 6 with its SQLite driver (only recommended by Qt Sql, so named here), the DejaVu fonts the
-# card panel draws with, and the build tools.
-packages=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core)
+# card panel draws with, and the build tools. mdbtools' libmdb (found through pkg-config) reads
+# card databases in the Jet (Access) format, copied into SQLite through SQLite's own interface
+# (libsqlite3-dev); mdbtools' command-line tools check, in the tests, the Jet files the build
+# writes.
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core
+    mdbtools-dev libsqlite3-dev mdbtools)
 
 missing=()
 for package in "${packages[@]}"; do

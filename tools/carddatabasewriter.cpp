@@ -1,5 +1,7 @@
 #include "tools/carddatabasewriter.h"
 
+#include "carddata/cardschema.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,46 +14,13 @@
 
 namespace {
 
-QString quotedColumn(const QString& name)
-{
-    return u'[' + name + u']';
-}
-
 QStringList createStatements()
 {
-    QStringList columns = {
-        "[id] INTEGER NOT NULL",
-        "[Card Name] TEXT NOT NULL COLLATE NOCASE",
-        "[Expansion] TEXT NOT NULL COLLATE NOCASE",
-        "[Rarity] TEXT NOT NULL COLLATE NOCASE",
-        "[Artist] TEXT NOT NULL COLLATE NOCASE",
-        "[MainType] TEXT NOT NULL COLLATE NOCASE",
-        "[SubType] TEXT NOT NULL COLLATE NOCASE",
-        "[littletext] TEXT COLLATE NOCASE",
-        "[cardtext] TEXT NOT NULL COLLATE NOCASE",
-        "[Cost] INTEGER NOT NULL",
-        "[CostA] INTEGER NOT NULL",
-        "[CostM] INTEGER NOT NULL",
-        "[CostL] INTEGER NOT NULL",
-        "[CostP] INTEGER NOT NULL",
-        "[CostT] INTEGER NOT NULL",
-        "[ResourceType] TEXT NOT NULL COLLATE NOCASE",
-        "[Speed] TEXT NOT NULL COLLATE NOCASE",
-        "[Mass] INTEGER NOT NULL",
-        "[Armor] INTEGER NOT NULL",
-        "[Structure] INTEGER NOT NULL",
-        "[Attack] INTEGER NOT NULL",
-    };
-    for (int i = 0; i < cardFlagCount; ++i)
-        columns.append(quotedColumn(cardFlagColumn(CardFlag(i))) + " INTEGER NOT NULL");
-    return {
-        "CREATE TABLE ironvale2 (" + columns.join(", ") + ")",
-        "CREATE UNIQUE INDEX Id ON ironvale2 (id)",
-        "CREATE TABLE lkpArtist (artist TEXT NOT NULL COLLATE NOCASE)",
-        "CREATE TABLE lkpRarity (rarity TEXT NOT NULL COLLATE NOCASE)",
-        "CREATE TABLE lkpExpansion (expansion TEXT NOT NULL COLLATE NOCASE)",
-        "CREATE TABLE lkpSubType (Subtype TEXT NOT NULL COLLATE NOCASE)",
-    };
+    QStringList statements;
+    for (const CardSchema::Table& table : CardSchema::tables())
+        statements.append(CardSchema::createStatement(table));
+    statements.insert(1, CardSchema::createIdIndexStatement());
+    return statements;
 }
 
 bool run(QSqlQuery& query, const QString& sql, QString* error)
@@ -65,45 +34,18 @@ bool run(QSqlQuery& query, const QString& sql, QString* error)
 bool insertCards(QSqlDatabase& db, const QList<Card>& cards, QString* error)
 {
     QSqlQuery query(db);
-    QString placeholders = "?";
-    for (int i = 1; i < 21 + cardFlagCount; ++i)
-        placeholders += ", ?";
-    if (!query.prepare("INSERT INTO ironvale2 VALUES (" + placeholders + ")")) {
+    const int columns = int(CardSchema::tables().front().columns.size());
+    QStringList placeholders;
+    for (int i = 0; i < columns; ++i)
+        placeholders.append(QStringLiteral("?"));
+    if (!query.prepare("INSERT INTO ironvale2 VALUES (" + placeholders.join(", ") + ")")) {
         *error = query.lastError().text();
         return false;
     }
-    // Only littletext may be Null; an unset text is stored as an empty one.
-    const auto text = [](const QString& value) {
-        return QVariant(value.isNull() ? QString::fromLatin1("") : value);
-    };
     for (const Card& card : cards) {
-        const QVariantList values = {
-            card.id,
-            text(card.name),
-            text(card.expansion),
-            text(card.rarity),
-            text(card.artist),
-            text(card.mainType),
-            text(card.subType),
-            card.littleTextIsNull ? QVariant() : text(card.littleText),
-            text(card.cardText),
-            card.cost,
-            card.costA,
-            card.costM,
-            card.costL,
-            card.costP,
-            card.costT,
-            text(card.resourceType),
-            text(card.speed),
-            card.mass,
-            card.armor,
-            card.structure,
-            card.attack,
-        };
+        const QVariantList values = cardValues(card);
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, values[i]);
-        for (int i = 0; i < cardFlagCount; ++i)
-            query.bindValue(int(values.size()) + i, card.has(CardFlag(i)) ? 1 : 0);
         if (!query.exec()) {
             *error = QStringLiteral("card %1: %2").arg(card.id).arg(query.lastError().text());
             return false;
@@ -112,20 +54,10 @@ bool insertCards(QSqlDatabase& db, const QList<Card>& cards, QString* error)
     return true;
 }
 
-// The choice lists of the card filter: every distinct value, the sub types in the order in
-// which the card set first uses them.
 bool insertLookups(QSqlDatabase& db, const QList<Card>& cards, QString* error)
 {
-    std::set<QString> artists, rarities, expansions;
-    QStringList subTypes;
-    for (const Card& card : cards) {
-        artists.insert(card.artist);
-        rarities.insert(card.rarity);
-        expansions.insert(card.expansion);
-        if (!subTypes.contains(card.subType, Qt::CaseInsensitive))
-            subTypes.append(card.subType);
-    }
-    const auto fill = [&](const QString& table, const auto& values) {
+    const CardLookups lookups = cardLookups(cards);
+    const auto fill = [&](const QString& table, const QStringList& values) {
         QSqlQuery query(db);
         if (!query.prepare("INSERT INTO " + table + " VALUES (?)")) {
             *error = query.lastError().text();
@@ -140,8 +72,8 @@ bool insertLookups(QSqlDatabase& db, const QList<Card>& cards, QString* error)
         }
         return true;
     };
-    return fill("lkpArtist", artists) && fill("lkpRarity", rarities) &&
-           fill("lkpExpansion", expansions) && fill("lkpSubType", subTypes);
+    return fill("lkpArtist", lookups.artists) && fill("lkpRarity", lookups.rarities) &&
+           fill("lkpExpansion", lookups.expansions) && fill("lkpSubType", lookups.subTypes);
 }
 
 bool build(const QString& path, const QList<Card>& cards, QString* error)
@@ -173,6 +105,57 @@ bool build(const QString& path, const QList<Card>& cards, QString* error)
 }
 
 } // namespace
+
+QVariantList cardValues(const Card& card)
+{
+    // Only littletext may be Null; an unset text is stored as an empty one.
+    const auto text = [](const QString& value) {
+        return QVariant(value.isNull() ? QString::fromLatin1("") : value);
+    };
+    QVariantList values = {
+        card.id,
+        text(card.name),
+        text(card.expansion),
+        text(card.rarity),
+        text(card.artist),
+        text(card.mainType),
+        text(card.subType),
+        card.littleTextIsNull ? QVariant() : text(card.littleText),
+        text(card.cardText),
+        card.cost,
+        card.costA,
+        card.costM,
+        card.costL,
+        card.costP,
+        card.costT,
+        text(card.resourceType),
+        text(card.speed),
+        card.mass,
+        card.armor,
+        card.structure,
+        card.attack,
+    };
+    for (int i = 0; i < cardFlagCount; ++i)
+        values.append(card.has(CardFlag(i)) ? 1 : 0);
+    return values;
+}
+
+CardLookups cardLookups(const QList<Card>& cards)
+{
+    std::set<QString> artists, rarities, expansions;
+    CardLookups lookups;
+    for (const Card& card : cards) {
+        artists.insert(card.artist);
+        rarities.insert(card.rarity);
+        expansions.insert(card.expansion);
+        if (!lookups.subTypes.contains(card.subType, Qt::CaseInsensitive))
+            lookups.subTypes.append(card.subType);
+    }
+    lookups.artists = QStringList(artists.begin(), artists.end());
+    lookups.rarities = QStringList(rarities.begin(), rarities.end());
+    lookups.expansions = QStringList(expansions.begin(), expansions.end());
+    return lookups;
+}
 
 bool writeCardDatabase(const QString& path, const QList<Card>& cards, QString* error)
 {

@@ -228,4 +228,64 @@ QList<Card> syntheticCards(int count)
     return cards;
 }
 
+QList<Card> edgeCards()
+{
+    const auto card = [](int id, const QString& name) {
+        Card made;
+        made.id = qint16(id);
+        made.name = name;
+        made.expansion = QStringLiteral("Edge Cases");
+        made.rarity = QStringLiteral("Common");
+        made.artist = QStringLiteral("Zoë Ångström");
+        made.mainType = QStringLiteral("'Vude");
+        made.subType = QStringLiteral("NA");
+        made.cardText = QStringLiteral("Edge.");
+        made.resourceType = QStringLiteral("A");
+        made.speed = QStringLiteral("Moderate");
+        return made;
+    };
+
+    Card longText = card(32000, QStringLiteral("Endless Chronicle"));
+    longText.mainType = QStringLiteral("Command");
+    QString text;
+    for (int line = 0; text.size() < 20000; ++line)
+        text += QStringLiteral("Line %1 of the chronicle: Ærøskøbing, Łódź, Волк, €%2.\n")
+                    .arg(line, 5, 10, QLatin1Char('0'))
+                    .arg(line % 97);
+    text.truncate(19999);
+    longText.cardText = text + QStringLiteral("!");
+
+    // Latin-1 letters, letters beyond it and letters whose low byte is zero (U+0100, U+0400),
+    // which text stored one byte a character cannot hold.
+    Card accented = card(32001, QStringLiteral("Ānanda Łódź Sentinel"));
+    accented.expansion = QStringLiteral("Édition Spéciale");
+    accented.littleText = QStringLiteral("2x Лазер, 1x Ракета");
+    accented.littleTextIsNull = false;
+    accented.cardText = QStringLiteral("Ѐ, Ā and € mark it; «Ærø» too.");
+
+    Card noWeapons = card(32002, QStringLiteral("Unarmed Courier"));
+    noWeapons.littleTextIsNull = true;
+    Card emptyWeapons = card(32003, QStringLiteral("Bare Frame"));
+    emptyWeapons.littleText = QString::fromLatin1("");
+    emptyWeapons.littleTextIsNull = false;
+
+    Card negative = card(-12, QStringLiteral("Negative Space"));
+    negative.cost = -1;
+    negative.costA = -2;
+    negative.mass = -35;
+    negative.armor = -1;
+    negative.structure = -1;
+    negative.attack = -32768;
+    negative.set(CardFlag::Unique);
+    negative.set(CardFlag::Mercenary);
+
+    Card highest = card(32767, QStringLiteral("Last Of All"));
+    highest.cost = 32767;
+    for (int flag = 0; flag < cardFlagCount; ++flag)
+        highest.set(CardFlag(flag));
+    Card lowest = card(-32768, QStringLiteral("First Of All"));
+
+    return {longText, accented, noWeapons, emptyWeapons, negative, highest, lowest};
+}
+
 } // namespace CardSource

@@ -21,4 +21,9 @@ bool parseDeck(const QString& text, const CardDatabase& database, Deck* deck, QS
 // filled.
 QList<Card> syntheticCards(int count);
 
+// Cards at the edges of what a card database holds, added to the sample set in test fixtures: a
+// card text of 20,000 characters, names beyond Latin-1, Null and empty weapons lines, negative
+// numbers and the extreme ids.
+QList<Card> edgeCards();
+
 } // namespace CardSource

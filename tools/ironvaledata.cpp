@@ -1,13 +1,19 @@
 // Builds the files the programs read from the text in data/: the card database, the sample
-// decks, and large made-up card databases for benchmarks.
+// decks, and large made-up card databases for benchmarks. Also converts a card database in the
+// Jet (Access) format into our SQLite form, for players who prefer a converted copy.
 
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
+#include "carddata/jetcardreader.h"
 #include "tools/carddatabasewriter.h"
 #include "tools/cardsource.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTextStream>
 
 namespace {
@@ -73,6 +79,50 @@ int buildSynthetic(const QString& countText, const QString& target)
     return 0;
 }
 
+bool copyJet(const QString& source, const QString& target, QString* error)
+{
+    static QAtomicInt counter;
+    const QString connection =
+        QStringLiteral("ironvale-import-%1").arg(counter.fetchAndAddRelaxed(1));
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(target);
+        if (!db.open())
+            *error = db.lastError().text();
+        else
+            ok = JetCardReader::copy(source, db, error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
+int importJet(const QString& source, const QString& target)
+{
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return fail(target + ": the copy would replace the Jet file it is made from");
+    if (JetCardReader::recognise(source) == JetCardReader::Kind::NotJet)
+        return fail(source + ": not a Jet database; the programs read it as it is");
+    QString error;
+    // Opening the file as the programs do checks all they need of it, with their messages.
+    {
+        CardDatabase database;
+        if (!database.open(source, &error))
+            return fail(error);
+    }
+    const QString partial = target + ".part";
+    QFile::remove(partial);
+    if (!copyJet(source, partial, &error)) {
+        QFile::remove(partial);
+        return fail(source + ": " + error);
+    }
+    QFile::remove(target);
+    if (!QFile::rename(partial, target))
+        return fail(QStringLiteral("cannot move %1 to %2").arg(partial, target));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -85,9 +135,13 @@ int main(int argc, char* argv[])
         return buildDeck(args[1], args[2], args[3]);
     if (args.size() == 3 && args[0] == "synthetic")
         return buildSynthetic(args[1], args[2]);
-    QTextStream(stderr) << "usage:\n"
-                        << "  ironvale-data cards CARDS.txt OUT.mdb\n"
-                        << "  ironvale-data deck DECK.txt CARDS.mdb OUT.ZDK\n"
-                        << "  ironvale-data synthetic COUNT OUT.mdb\n";
+    if (args.size() == 3 && args[0] == "import")
+        return importJet(args[1], args[2]);
+    QTextStream(stderr)
+        << "usage:\n"
+        << "  ironvale-data cards CARDS.txt OUT.mdb\n"
+        << "  ironvale-data deck DECK.txt CARDS.mdb OUT.ZDK\n"
+        << "  ironvale-data synthetic COUNT OUT.mdb\n"
+        << "  ironvale-data import JET.mdb OUT.mdb    a Jet card database in our form\n";
     return 2;
 }

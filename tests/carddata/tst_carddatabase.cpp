@@ -1,5 +1,6 @@
 #include "carddata/carddatabase.h"
 #include "carddata/jetsql.h"
+#include "tests/common/describedcard.h"
 #include "tools/carddatabasewriter.h"
 
 #include <QDir>
@@ -43,34 +44,6 @@ QList<qint16> ids(const QList<Card>& cards)
     for (const Card& card : cards)
         result.append(card.id);
     return result;
-}
-
-// Every field of a card in one text, so that two readings of a card compare at a glance.
-QString described(const Card& card)
-{
-    return QStringList{QString::number(card.id),
-                       card.name,
-                       card.expansion,
-                       card.rarity,
-                       card.artist,
-                       card.mainType,
-                       card.subType,
-                       card.littleTextIsNull ? QStringLiteral("<null>") : card.littleText,
-                       card.cardText,
-                       QString::number(card.cost),
-                       QString::number(card.costA),
-                       QString::number(card.costM),
-                       QString::number(card.costL),
-                       QString::number(card.costP),
-                       QString::number(card.costT),
-                       card.resourceType,
-                       card.speed,
-                       QString::number(card.mass),
-                       QString::number(card.armor),
-                       QString::number(card.structure),
-                       QString::number(card.attack),
-                       QString::number(card.flags, 16)}
-        .join(QLatin1Char('|'));
 }
 
 // Runs SQLite statements on a card database file through a connection of its own, which may
