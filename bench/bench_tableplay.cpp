@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <random>
 
 namespace {
 
@@ -90,6 +91,11 @@ struct PerCard
     double peerFrame;
 };
 
+int anywhere(std::minstd_rand& places, int range)
+{
+    return 200 + int(places() % unsigned(range));
+}
+
 PerCard measure(const CardDatabase& cards, int count)
 {
     Table table(cards, count);
@@ -112,17 +118,19 @@ PerCard measure(const CardDatabase& cards, int count)
     if (table.framesOut() == 0)
         qFatal("the group move sent nothing");
 
-    cost.peerFrame =
-        bestSeconds(runs,
-                    [&] {
-                        for (int frame = 0; frame < peerFrames; ++frame) {
-                            const int slot = frame * 7 % count + 1;
-                            table.game().receive(Protocol::CardMoved{slot, 200 + frame * 13 % 9800,
-                                                                     200 + frame * 17 % 7600});
-                            QApplication::processEvents();
-                        }
-                    }) /
-        peerFrames;
+    // The peer drops cards all over the table, as players do, so it stays as crowded
+    // everywhere as it began.
+    std::minstd_rand places(7);
+    cost.peerFrame = bestSeconds(peerRuns,
+                                 [&] {
+                                     for (int frame = 0; frame < peerFrames; ++frame) {
+                                         const int slot = frame * 7 % count + 1;
+                                         table.game().receive(Protocol::CardMoved{
+                                             slot, anywhere(places, 9800), anywhere(places, 7600)});
+                                         QApplication::processEvents();
+                                     }
+                                 }) /
+                     peerFrames;
     return cost;
 }
 

@@ -43,10 +43,12 @@ void TableCards::moveTo(int number, int x, int y)
 
 void TableCards::bringToFront(int number)
 {
-    if (m_order.removeOne(number)) {
-        m_order.append(number);
-        m_ranks[number - 1] = ++m_nextRank;
-    }
+    if (!m_order.removeOne(number))
+        return;
+    m_order.append(number);
+    unindex(number);
+    m_ranks[number - 1] = ++m_nextRank;
+    index(number);
 }
 
 void TableCards::takeOff(int number)
@@ -77,10 +79,19 @@ template <typename Visit> void TableCards::forCells(const QRect& area, Visit vis
     }
 }
 
+// Each cell lists its cards front first, so a look at a place of the table meets the top cards
+// first and can stop there.
 void TableCards::index(int number)
 {
-    forCells(reachOf(m_slots[number - 1]),
-             [&](const QPoint& cell) { m_cells[cell].append(number); });
+    const quint64 rank = m_ranks[number - 1];
+    forCells(reachOf(m_slots[number - 1]), [&](const QPoint& cell) {
+        QList<int>& cards = m_cells[cell];
+        const auto before =
+            std::lower_bound(cards.begin(), cards.end(), rank, [this](int card, quint64 wanted) {
+                return m_ranks[card - 1] > wanted;
+            });
+        cards.insert(before, number);
+    });
 }
 
 void TableCards::unindex(int number)
@@ -98,30 +109,45 @@ void TableCards::unindex(int number)
 void TableCards::visitNear(const QList<QRect>& areas,
                            const std::function<bool(int number)>& visit) const
 {
-    // A heap by nearness to the front: only the cards visited are ever put in order.
-    std::vector<std::pair<quint64, int>> near;
+    // One place in each cell's list, front first; the cells' lists are merged by nearness to
+    // the front, only as far as the visit goes.
+    struct Place
+    {
+        const QList<int>* cards;
+        qsizetype at;
+    };
+    std::vector<Place> places;
+    QList<QPoint> seen;
     for (const QRect& area : areas) {
         forCells(area, [&](const QPoint& cell) {
             const auto found = m_cells.constFind(cell);
-            if (found == m_cells.cend())
-                return;
-            for (int number : *found) {
-                if (reachOf(m_slots[number - 1]).intersects(area))
-                    near.emplace_back(m_ranks[number - 1], number);
+            if (found != m_cells.cend() && !seen.contains(cell)) {
+                seen.append(cell);
+                places.push_back({&*found, 0});
             }
         });
     }
-    std::make_heap(near.begin(), near.end());
+    const auto behind = [this](const Place& a, const Place& b) {
+        return m_ranks[(*a.cards)[a.at] - 1] < m_ranks[(*b.cards)[b.at] - 1];
+    };
+    std::make_heap(places.begin(), places.end(), behind);
     int last = 0;
-    while (!near.empty()) {
-        std::pop_heap(near.begin(), near.end());
-        const int number = near.back().second;
-        near.pop_back();
-        // A card in several cells comes once per cell, each time straight after itself.
+    while (!places.empty()) {
+        std::pop_heap(places.begin(), places.end(), behind);
+        Place& next = places.back();
+        const int number = (*next.cards)[next.at];
+        if (++next.at < next.cards->size())
+            std::push_heap(places.begin(), places.end(), behind);
+        else
+            places.pop_back();
+        // A card in several cells comes once from each, one straight after the other.
         if (number == last)
             continue;
         last = number;
-        if (!visit(number))
+        const QRect reach = reachOf(m_slots[number - 1]);
+        const bool near = std::any_of(areas.cbegin(), areas.cend(),
+                                      [&](const QRect& area) { return reach.intersects(area); });
+        if (near && !visit(number))
             return;
     }
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,78 @@ QRect paintedRect(const TableSlot& slot)
     return QRect(slot.x, slot.y, TableSlot::width, TableSlot::height)
         .adjusted(-TableCards::reach, -TableCards::reach, TableCards::reach, TableCards::reach);
 }
+
+// Which parts of a rectangle being repainted the cards drawn so far hide, in a grid of at most
+// 64 columns, each row one word: asking and marking cost a few bit operations per row.
+class HiddenCells
+{
+public:
+    explicit HiddenCells(const QRect& area)
+        : m_area(area), m_cell(std::max(1, (area.width() + 63) / 64)),
+          m_columns((area.width() + m_cell - 1) / m_cell),
+          m_full(m_columns >= 64 ? ~quint64(0) : (quint64(1) << m_columns) - 1),
+          m_rows((area.height() + m_cell - 1) / m_cell, 0)
+    {
+    }
+
+    // Whether every cell `rect` touches within the area is hidden already.
+    bool hides(const QRect& rect) const
+    {
+        const QRect inside = rect & m_area;
+        if (inside.isEmpty())
+            return true;
+        const int left = (inside.left() - m_area.left()) / m_cell;
+        const int right = (inside.right() - m_area.left()) / m_cell;
+        const quint64 wanted = bits(left, right);
+        for (int row = (inside.top() - m_area.top()) / m_cell;
+             row <= (inside.bottom() - m_area.top()) / m_cell; ++row) {
+            if ((m_rows[row] & wanted) != wanted)
+                return false;
+        }
+        return true;
+    }
+
+    // Hides the cells lying wholly within `rect`.
+    void add(const QRect& rect)
+    {
+        const int left = ceilDiv(rect.left() - m_area.left());
+        const int right = (rect.right() + 1 - m_area.left()) / m_cell - 1;
+        const int top = std::max(0, ceilDiv(rect.top() - m_area.top()));
+        const int bottom =
+            std::min(int(m_rows.size()) - 1, (rect.bottom() + 1 - m_area.top()) / m_cell - 1);
+        if (rect.right() + 1 < m_area.left() || rect.bottom() + 1 < m_area.top())
+            return;
+        const quint64 covered = bits(std::max(0, left), std::min(m_columns - 1, right));
+        for (int row = top; row <= bottom; ++row)
+            m_rows[row] |= covered;
+    }
+
+    bool all() const
+    {
+        return std::all_of(m_rows.cbegin(), m_rows.cend(),
+                           [this](quint64 row) { return row == m_full; });
+    }
+
+private:
+    // The bits of columns `from` to `to`, both included; none when `to` lies before `from`.
+    static quint64 bits(int from, int to)
+    {
+        if (to < from)
+            return 0;
+        const quint64 upTo = to >= 63 ? ~quint64(0) : (quint64(1) << (to + 1)) - 1;
+        return upTo & ~((quint64(1) << from) - 1);
+    }
+    int ceilDiv(int offset) const
+    {
+        return offset <= 0 ? -(-offset / m_cell) : (offset + m_cell - 1) / m_cell;
+    }
+
+    QRect m_area;
+    int m_cell;
+    int m_columns;
+    quint64 m_full;
+    std::vector<quint64> m_rows;
+};
 
 } // namespace
 
@@ -138,35 +211,41 @@ void TableSurface::paintEvent(QPaintEvent* event)
         painter.drawRect(Twips::toPixels(*m_dropHighlight ? m_layout.image2 : m_layout.ostock)
                              .adjusted(-2, -2, 2, 2));
     }
-    // Cards are drawn bottom first, but only those that show: going down from the top card
-    // among those near the changed part, a card hidden there by the cards above it is left
-    // out, and the search stops once the changed part is covered. A crowded table costs little
-    // more to repaint than a sparse one.
-    QList<QRect> changed;
     for (const QRect& dirty : region)
-        changed.append(
-            QRect(toTwips(dirty.topLeft()), toTwips(dirty.bottomRight()))
-                .adjusted(-Twips::perPixel, -Twips::perPixel, Twips::perPixel, Twips::perPixel));
-    const QRect bounds = region.boundingRect();
-    QList<const TableSlot*> shown;
-    QRegion covered;
-    m_table.visitNear(changed, [&](int number) {
-        const TableSlot& slot = *m_table.slot(number);
-        const QRect painted = onScreen(paintedRect(slot)) & bounds;
-        if (!region.intersects(painted) || QRegion(painted).subtracted(covered).isEmpty())
-            return true;
-        shown.append(&slot);
-        // The card's picture is opaque; its selection frame, reaching past it, is not.
-        covered += onScreen(TableGeometry::cardRect(slot)).adjusted(1, 1, -1, -1) & bounds;
-        return !region.subtracted(covered).isEmpty();
-    });
-    for (auto slot = shown.crbegin(); slot != shown.crend(); ++slot)
-        paintCard(painter, **slot);
+        paintCardsIn(painter, dirty);
     if (m_banding) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(Twips::toPixels(m_band));
     }
+}
+
+// Cards are drawn bottom first, but only those that show: going down from the top card among
+// those near the changed rectangle, a card hidden there by the cards above it is left out, and
+// the search stops once the rectangle is hidden. A crowded table costs little more to repaint
+// than a sparse one.
+void TableSurface::paintCardsIn(QPainter& painter, const QRect& dirty)
+{
+    HiddenCells hidden(dirty);
+    QList<const TableSlot*> shown;
+    const QRect twips =
+        QRect(toTwips(dirty.topLeft()), toTwips(dirty.bottomRight()))
+            .adjusted(-Twips::perPixel, -Twips::perPixel, Twips::perPixel, Twips::perPixel);
+    m_table.visitNear({twips}, [&](int number) {
+        const TableSlot& slot = *m_table.slot(number);
+        if (hidden.hides(onScreen(paintedRect(slot))))
+            return true;
+        shown.append(&slot);
+        // The card's picture is opaque; its selection frame, reaching past it, is not.
+        hidden.add(onScreen(TableGeometry::cardRect(slot)).adjusted(1, 1, -1, -1));
+        return !hidden.all();
+    });
+    painter.save();
+    painter.setClipRect(QRectF(dirty.x() / m_scale, dirty.y() / m_scale, dirty.width() / m_scale,
+                               dirty.height() / m_scale));
+    for (auto slot = shown.crbegin(); slot != shown.crend(); ++slot)
+        paintCard(painter, **slot);
+    painter.restore();
 }
 
 const QPixmap& TableSurface::background()

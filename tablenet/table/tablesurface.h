@@ -101,6 +101,7 @@ private:
     QPixmap face(const TableSlot& slot);
     void paintStockpile(QPainter& painter, const QRect& picture, const QRect& label,
                         const QString& name);
+    void paintCardsIn(QPainter& painter, const QRect& dirty);
     void paintCard(QPainter& painter, const TableSlot& slot);
     // The stockpile a drag at `twips` would be dropped on, when it is not the table.
     std::optional<bool> dropStockpile(const QPoint& twips) const;
