@@ -59,6 +59,7 @@ frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QW
     connect(&m_game, &Game::pilesChanged, this, &frmBoard::refreshPiles);
     connect(&m_game, &Game::tableChanged, b1, qOverload<>(&QWidget::update));
     connect(&m_game, &Game::tableAreaChanged, b1, &TableSurface::updateTable);
+    connect(&m_game, &Game::cardMoved, b1, &TableSurface::updateMovedCard);
     connect(&m_game, &Game::turnChanged, this,
             [this] { Lturn->setText(m_game.turns().turnText()); });
     connect(&m_game, &Game::dealt, this, &frmBoard::showOpeningCards);

@@ -19,8 +19,10 @@ signals:
     void messageReady(const Protocol::Message& message);
     void pilesChanged();
     void tableChanged();
-    // Only this part of the table changed, in twips: one card moved or came to the front.
+    // Only this part of the table changed, in twips: one card came to the front.
     void tableAreaChanged(const QRect& twips);
+    // One card moved; `from` is where its picture lay, in twips.
+    void cardMoved(int slot, const QRect& from);
     void turnChanged();
     // The opponent's name arrived.
     void opponentNamed();

@@ -223,9 +223,9 @@ void Moves::moveCard(int slot, const QPoint& topLeft)
 void Moves::setPosition(int slot, const QPoint& topLeft)
 {
     TableCards& table = m_context.state.table();
-    emit m_context.events.tableAreaChanged(TableGeometry::cardRect(*table.slot(slot)));
+    const QRect from = TableGeometry::cardRect(*table.slot(slot));
     table.moveTo(slot, topLeft.x(), topLeft.y());
-    emit m_context.events.tableAreaChanged(TableGeometry::cardRect(*table.slot(slot)));
+    emit m_context.events.cardMoved(slot, from);
 }
 
 void Moves::refuse(const QString& text) const

@@ -38,6 +38,8 @@ public:
     // The selected cards on the table, in ascending slot order.
     QList<int> selectedSlots() const;
 
+    // Whether card `a` lies above card `b`.
+    bool isAbove(int a, int b) const { return m_ranks[a - 1] > m_ranks[b - 1]; }
     // Slot numbers of the cards on the table, bottom card first.
     const QList<int>& stackingOrder() const { return m_order; }
     // Visits the cards on the table that reach into any of `areas` (their selection frame

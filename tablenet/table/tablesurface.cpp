@@ -187,6 +187,33 @@ void TableSurface::updateTable(const QRect& twips)
     update(onScreen(twips).adjusted(-margin, -margin, margin, margin));
 }
 
+void TableSurface::updateMovedCard(int slot, const QRect& from)
+{
+    const TableSlot* moved = m_table.slot(slot);
+    if (!moved)
+        return;
+    if (!moved->onTable) {
+        // A card off the table is not drawn: its move changes nothing to see.
+        return;
+    }
+    update(shownPart(slot, from) + shownPart(slot, TableGeometry::cardRect(*moved)));
+}
+
+QRegion TableSurface::shownPart(int slot, const QRect& place) const
+{
+    const QRect reach = place.adjusted(-TableCards::reach, -TableCards::reach, TableCards::reach,
+                                       TableCards::reach);
+    QRegion shown(onScreen(reach));
+    m_table.visitNear({reach}, [&](int number) {
+        if (number == slot || !m_table.isAbove(number, slot))
+            return false;
+        const QRect above = onScreen(TableGeometry::cardRect(*m_table.slot(number)));
+        shown -= above.adjusted(1, 1, -1, -1);
+        return !shown.isEmpty();
+    });
+    return shown;
+}
+
 QSize TableSurface::sizeHint() const
 {
     return Twips::toPixels(m_layout.b1.size());

@@ -45,6 +45,9 @@ public:
     QPoint toTwips(const QPointF& screen) const;
     // Repaints the part of the table a change touched, given in twips.
     void updateTable(const QRect& twips);
+    // Repaints what a card's move changed: where it showed before and where it shows now, not
+    // the parts the cards above it hide.
+    void updateMovedCard(int slot, const QRect& from);
 
     // The picture a card shows on the table, as it follows the pointer in a drag.
     QPixmap cardPicture(const TableSlot& slot);
@@ -110,6 +113,8 @@ private:
     void setDropHighlight(std::optional<bool> stockpile);
     // The screen rectangle a rectangle of the table in twips covers.
     QRect onScreen(const QRect& twips) const;
+    // The part of a card's drawing at `place` (twips) that no card above it hides, on screen.
+    QRegion shownPart(int slot, const QRect& place) const;
 
     const TableCards& m_table;
     const BoardLayout& m_layout;

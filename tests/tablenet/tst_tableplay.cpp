@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,21 @@ struct Board
         }
     }
     QStringList chatLines() const { return game.chat().text().split("\r\n", Qt::SkipEmptyParts); }
+};
+
+// Collects the regions the table is repainted in.
+class PaintRegions : public QObject
+{
+public:
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 enum class Target { Table, OwnStockpile, OtherStockpile, Hand, Scrapheap };
@@ -546,6 +562,45 @@ private slots:
         QVERIFY(!over.isAccepted());
         QCOMPARE(b.surface()->grab().toImage(), before);
         lit.save(QDir(QCoreApplication::applicationDirPath()).filePath("drop-on-stockpile.png"));
+    }
+
+    // Each move repaints at least every pixel it changed, though a card buried under others
+    // repaints only the parts that show: the picture after the repaint is the one a fresh
+    // drawing of the whole table gives.
+    void aMoveRepaintsEverythingItChanged()
+    {
+        Board& b = host();
+        const int base = b.table().cardcount();
+        for (int card = 0; card < 8; ++card)
+            b.place(card % 2, 3000 + card * 240, 1500 + card * 130);
+        b.band(QPoint(2900, 1400), QPoint(6000, 1600));
+        QCoreApplication::processEvents();
+        PaintRegions painted;
+        b.surface()->installEventFilter(&painted);
+        const QList<QPair<int, QPoint>> moves{{base + 1, {3500, 1700}},
+                                              {base + 8, {3100, 1500}},
+                                              {base + 4, {8000, 5000}},
+                                              {base + 4, {3300, 1600}},
+                                              {base + 6, {-300, 2000}}};
+        for (const auto& [slot, to] : moves) {
+            const QImage before = b.surface()->grab().toImage();
+            painted.region = QRegion();
+            b.game.receive(Protocol::CardMoved{slot, to.x(), to.y()});
+            QCoreApplication::processEvents();
+            // Taken before the grab, which draws the whole table once more.
+            const QRegion repainted = painted.region;
+            const QImage after = b.surface()->grab().toImage();
+            QRegion changed;
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x) {
+                    if (before.pixel(x, y) != after.pixel(x, y))
+                        changed += QRect(x, y, 1, 1);
+                }
+            }
+            QVERIFY(!changed.isEmpty());
+            QVERIFY2(changed.subtracted(repainted).isEmpty(),
+                     qPrintable(QString("slot %1").arg(slot)));
+        }
     }
 
     // Every route with its one-card rule. In the expected texts %1, %2, %3 stand for the names
