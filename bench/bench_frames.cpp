@@ -5,6 +5,7 @@
 // player's typing waiting behind it.
 
 #include "bench/benchfigure.h"
+#include "bench/hosttable.h"
 #include "bench/silentprompter.h"
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
@@ -88,23 +89,17 @@ protected:
     }
 };
 
-// The host's table window, shown, with the joiner's cards on it. The card table is not opened:
-// moving and stacking cards never looks a card up.
+// The host's table window, shown, with the joiner's cards on it.
 class Table
 {
 public:
-    Table() : m_game(m_cards, m_random, m_prompter), m_board(m_game, m_cards, m_prompter)
+    Table() : m_host(m_cards)
     {
-        m_game.setLogFolders(m_logs.path(), m_logs.path());
-        m_game.seat(Seat::Host, QStringLiteral("Ann"));
-        m_game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
-        m_board.show();
-        QApplication::processEvents();
         for (int card = 0; card < cardsOnTable; ++card)
-            m_game.receive(Protocol::CardPlaced{card * 371 % 10500, card * 211 % 8000, 1,
-                                                qint16(card % differentCards + 1), false});
+            m_host.game().receive(Protocol::CardPlaced{card * 371 % 10500, card * 211 % 8000, 1,
+                                                       qint16(card % differentCards + 1), false});
         QApplication::processEvents();
-        m_board.table()->installEventFilter(&m_paints);
+        m_host.board().table()->installEventFilter(&m_paints);
     }
 
     // One arrival as the peer link takes it: decoded, cut into frames, each dispatched.
@@ -125,7 +120,7 @@ public:
     {
         const int firstMove = std::max(1, last - 2 * cardsOnTable + 1) | 1;
         for (int i = firstMove; i <= last; i += 2) {
-            const TableSlot* slot = m_game.state().table().slot(slotOf(i));
+            const TableSlot* slot = m_host.game().state().table().slot(slotOf(i));
             if (slot->x != leftOf(i) || slot->y != topOf(i))
                 return false;
         }
@@ -133,13 +128,11 @@ public:
     }
 
 private:
-    QTemporaryDir m_logs;
+    // The card table is not opened: moving and stacking cards never looks a card up.
     CardDatabase m_cards;
-    SeededRandom m_random{1};
-    SilentPrompter m_prompter;
-    Game m_game;
-    frmBoard m_board;
-    GameServer m_server{[this](const Protocol::Message& message) { m_game.receive(message); }};
+    HostTable m_host;
+    GameServer m_server{
+        [this](const Protocol::Message& message) { m_host.game().receive(message); }};
     FrameReader m_reader;
     PaintCounter m_paints;
 };

@@ -4,6 +4,7 @@
 // as the game went on would fail the players exactly in their longest games.
 
 #include "bench/benchfigure.h"
+#include "bench/hosttable.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
@@ -35,32 +36,25 @@ constexpr double restingTarget = 2.0;
 class Table
 {
 public:
-    Table(const CardDatabase& cards, int count)
-        : m_game(cards, m_random, m_prompter), m_board(m_game, cards, m_prompter)
+    Table(const CardDatabase& cards, int count) : m_host(cards)
     {
-        m_game.setLogFolders(m_logs.path(), m_logs.path());
-        m_game.seat(Seat::Host, QStringLiteral("Ann"));
-        m_game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
-        QObject::connect(&m_game, &Game::messageReady, [this](const Protocol::Message& message) {
+        QObject::connect(&game(), &Game::messageReady, [this](const Protocol::Message& message) {
             m_framesOut += Protocol::encode(message).size();
         });
-        m_board.show();
-        QApplication::processEvents();
         for (int card = 0; card < count; ++card)
-            m_game.placement().addcard(0, 200 + card * 371 % 9800, 200 + card * 211 % 7600,
+            game().placement().addcard(0, 200 + card * 371 % 9800, 200 + card * 211 % 7600,
                                        qint16(card % 60 + 1), 0, Placement::Origin::Peer);
         QApplication::processEvents();
     }
 
-    Game& game() { return m_game; }
-    TableSurface* surface() const { return m_board.table(); }
-    int count() const { return m_game.state().table().cardcount(); }
+    Game& game() { return m_host.game(); }
+    TableSurface* surface() { return m_host.board().table(); }
     qsizetype framesOut() const { return m_framesOut; }
 
     void selectAll()
     {
-        m_game.moves().openBand();
-        m_game.moves().closeBand(QRect(0, 0, 11415, 9155));
+        game().moves().openBand();
+        game().moves().closeBand(QRect(0, 0, 11415, 9155));
         QApplication::processEvents();
     }
 
@@ -76,11 +70,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_logs;
-    SeededRandom m_random{1};
-    SilentPrompter m_prompter;
-    Game m_game;
-    frmBoard m_board;
+    HostTable m_host;
     qsizetype m_framesOut = 0;
 };
 
