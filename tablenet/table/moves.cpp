@@ -204,28 +204,33 @@ void Moves::moveOnTable(int slot, const QPoint& drop, const QPoint& grab)
     // The others follow by the displacement the pointer asked for, not by where the dragged
     // card came to rest: each is held on the table by itself.
     const QPoint displacement = target - QPoint(dragged->x, dragged->y);
-    moveCard(slot, target);
-    for (int other : table.selectedSlots()) {
-        if (other == slot)
-            continue;
+    QList<int> followers = table.selectedSlots();
+    followers.removeOne(slot);
+    // A group is shown once it has moved, however many cards it holds.
+    const Shown shown = followers.isEmpty() ? Shown::EachCard : Shown::Afterwards;
+    moveCard(slot, target, shown);
+    for (int other : std::as_const(followers)) {
         const TableSlot* follower = table.slot(other);
-        moveCard(other, QPoint(follower->x, follower->y) + displacement);
+        moveCard(other, QPoint(follower->x, follower->y) + displacement, shown);
     }
+    if (shown == Shown::Afterwards)
+        emit m_context.events.tableChanged();
 }
 
-void Moves::moveCard(int slot, const QPoint& topLeft)
+void Moves::moveCard(int slot, const QPoint& topLeft, Shown shown)
 {
     const QPoint kept = TableGeometry::clamped(topLeft, m_tableSize);
-    setPosition(slot, kept);
+    setPosition(slot, kept, shown);
     m_context.send(Protocol::CardMoved{slot, kept.x(), kept.y()});
 }
 
-void Moves::setPosition(int slot, const QPoint& topLeft)
+void Moves::setPosition(int slot, const QPoint& topLeft, Shown shown)
 {
     TableCards& table = m_context.state.table();
     const QRect from = TableGeometry::cardRect(*table.slot(slot));
     table.moveTo(slot, topLeft.x(), topLeft.y());
-    emit m_context.events.cardMoved(slot, from);
+    if (shown == Shown::EachCard)
+        emit m_context.events.cardMoved(slot, from);
 }
 
 void Moves::refuse(const QString& text) const
@@ -236,7 +241,7 @@ void Moves::refuse(const QString& text) const
 void Moves::receive(const Protocol::CardMoved& moved)
 {
     if (m_context.state.table().slot(moved.slot))
-        setPosition(moved.slot, QPoint(moved.left, moved.top));
+        setPosition(moved.slot, QPoint(moved.left, moved.top), Shown::EachCard);
 }
 
 void Moves::receive(const Protocol::CardRemoved& removed)

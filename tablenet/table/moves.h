@@ -48,9 +48,11 @@ public:
     void receive(const Protocol::CardToFront& front);
 
 private:
+    // Whether each moved card is shown as it moves, or the whole table once all have moved.
+    enum class Shown { EachCard, Afterwards };
     // Moves a card to `topLeft`, kept on the table, and tells the peer.
-    void moveCard(int slot, const QPoint& topLeft);
-    void setPosition(int slot, const QPoint& topLeft);
+    void moveCard(int slot, const QPoint& topLeft, Shown shown);
+    void setPosition(int slot, const QPoint& topLeft, Shown shown);
     void refuse(const QString& text) const;
 
     const TableContext& m_context;
