@@ -260,6 +260,16 @@ private slots:
         ann.selectRows(ann.board()->scrapheapList(), {0});
         QVERIFY(ann.dropOnList({S::Scrapheap, 0, {}}, ann.board()->handList()));
 
+        // Ann scraps the card she played from her scrapheap, then restocks it from there.
+        const TableSlot& replayed = *ann.table().slot(fromScrapheap);
+        QTest::mouseClick(ann.board()->table(), Qt::LeftButton, {},
+                          ann.onScreen(QPoint(replayed.x + 300, replayed.y + 400)));
+        QVERIFY(ann.dropOnList({S::Card, fromScrapheap, {}}, ann.board()->scrapheapList()));
+        ann.selectRows(ann.board()->scrapheapList(), {0});
+        std::unique_ptr<QMimeData> scrapheap(ann.board()->dragData({S::Scrapheap, 0, {}}));
+        QVERIFY(dropOn(ann.board()->table(), ann.onScreen(annStockpile.center()), scrapheap.get()));
+        QCOMPARE(ann.game()->state().stockpile().last().name.trimmed(), scrapped[1]);
+
         const auto agree = [&] {
             const TableCards& a = ann.table();
             const TableCards& b = bo.table();
@@ -274,7 +284,7 @@ private slots:
             return true;
         };
         QTRY_VERIFY_WITH_TIMEOUT(agree(), patience);
-        QCOMPARE(ann.table().stackingOrder().last(), fromScrapheap);
+        QVERIFY(!ann.table().slot(fromScrapheap)->onTable);
         QCOMPARE(ann.table().slot(firstOpening)->x, 1995 - 100);
         QCOMPARE(ann.table().slot(firstOpening + 1)->x - ann.table().slot(firstOpening)->x, 770);
 
@@ -286,10 +296,11 @@ private slots:
                          "Dropped " + scrapped[1] + " to table from scrapheap.",
                          "Moved " + hidden + " from table to hand.",
                          "Bo:Restocked " + shown + " from table.",
-                         "Move " + scrapped[0] + " to Hand from Scrapheap."})
+                         "Move " + scrapped[0] + " to Hand from Scrapheap.",
+                         "Moved " + scrapped[1] + " from table to scrapheap.",
+                         "Restocked " + scrapped[1] + " from scrapheap."})
             QVERIFY2(annSees.contains(line), qPrintable(line));
-        QTRY_VERIFY(
-            bo.chatLines().contains("Ann:Move " + scrapped[0] + " to Hand from Scrapheap."));
+        QTRY_VERIFY(bo.chatLines().contains("Ann:Restocked a card from scrapheap."));
         for (const QString& line :
              QStringList{"Ann:Dropped a hidden card to table from hand.",
                          "Dropped " + shown + " to table from hand.",
@@ -297,7 +308,9 @@ private slots:
                          "Ann:Move " + scrapped[1] + " to Scrapheap.",
                          "Ann:Dropped " + scrapped[1] + " to table from scrapheap.",
                          "Ann:Moved " + hidden + " from table to hand.",
-                         "Restocked " + shown + " from table.", "Ann:Restocked a card from hand."})
+                         "Restocked " + shown + " from table.", "Ann:Restocked a card from hand.",
+                         "Ann:Move " + scrapped[0] + " to Hand from Scrapheap.",
+                         "Ann:Moved " + scrapped[1] + " from table to scrapheap."})
             QVERIFY2(bo.chatLines().contains(line), qPrintable(line));
     }
 
