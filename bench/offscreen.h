@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // Windows are drawn off screen unless the caller names a platform: a benchmark needs no display.
