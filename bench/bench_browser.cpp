@@ -1,7 +1,9 @@
 // The card browser on a large card database: applying a filter against a bare run of the same
 // query, and narrowing by the search box against one frame per keystroke.
 
+#include "bench/bareconnection.h"
 #include "bench/benchfigure.h"
+#include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
@@ -15,8 +17,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -58,73 +58,50 @@ std::vector<Filter> filters()
             {"one artist, cost <= 3", cheapArtist}};
 }
 
-// The same SQL run bare: every row stepped through and the listed columns read.
-int runBare(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        qFatal("the query fails: %s", qPrintable(sql));
-    int rows = 0;
-    qsizetype characters = 0;
-    while (query.next()) {
-        rows += query.value(QStringLiteral("id")).toInt() != 0;
-        characters += query.value(QStringLiteral("Card Name")).toString().size();
-    }
-    return characters > 0 ? rows : -1;
-}
-
 bool benchFilters(const QString& path, const CardDatabase& cards)
 {
-    const QString connection = QStringLiteral("bare");
     bool met = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            qFatal("the card database cannot be opened");
+    const BareConnection connection(path, QStringLiteral("bare"));
 
-        // The browser as the main window has it: every card listed, shown.
-        BrowserQuery browserSet(cards);
-        CardListModel lines;
-        CardListView view;
-        view.setModel(&lines);
-        view.resize(235, 600);
-        view.show();
-        lines.setLines(browserSet.lines());
-        QApplication::processEvents();
+    // The browser as the main window has it: every card listed, shown.
+    BrowserQuery browserSet(cards);
+    CardListModel lines;
+    CardListView view;
+    view.setModel(&lines);
+    view.resize(235, 600);
+    view.show();
+    lines.setLines(browserSet.lines());
+    QApplication::processEvents();
 
-        for (const Filter& filter : filters()) {
-            const QString sql = jetToSqlite(buildQuery(filter.settings));
-            int bareRows = 0;
-            const double bare = bestSeconds(5, [&] { bareRows = runBare(db, sql); });
-            // Stricter: the same query asked for the listed columns only, as the browser asks.
-            const QString listedOnly = selectingOnly(sql, QStringLiteral("id, [Card Name]"));
-            int listedRows = 0;
-            const double bareListed = bestSeconds(5, [&] { listedRows = runBare(db, listedOnly); });
-            int listed = 0;
-            // What "&Ok" runs: the query replaced, the browser refilled, its first line chosen
-            // and the list painted.
-            const double applied = bestSeconds(5, [&] {
-                if (browserSet.apply(filter.settings) != BrowserQuery::Outcome::Replaced)
-                    qFatal("the filter matches nothing");
-                lines.setLines(browserSet.lines());
-                view.setCurrentIndex(lines.index(0));
-                QApplication::processEvents();
-                listed = lines.rowCount();
-            });
-            if (listed != bareRows || listed != listedRows || listed == 0)
-                qFatal("the browser lists %d cards, the bare query %d", listed, bareRows);
-            std::printf("Filter %s: %d cards listed in %.1f ms; the same SQL run bare: %.1f ms, "
-                        "of the listed columns only: %.1f ms\n",
-                        filter.what, listed, applied * 1e3, bare * 1e3, bareListed * 1e3);
-            met &= reportRatio("  applying the filter / the bare query", applied / bare, 2.0);
-            met &= reportRatio("  applying the filter / the bare query of the listed columns",
-                               applied / bareListed, 2.0);
-        }
+    for (const Filter& filter : filters()) {
+        const QString sql = jetToSqlite(buildQuery(filter.settings));
+        int bareRows = 0;
+        const double bare = bestSeconds(5, [&] { bareRows = connection.runBare(sql); });
+        // Stricter: the same query asked for the listed columns only, as the browser asks.
+        const QString listedOnly = selectingOnly(sql, QStringLiteral("id, [Card Name]"));
+        int listedRows = 0;
+        const double bareListed =
+            bestSeconds(5, [&] { listedRows = connection.runBare(listedOnly); });
+        int listed = 0;
+        // What "&Ok" runs: the query replaced, the browser refilled, its first line chosen
+        // and the list painted.
+        const double applied = bestSeconds(5, [&] {
+            if (browserSet.apply(filter.settings) != BrowserQuery::Outcome::Replaced)
+                qFatal("the filter matches nothing");
+            lines.setLines(browserSet.lines());
+            view.setCurrentIndex(lines.index(0));
+            QApplication::processEvents();
+            listed = lines.rowCount();
+        });
+        if (listed != bareRows || listed != listedRows || listed == 0)
+            qFatal("the browser lists %d cards, the bare query %d", listed, bareRows);
+        std::printf("Filter %s: %d cards listed in %.1f ms; the same SQL run bare: %.1f ms, "
+                    "of the listed columns only: %.1f ms\n",
+                    filter.what, listed, applied * 1e3, bare * 1e3, bareListed * 1e3);
+        met &= reportRatio("  applying the filter / the bare query", applied / bare, 2.0);
+        met &= reportRatio("  applying the filter / the bare query of the listed columns",
+                           applied / bareListed, 2.0);
     }
-    QSqlDatabase::removeDatabase(connection);
     return met;
 }
 
@@ -213,8 +190,7 @@ bool benchSearch(const CardDatabase& cards)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // so a line that cost more as the game went on would slow every late move.
 
 #include "bench/benchfigure.h"
+#include "bench/offscreen.h"
 #include "tablenet/connection/chatlog.h"
 #include "tablenet/connection/chatpane.h"
 
@@ -99,8 +100,7 @@ bool report(const char* title, const std::function<LineCosts()>& game)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
 
     const auto logOnly = [] { return playGame([](ChatLog&) {}, [] {}); };

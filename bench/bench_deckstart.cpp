@@ -1,7 +1,9 @@
 // Starting the deck builder on a large card database, against what no start can do without: an
 // empty main window shown, and a bare scan of the columns the browser lists.
 
+#include "bench/bareconnection.h"
 #include "bench/benchfigure.h"
+#include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
@@ -10,8 +12,6 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,28 +25,10 @@ const QSize windowSize(1280, 1000);
 // built and nothing is kept.
 void scanTheListedColumns(const QString& path)
 {
-    const QString connection = QStringLiteral("bare-scan");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            qFatal("the card database cannot be opened");
-        QSqlQuery lines(db);
-        lines.setForwardOnly(true);
-        if (!lines.exec(QStringLiteral(
-                "select id, [Card Name] from ironvale2 order by [MainType],[Card Name]")))
-            qFatal("the card table cannot be read");
-        int rows = 0;
-        qsizetype characters = 0;
-        while (lines.next()) {
-            rows += lines.value(0).toInt() != 0;
-            characters += lines.value(1).toString().size();
-        }
-        if (rows != cardCount || characters == 0)
-            qFatal("the scan lost cards");
-    }
-    QSqlDatabase::removeDatabase(connection);
+    const BareConnection bare(path, QStringLiteral("bare-scan"));
+    if (bare.runBare(QStringLiteral("select id, [Card Name] from ironvale2 order by "
+                                    "[MainType],[Card Name]")) != cardCount)
+        qFatal("the scan lost cards");
 }
 
 // A main window with nothing in it, shown and painted once.
@@ -62,8 +44,7 @@ void showAnEmptyMainWindow()
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "carddata/carddatabase.h"
 #include "carddata/jetsql.h"
 #include "tests/common/describedcard.h"
+#include "tests/common/samplecard.h"
 #include "tools/carddatabasewriter.h"
 
 #include <QDir>
@@ -15,20 +16,6 @@ using Reading = CardDatabase::Reading;
 Q_DECLARE_METATYPE(CardDatabase::Reading)
 
 namespace {
-
-Card makeCard(qint16 id, const QString& name, const QString& mainType)
-{
-    Card card;
-    card.id = id;
-    card.name = name;
-    card.expansion = "Iron Dawn";
-    card.rarity = "Common";
-    card.artist = "Tova Lind";
-    card.mainType = mainType;
-    card.subType = "NA";
-    card.cardText = "Text.";
-    return card;
-}
 
 QStringList names(const QList<Card>& cards)
 {
@@ -82,7 +69,7 @@ private slots:
     {
         // A tiny card set whose values are chosen to trip the translation: a card named like a
         // column ("Wolf"), an apostrophe inside a value, a Null weapons line.
-        Card wolf = makeCard(7, "Wolf", "'Vude");
+        Card wolf = sampleCard(7, "Wolf", "'Vude");
         wolf.set(CardFlag::Wolf);
         wolf.set(CardFlag::Clan);
         wolf.set(CardFlag::Unique);
@@ -91,10 +78,10 @@ private slots:
         wolf.cost = 3;
         wolf.armor = 4;
         wolf.structure = 2;
-        Card quote = makeCard(-12, "Hunter's Mark", "Command");
+        Card quote = sampleCard(-12, "Hunter's Mark", "Command");
         quote.expansion = "Rook's Gambit";
         quote.cost = 0;
-        Card mission = makeCard(240, "Lost Convoy", "Mission");
+        Card mission = sampleCard(240, "Lost Convoy", "Mission");
         mission.set(CardFlag::BeginInPlay);
         m_path = m_dir.filePath("cards.mdb");
         QString error;

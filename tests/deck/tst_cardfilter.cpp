@@ -6,6 +6,8 @@
 #include "deck/filtersettings.h"
 #include "deck/ironvalefilter.h"
 #include "deck/mdimain.h"
+#include "tests/common/controls.h"
+#include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 
 #include <QAction>
@@ -28,34 +30,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is up, from inside the dialog's own event loop.
-void onNextDialog(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
-
-template <typename T> T* child(QWidget* parent, const QString& name)
-{
-    T* found = parent->findChild<T*>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-void click(QWidget* parent, const QString& name)
-{
-    QTest::mouseClick(child<QAbstractButton>(parent, name), Qt::LeftButton);
-}
 
 // Picks an item of a drop-down list by typing its first letters, as a user does. Letters typed
 // within the keyboard interval add to one search, so each pick waits it out first.

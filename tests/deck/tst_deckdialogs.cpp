@@ -5,6 +5,7 @@
 #include "deck/frmprop.h"
 #include "deck/houses.h"
 #include "deck/quantityrules.h"
+#include "tests/common/controls.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/common/scrollbararrows.h"
 
@@ -27,17 +28,9 @@ using ScrollBarArrows::press;
 
 namespace {
 
-template <typename T> T* child(const QWidget& dialog, const char* name)
-{
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
 void clickDone(const QWidget& dialog)
 {
-    QTest::mouseClick(child<QPushButton>(dialog, "cmdDone"), Qt::LeftButton);
+    click(&dialog, "cmdDone");
 }
 
 Card cardOf(qint16 id, bool unique = false)
@@ -68,12 +61,12 @@ DeckHeader limits(int maxCopies, int oneUnique = 1, int maxSize = 60)
 QScrollBar* quantityBar(QDialog& dialog)
 {
     dialog.show();
-    return child<QScrollBar>(dialog, "VScroll1");
+    return child<QScrollBar>(&dialog, "VScroll1");
 }
 
 QString shownQuantity(const QDialog& dialog)
 {
-    return child<QLineEdit>(dialog, "Tquan")->text();
+    return child<QLineEdit>(&dialog, "Tquan")->text();
 }
 
 } // namespace
@@ -93,18 +86,18 @@ private slots:
         dialog.show();
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Deck Properties"));
-        QCOMPARE(child<QLineEdit>(dialog, "Tname")->text(), QStringLiteral("Untitled"));
-        QCOMPARE(child<QLineEdit>(dialog, "Twho")->text(), QString());
-        QCOMPARE(child<QLineEdit>(dialog, "Tsize")->text(), QStringLiteral("60"));
-        QVERIFY(!child<QCheckBox>(dialog, "Check1")->isChecked());
-        QVERIFY(child<QCheckBox>(dialog, "Check2")->isChecked());
-        const QComboBox* Cpick = child<QComboBox>(dialog, "Cpick");
+        QCOMPARE(child<QLineEdit>(&dialog, "Tname")->text(), QStringLiteral("Untitled"));
+        QCOMPARE(child<QLineEdit>(&dialog, "Twho")->text(), QString());
+        QCOMPARE(child<QLineEdit>(&dialog, "Tsize")->text(), QStringLiteral("60"));
+        QVERIFY(!child<QCheckBox>(&dialog, "Check1")->isChecked());
+        QVERIFY(child<QCheckBox>(&dialog, "Check2")->isChecked());
+        const QComboBox* Cpick = child<QComboBox>(&dialog, "Cpick");
         QCOMPARE(Cpick->count(), Houses::count);
         QCOMPARE(Cpick->itemText(10), QStringLiteral("St. Ives"));
         QCOMPARE(Cpick->currentIndex(), -1);
         QVERIFY(!Cpick->isEnabled());
-        QVERIFY(!child<QLabel>(dialog, "Lclan")->isEnabled());
-        const QComboBox* Cmax = child<QComboBox>(dialog, "Cmax");
+        QVERIFY(!child<QLabel>(&dialog, "Lclan")->isEnabled());
+        const QComboBox* Cmax = child<QComboBox>(&dialog, "Cmax");
         QCOMPARE(Cmax->count(), 13);
         QCOMPARE(Cmax->itemText(0), QStringLiteral("No Limit"));
         QCOMPARE(Cmax->currentText(), QStringLiteral("6"));
@@ -132,18 +125,18 @@ private slots:
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
         dialog.show();
-        auto* Check1 = child<QCheckBox>(dialog, "Check1");
-        const QComboBox* Cpick = child<QComboBox>(dialog, "Cpick");
+        auto* Check1 = child<QCheckBox>(&dialog, "Check1");
+        const QComboBox* Cpick = child<QComboBox>(&dialog, "Cpick");
 
         QTest::mouseClick(Check1, Qt::LeftButton);
         QCOMPARE(Cpick->currentText(), QStringLiteral("Jade Falcon"));
         QVERIFY(Cpick->isEnabled());
-        QVERIFY(child<QLabel>(dialog, "Lclan")->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "Lclan")->isEnabled());
 
         QTest::mouseClick(Check1, Qt::LeftButton);
         QCOMPARE(Cpick->currentIndex(), -1);
         QVERIFY(!Cpick->isEnabled());
-        QVERIFY(!child<QLabel>(dialog, "Lclan")->isEnabled());
+        QVERIFY(!child<QLabel>(&dialog, "Lclan")->isEnabled());
     }
 
     void storedHouseLoadsAfterTheTickRule_data()
@@ -171,8 +164,8 @@ private slots:
         header.clanHouse = qint16(clanHouse);
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
-        QCOMPARE(child<QComboBox>(dialog, "Cpick")->currentIndex(), shown);
-        QCOMPARE(child<QComboBox>(dialog, "Cpick")->isEnabled(), universalRules == 1);
+        QCOMPARE(child<QComboBox>(&dialog, "Cpick")->currentIndex(), shown);
+        QCOMPARE(child<QComboBox>(&dialog, "Cpick")->isEnabled(), universalRules == 1);
 
         clickDone(dialog);
         QCOMPARE(header.clanHouse, qint16(shown));
@@ -184,7 +177,7 @@ private slots:
         header.maxCopies = 20;
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
-        QCOMPARE(child<QComboBox>(dialog, "Cmax")->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(&dialog, "Cmax")->currentIndex(), -1);
         clickDone(dialog);
         QCOMPARE(header.maxCopies, qint16(20));
     }
@@ -195,13 +188,13 @@ private slots:
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
         dialog.show();
-        child<QLineEdit>(dialog, "Tname")->setText("Ridge Runners");
-        child<QLineEdit>(dialog, "Twho")->setText("M. Okafor");
-        child<QLineEdit>(dialog, "Tsize")->setText("45");
-        QTest::mouseClick(child<QCheckBox>(dialog, "Check1"), Qt::LeftButton);
-        child<QComboBox>(dialog, "Cpick")->setCurrentIndex(7);
-        child<QComboBox>(dialog, "Cmax")->setCurrentIndex(0);
-        QTest::mouseClick(child<QCheckBox>(dialog, "Check2"), Qt::LeftButton);
+        child<QLineEdit>(&dialog, "Tname")->setText("Ridge Runners");
+        child<QLineEdit>(&dialog, "Twho")->setText("M. Okafor");
+        child<QLineEdit>(&dialog, "Tsize")->setText("45");
+        QTest::mouseClick(child<QCheckBox>(&dialog, "Check1"), Qt::LeftButton);
+        child<QComboBox>(&dialog, "Cpick")->setCurrentIndex(7);
+        child<QComboBox>(&dialog, "Cmax")->setCurrentIndex(0);
+        QTest::mouseClick(child<QCheckBox>(&dialog, "Check2"), Qt::LeftButton);
         clickDone(dialog);
 
         QCOMPARE(header.deckName, QStringLiteral("Ridge Runners").leftJustified(40));
@@ -233,8 +226,8 @@ private slots:
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
         dialog.show();
-        child<QLineEdit>(dialog, "Tname")->setText("Edited");
-        child<QLineEdit>(dialog, "Tsize")->setText(size);
+        child<QLineEdit>(&dialog, "Tname")->setText("Edited");
+        child<QLineEdit>(&dialog, "Tsize")->setText(size);
         clickDone(dialog);
 
         QVERIFY(dialog.isVisible());
@@ -267,7 +260,7 @@ private slots:
         DeckHeader header;
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
-        child<QLineEdit>(dialog, "Tsize")->setText(size);
+        child<QLineEdit>(&dialog, "Tsize")->setText(size);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(header.maxSize, qint16(stored));
@@ -279,8 +272,8 @@ private slots:
         ScriptedPrompter prompter;
         frmProp dialog(header, prompter);
         dialog.show();
-        child<QLineEdit>(dialog, "Tname")->setText("Edited");
-        child<QLineEdit>(dialog, "Tsize")->setText("30");
+        child<QLineEdit>(&dialog, "Tname")->setText("Edited");
+        child<QLineEdit>(&dialog, "Tsize")->setText("30");
         dialog.close();
 
         QVERIFY(!dialog.isVisible());
@@ -334,7 +327,7 @@ private slots:
         ScriptedPrompter prompter;
         frmNum dialog(card, 3, others(17), limits(6), prompter);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Card Quantity"));
-        const QLabel* Label1 = child<QLabel>(dialog, "Label1");
+        const QLabel* Label1 = child<QLabel>(&dialog, "Label1");
         QCOMPARE(Label1->text(), card.name);
         QCOMPARE(Label1->textFormat(), Qt::PlainText);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("3"));
@@ -425,7 +418,7 @@ private slots:
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 1, others(32759), limits(0, 1, 32767), prompter);
         dialog.show();
-        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
         Tquan->selectAll();
         QTest::keyClicks(Tquan, "9");
         QCOMPARE(Tquan->text(), QStringLiteral("8"));
@@ -542,7 +535,7 @@ private slots:
         QFETCH(QString, shown);
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
-        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
         Tquan->selectAll();
         QTest::keyClicks(Tquan, typed);
         QCOMPARE(Tquan->text(), shown);
@@ -577,7 +570,7 @@ private slots:
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 2, others(56), limits(6), prompter);
         dialog.show();
-        auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+        auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
         Tquan->selectAll();
         QTest::keyClicks(Tquan, typed);
         QCOMPARE(Tquan->text(), shown);
@@ -615,7 +608,7 @@ private slots:
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
         dialog.show();
-        child<QLineEdit>(dialog, "Tquan")->setText(text);
+        child<QLineEdit>(&dialog, "Tquan")->setText(text);
         clickDone(dialog);
 
         QVERIFY(dialog.isVisible());
@@ -641,7 +634,7 @@ private slots:
         QFETCH(int, quantity);
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
-        child<QLineEdit>(dialog, "Tquan")->setText(text);
+        child<QLineEdit>(&dialog, "Tquan")->setText(text);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

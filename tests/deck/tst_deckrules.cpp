@@ -5,9 +5,9 @@
 #include "deck/deckrules.h"
 #include "deck/decktexts.h"
 #include "deck/quantityrules.h"
+#include "tests/deck/fixturecards.h"
 
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,9 +68,9 @@ Card makeCard(qint16 id, const QString& name, const QString& mainType,
     return card;
 }
 
-const QHash<qint16, Card>& fixtureCards()
+const FixtureCards& fixture()
 {
-    static const QHash<qint16, Card> cards = [] {
+    static const FixtureCards cards = [] {
         QList<Card> list;
         for (int i = 0; i < 12; ++i)
             list.append(makeCard(qint16(FirstUnit + i), QStringLiteral("Unit %1").arg(i + 1),
@@ -107,30 +107,9 @@ const QHash<qint16, Card>& fixtureCards()
             makeCard(TiedNoSide, "Stray Banner", "Mission", {CardFlag::Kurita}),
             makeCard(BothSides, "Common Ground", "Mission", {CardFlag::Clan, CardFlag::Isphere}),
         };
-        QHash<qint16, Card> byId;
-        for (const Card& card : list)
-            byId.insert(card.id, card);
-        return byId;
+        return FixtureCards(list);
     }();
     return cards;
-}
-
-const Card* lookupFixture(qint16 id)
-{
-    const auto found = fixtureCards().constFind(id);
-    return found == fixtureCards().constEnd() ? nullptr : &*found;
-}
-
-// Entries as a deck file holds them: names padded to 40 characters.
-QList<DeckEntry> deckOf(std::initializer_list<std::pair<int, int>> idsAndCounts)
-{
-    QList<DeckEntry> entries;
-    for (const auto& [id, count] : idsAndCounts) {
-        const Card* card = lookupFixture(qint16(id));
-        const QString name = card ? card->name : QStringLiteral("Lost Card");
-        entries.append(DeckEntry{qint16(id), qint16(count), AnsiText::fitted(name, 40)});
-    }
-    return entries;
 }
 
 // `entries` entries of the first non-'Vude units (or of the 'Vude units), `copies` each.
@@ -138,7 +117,7 @@ QList<DeckEntry> unitsOf(int entries, int copies, int firstId = FirstUnit)
 {
     QList<DeckEntry> deck;
     for (int i = 0; i < entries; ++i)
-        deck += deckOf({{firstId + i, copies}});
+        deck += fixture().deckOf({{firstId + i, copies}});
     return deck;
 }
 
@@ -190,77 +169,79 @@ private slots:
         QTest::newRow("'Vude units do not count")
             << DeckHeader{} << unitsOf(10, 1, FirstVude) << 1 << Kind::Allowed << QString();
         QTest::newRow("an unknown entry is not counted as a unit")
-            << DeckHeader{} << unitsOf(9, 1) + deckOf({{Unknown, 1}}) << 10 << Kind::Allowed
-            << QString();
+            << DeckHeader{} << unitsOf(9, 1) + fixture().deckOf({{Unknown, 1}}) << 10
+            << Kind::Allowed << QString();
 
         const QString oneAlliance = "Only one Alliance card is allowed per deck.";
         QTest::newRow("a second Alliance card")
-            << DeckHeader{} << deckOf({{FirstAlliance, 1}}) << int(SecondAlliance) << Kind::Refused
-            << oneAlliance;
+            << DeckHeader{} << fixture().deckOf({{FirstAlliance, 1}}) << int(SecondAlliance)
+            << Kind::Refused << oneAlliance;
         QTest::newRow("a second copy of an Alliance card, before the duplicate limit")
-            << headerWith({{&DeckHeader::maxCopies, 1}}) << deckOf({{FirstAlliance, 1}})
+            << headerWith({{&DeckHeader::maxCopies, 1}}) << fixture().deckOf({{FirstAlliance, 1}})
             << int(FirstAlliance) << Kind::Refused << oneAlliance;
 
         const QString oneBox = "Only one Box card is allowed per deck.";
-        QTest::newRow("a second Box card")
-            << DeckHeader{} << deckOf({{SupplyBox, 1}}) << int(CacheBox) << Kind::Refused << oneBox;
+        QTest::newRow("a second Box card") << DeckHeader{} << fixture().deckOf({{SupplyBox, 1}})
+                                           << int(CacheBox) << Kind::Refused << oneBox;
         QTest::newRow("a second copy of a Box card, before the duplicate limit")
-            << headerWith({{&DeckHeader::maxCopies, 1}}) << deckOf({{SupplyBox, 1}})
+            << headerWith({{&DeckHeader::maxCopies, 1}}) << fixture().deckOf({{SupplyBox, 1}})
             << int(SupplyBox) << Kind::Refused << oneBox;
 
         QTest::newRow("same name from another set")
-            << DeckHeader{} << deckOf({{TwinA, 1}}) << int(TwinB) << Kind::Refused
+            << DeckHeader{} << fixture().deckOf({{TwinA, 1}}) << int(TwinB) << Kind::Refused
             << "There is a card in your deck with the name Twin Name from another set. ";
         QTest::newRow("same name and same id is a further copy")
-            << DeckHeader{} << deckOf({{TwinA, 1}}) << int(TwinA) << Kind::Allowed << QString();
+            << DeckHeader{} << fixture().deckOf({{TwinA, 1}}) << int(TwinA) << Kind::Allowed
+            << QString();
 
         const QString sizeLimit = "Adding %1 will your exceed your Deck Size Limit.";
         QTest::newRow("a full deck refuses a card")
-            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 30}}) << int(Plain)
+            << DeckHeader{} << fixture().deckOf({{OreSeam, 30}, {PowerGrid, 30}}) << int(Plain)
             << Kind::Refused << sizeLimit.arg("Plain Card");
         QTest::newRow("a full deck takes a Box Power card")
-            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 30}}) << int(BoxPower)
+            << DeckHeader{} << fixture().deckOf({{OreSeam, 30}, {PowerGrid, 30}}) << int(BoxPower)
             << Kind::Allowed << QString();
         QTest::newRow("a deck above its size is not refused")
-            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 31}}) << int(Plain)
+            << DeckHeader{} << fixture().deckOf({{OreSeam, 30}, {PowerGrid, 31}}) << int(Plain)
             << Kind::Allowed << QString();
         QTest::newRow("Box Power copies do not count")
-            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 29}, {BoxPower, 5}}) << int(Plain)
-            << Kind::Allowed << QString();
+            << DeckHeader{} << fixture().deckOf({{OreSeam, 30}, {PowerGrid, 29}, {BoxPower, 5}})
+            << int(Plain) << Kind::Allowed << QString();
         QTest::newRow("copies of an unknown card do not count")
-            << DeckHeader{} << deckOf({{OreSeam, 30}, {PowerGrid, 29}, {Unknown, 1}}) << int(Plain)
-            << Kind::Allowed << QString();
+            << DeckHeader{} << fixture().deckOf({{OreSeam, 30}, {PowerGrid, 29}, {Unknown, 1}})
+            << int(Plain) << Kind::Allowed << QString();
         QTest::newRow("the size limit is the deck's own")
-            << headerWith({{&DeckHeader::maxSize, 40}}) << deckOf({{OreSeam, 20}, {PowerGrid, 20}})
-            << int(Plain) << Kind::Refused << sizeLimit.arg("Plain Card");
+            << headerWith({{&DeckHeader::maxSize, 40}})
+            << fixture().deckOf({{OreSeam, 20}, {PowerGrid, 20}}) << int(Plain) << Kind::Refused
+            << sizeLimit.arg("Plain Card");
 
         QTest::newRow("a fifth copy with the limit at 4")
-            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{Plain, 4}}) << int(Plain)
-            << Kind::Refused << "You've reached the limit of 4 Plain Card.";
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << fixture().deckOf({{Plain, 4}})
+            << int(Plain) << Kind::Refused << "You've reached the limit of 4 Plain Card.";
         QTest::newRow("a fourth copy with the limit at 4")
-            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{Plain, 3}}) << int(Plain)
-            << Kind::Allowed << QString();
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << fixture().deckOf({{Plain, 3}})
+            << int(Plain) << Kind::Allowed << QString();
         QTest::newRow("a count above the limit is not refused")
-            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{Plain, 5}}) << int(Plain)
-            << Kind::Allowed << QString();
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << fixture().deckOf({{Plain, 5}})
+            << int(Plain) << Kind::Allowed << QString();
         QTest::newRow("card 236 has no duplicate limit")
-            << headerWith({{&DeckHeader::maxCopies, 4}}) << deckOf({{OreSeam, 4}}) << int(OreSeam)
-            << Kind::Allowed << QString();
+            << headerWith({{&DeckHeader::maxCopies, 4}}) << fixture().deckOf({{OreSeam, 4}})
+            << int(OreSeam) << Kind::Allowed << QString();
         QTest::newRow("card 237 has no duplicate limit")
-            << DeckHeader{} << deckOf({{PowerGrid, 6}}) << int(PowerGrid) << Kind::Allowed
+            << DeckHeader{} << fixture().deckOf({{PowerGrid, 6}}) << int(PowerGrid) << Kind::Allowed
             << QString();
         QTest::newRow("No Limit") << headerWith({{&DeckHeader::maxCopies, 0}})
-                                  << deckOf({{Plain, 12}}) << int(Plain) << Kind::Allowed
+                                  << fixture().deckOf({{Plain, 12}}) << int(Plain) << Kind::Allowed
                                   << QString();
 
         QTest::newRow("a unique card already in the deck")
-            << DeckHeader{} << deckOf({{LoneHero, 1}}) << int(LoneHero) << Kind::Refused
+            << DeckHeader{} << fixture().deckOf({{LoneHero, 1}}) << int(LoneHero) << Kind::Refused
             << "Lone Hero is unique and already in your Deck.";
         QTest::newRow("unique cards without the one-unique setting")
-            << headerWith({{&DeckHeader::oneUnique, 0}}) << deckOf({{LoneHero, 1}}) << int(LoneHero)
-            << Kind::Allowed << QString();
-        QTest::newRow("a first unique card")
-            << DeckHeader{} << deckOf({{Plain, 1}}) << int(LoneHero) << Kind::Allowed << QString();
+            << headerWith({{&DeckHeader::oneUnique, 0}}) << fixture().deckOf({{LoneHero, 1}})
+            << int(LoneHero) << Kind::Allowed << QString();
+        QTest::newRow("a first unique card") << DeckHeader{} << fixture().deckOf({{Plain, 1}})
+                                             << int(LoneHero) << Kind::Allowed << QString();
 
         QTest::newRow("Davion deck takes a Davion card")
             << davionDeck << QList<DeckEntry>() << int(DavionGuard) << Kind::Allowed << QString();
@@ -314,7 +295,8 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QString, text);
 
-        const RuleVerdict verdict = allowcard(header, entries, qint16(candidate), lookupFixture);
+        const RuleVerdict verdict =
+            allowcard(header, entries, qint16(candidate), fixture().lookup());
         QCOMPARE(verdict.kind, kind);
         QCOMPARE(verdict.text, text);
     }
@@ -363,13 +345,13 @@ private slots:
         QFETCH(int, house);
         QFETCH(int, card);
         QFETCH(bool, allowed);
-        QCOMPARE(checkAff(*lookupFixture(qint16(card)), house), allowed);
+        QCOMPARE(checkAff(*fixture().find(qint16(card)), house), allowed);
     }
 
     void listLinesShowCountAndTrimmedName()
     {
         DeckDocument document;
-        document.entries = deckOf({{Plain, 3}, {OreSeam, 12}});
+        document.entries = fixture().deckOf({{Plain, 3}, {OreSeam, 12}});
         QCOMPARE(document.listLines(), QStringList({"3 - Plain Card", "12 - Ore Seam"}));
         QCOMPARE(document.totalCount(), 15);
         QCOMPARE(document.indexOf(OreSeam), 1);
@@ -379,7 +361,7 @@ private slots:
     void addCopyRaisesOrAppends()
     {
         DeckDocument document;
-        document.entries = deckOf({{Plain, 3}});
+        document.entries = fixture().deckOf({{Plain, 3}});
         document.addCopy(Plain, "Plain Card");
         QVERIFY(document.changed);
         document.addCopy(Filler, "Filler Card");
@@ -395,13 +377,13 @@ private slots:
         QTest::addColumn<bool>("added");
 
         QTest::newRow("a copy more in a deck of 32766")
-            << deckOf({{Plain, 32766}}) << int(Plain) << true;
+            << fixture().deckOf({{Plain, 32766}}) << int(Plain) << true;
         QTest::newRow("a new card in a deck of 32766")
-            << deckOf({{Plain, 32000}, {Filler, 766}}) << int(OreSeam) << true;
+            << fixture().deckOf({{Plain, 32000}, {Filler, 766}}) << int(OreSeam) << true;
         QTest::newRow("a copy more in a deck of 32767")
-            << deckOf({{Plain, 32767}}) << int(Plain) << false;
+            << fixture().deckOf({{Plain, 32767}}) << int(Plain) << false;
         QTest::newRow("a new card in a deck of 32767")
-            << deckOf({{Plain, 32000}, {Filler, 767}}) << int(OreSeam) << false;
+            << fixture().deckOf({{Plain, 32000}, {Filler, 767}}) << int(OreSeam) << false;
         // Entries without copies, as a file may hold them.
         QList<DeckEntry> empty;
         for (int id = 1; id <= 32767; ++id)
@@ -457,7 +439,7 @@ private slots:
         QFETCH(int, accepted);
 
         const QuantityRules rules(
-            *lookupFixture(Plain), 1, OtherCopies{deckTotal - 1, deckTotal - 1},
+            *fixture().find(Plain), 1, OtherCopies{deckTotal - 1, deckTotal - 1},
             headerWith({{&DeckHeader::maxCopies, 0}, {&DeckHeader::maxSize, 32767}}));
         QString refusal;
         const std::optional<int> quantity = rules.acceptedQuantity(typed, &refusal);
@@ -495,7 +477,7 @@ private slots:
         QFETCH(int, othersCounted);
         QFETCH(int, cap);
 
-        const QuantityRules rules(*lookupFixture(qint16(card)), current,
+        const QuantityRules rules(*fixture().find(qint16(card)), current,
                                   OtherCopies{othersTotal, othersCounted},
                                   headerWith({{&DeckHeader::maxCopies, 0}}));
         QCOMPARE(rules.sizeCap(), cap);
@@ -508,7 +490,7 @@ private slots:
     void removeRowsKeepsTheOthersInOrder()
     {
         DeckDocument document;
-        document.entries = deckOf({{Plain, 1}, {Filler, 2}, {OreSeam, 3}, {LoneHero, 1}});
+        document.entries = fixture().deckOf({{Plain, 1}, {Filler, 2}, {OreSeam, 3}, {LoneHero, 1}});
         document.removeRows({2, 0});
         QVERIFY(document.changed);
         QCOMPARE(document.listLines(), QStringList({"2 - Filler Card", "1 - Lone Hero"}));
@@ -518,14 +500,14 @@ private slots:
     void unknownIdsAndOtherCopies()
     {
         DeckDocument document;
-        document.entries = deckOf({{Plain, 1}, {Unknown, 2}, {-4, 1}});
-        QCOMPARE(document.unknownIds(lookupFixture), QList<qint16>({Unknown, -4}));
-        document.entries += deckOf({{BoxPower, 3}, {Filler, 4}, {CacheBox, 1}});
+        document.entries = fixture().deckOf({{Plain, 1}, {Unknown, 2}, {-4, 1}});
+        QCOMPARE(document.unknownIds(fixture().lookup()), QList<qint16>({Unknown, -4}));
+        document.entries += fixture().deckOf({{BoxPower, 3}, {Filler, 4}, {CacheBox, 1}});
         // Neither the unknown cards nor the "Box Power" one count toward the size.
-        const OtherCopies others = document.otherCopies(0, lookupFixture);
+        const OtherCopies others = document.otherCopies(0, fixture().lookup());
         QCOMPARE(others.total, 11);
         QCOMPARE(others.counted, 5);
-        QCOMPARE(document.otherCopies(4, lookupFixture).counted, 2);
+        QCOMPARE(document.otherCopies(4, fixture().lookup()).counted, 2);
     }
 
     void newDocumentHasTheDefaultHeader()
@@ -555,7 +537,7 @@ private slots:
         file.close();
 
         DeckDocument document;
-        document.entries = deckOf({{LoneHero, 1}});
+        document.entries = fixture().deckOf({{LoneHero, 1}});
         document.path = "kept.ZDK";
         document.changed = true;
         QString error;
@@ -573,7 +555,7 @@ private slots:
         const QString path = dir.filePath("deck.ZDK");
         DeckDocument document;
         document.path = path;
-        document.entries = deckOf({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
+        document.entries = fixture().deckOf({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}});
         QString error;
         QVERIFY2(document.save(&error), qPrintable(error));
         QCOMPARE(readAll(path).size(), 312);

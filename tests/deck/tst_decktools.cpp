@@ -5,8 +5,8 @@
 #include "deck/deckstats.h"
 #include "deck/decktext.h"
 #include "deck/sampledraw.h"
+#include "tests/deck/fixturecards.h"
 
-#include <QHash>
 #include <QTest>
 
 #include <algorithm>
@@ -49,9 +49,9 @@ enum : qint16 {
     Unknown = 999,
 };
 
-const QHash<qint16, Card>& fixtureCards()
+const FixtureCards& fixture()
 {
-    static const QHash<qint16, Card> cards = [] {
+    static const FixtureCards cards = [] {
         const QList<Card> list{
             makeCard(FastVude, "Cinderhound", "'Vude", "Fast", "A", 3),
             makeCard(ModerateVude, "Brasshand", "'Vude", "Moderate", "A", 4),
@@ -68,30 +68,9 @@ const QHash<qint16, Card>& fixtureCards()
             makeCard(Vehicle, "Mudlark Carrier", "Vehicle", {}, {}, 2),
             makeCard(UniqueVehicle, "Venn's Carrier", "Vehicle", {}, {}, 2, true),
         };
-        QHash<qint16, Card> byId;
-        for (const Card& card : list)
-            byId.insert(card.id, card);
-        return byId;
+        return FixtureCards(list);
     }();
     return cards;
-}
-
-const Card* lookupFixture(qint16 id)
-{
-    const auto found = fixtureCards().constFind(id);
-    return found == fixtureCards().constEnd() ? nullptr : &*found;
-}
-
-// Entries as a deck file holds them: names padded to 40 characters.
-QList<DeckEntry> deckOf(std::initializer_list<std::pair<int, int>> idsAndCounts)
-{
-    QList<DeckEntry> entries;
-    for (const auto& [id, count] : idsAndCounts) {
-        const Card* card = lookupFixture(qint16(id));
-        const QString name = card ? card->name : QStringLiteral("Lost Card");
-        entries.append(DeckEntry{qint16(id), qint16(count), AnsiText::fitted(name, 40)});
-    }
-    return entries;
 }
 
 QList<int> countersOf(const DeckStats& stats)
@@ -128,27 +107,27 @@ private slots:
         QTest::addColumn<QList<int>>("counters");
 
         QTest::newRow("fast 'Vude and Tactics")
-            << deckOf({{FastVude, 4}, {TacticsCommand, 2}})
+            << fixture().deckOf({{FastVude, 4}, {TacticsCommand, 2}})
             << QList<int>{4, 0, 0, 4, 0, 0, 0, 0, 2, 2, 0, 6, 0};
-        QTest::newRow("vehicles only") << deckOf({{Vehicle, 3}, {UniqueVehicle, 2}})
+        QTest::newRow("vehicles only") << fixture().deckOf({{Vehicle, 3}, {UniqueVehicle, 2}})
                                        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
-        QTest::newRow("a speed in lower case")
-            << deckOf({{LowerSpeedVude, 3}}) << QList<int>{0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0};
+        QTest::newRow("a speed in lower case") << fixture().deckOf({{LowerSpeedVude, 3}})
+                                               << QList<int>{0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 3, 0};
         QTest::newRow("a card the table does not hold")
-            << deckOf({{Unknown, 5}, {Mission, 1}})
+            << fixture().deckOf({{Unknown, 5}, {Mission, 1}})
             << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0};
-        QTest::newRow("every kind") << deckOf({{FastVude, 1},
-                                               {ModerateVude, 2},
-                                               {SlowVude, 3},
-                                               {AssemblyCommand, 4},
-                                               {MunitionsCommand, 5},
-                                               {LogisticsCommand, 6},
-                                               {PoliticsCommand, 7},
-                                               {TacticsCommand, 8},
-                                               {OddCommand, 9},
-                                               {Mission, 10},
-                                               {Box, 1},
-                                               {UniqueVehicle, 2}})
+        QTest::newRow("every kind") << fixture().deckOf({{FastVude, 1},
+                                                         {ModerateVude, 2},
+                                                         {SlowVude, 3},
+                                                         {AssemblyCommand, 4},
+                                                         {MunitionsCommand, 5},
+                                                         {LogisticsCommand, 6},
+                                                         {PoliticsCommand, 7},
+                                                         {TacticsCommand, 8},
+                                                         {OddCommand, 9},
+                                                         {Mission, 10},
+                                                         {Box, 1},
+                                                         {UniqueVehicle, 2}})
                                     << QList<int>{1, 2, 3, 6, 4, 5, 6, 7, 8, 39, 10, 56, 3};
         QTest::newRow("no entries") << QList<DeckEntry>{} << QList<int>(13, 0);
     }
@@ -157,18 +136,18 @@ private slots:
     {
         QFETCH(QList<DeckEntry>, entries);
         QFETCH(QList<int>, counters);
-        QCOMPARE(countersOf(DeckStats::count(entries, lookupFixture)), counters);
+        QCOMPARE(countersOf(DeckStats::count(entries, fixture().lookup())), counters);
     }
 
     void costCurveAndTypes()
     {
-        const DeckStats stats = DeckStats::count(deckOf({{FastVude, 4},
-                                                         {LowerSpeedVude, 2},
-                                                         {AssemblyCommand, 3},
-                                                         {Box, 1},
-                                                         {Vehicle, 2},
-                                                         {Unknown, 7}}),
-                                                 lookupFixture);
+        const DeckStats stats = DeckStats::count(fixture().deckOf({{FastVude, 4},
+                                                                   {LowerSpeedVude, 2},
+                                                                   {AssemblyCommand, 3},
+                                                                   {Box, 1},
+                                                                   {Vehicle, 2},
+                                                                   {Unknown, 7}}),
+                                                 fixture().lookup());
         // Costs 3 (4 + 2 copies), 0 and 2; the Box card has no cost.
         const QMap<int, int> byCost{{0, 3}, {2, 2}, {3, 6}};
         QCOMPARE(stats.copiesByCost(), byCost);
@@ -178,13 +157,13 @@ private slots:
 
     void reportLines()
     {
-        const QStringList lines = DeckReport::print_deck(deckOf({{Mission, 1},
-                                                                 {FastVude, 3},
-                                                                 {Vehicle, 2},
-                                                                 {TacticsCommand, 2},
-                                                                 {Box, 1},
-                                                                 {SlowVude, 1}}),
-                                                         lookupFixture);
+        const QStringList lines = DeckReport::print_deck(fixture().deckOf({{Mission, 1},
+                                                                           {FastVude, 3},
+                                                                           {Vehicle, 2},
+                                                                           {TacticsCommand, 2},
+                                                                           {Box, 1},
+                                                                           {SlowVude, 1}}),
+                                                         fixture().lookup());
         const QStringList expected{
             "Created by Valdrake: Ironvale Deck Builder",
             "",
@@ -203,8 +182,8 @@ private slots:
 
     void reportNamesCardsTheTableDoesNotHold()
     {
-        const QStringList lines =
-            DeckReport::print_deck(deckOf({{Unknown, 2}, {FastVude, 1}}), lookupFixture);
+        const QStringList lines = DeckReport::print_deck(
+            fixture().deckOf({{Unknown, 2}, {FastVude, 1}}), fixture().lookup());
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{" ", "Cards Not in the Card Database",
                                                            "  2 x Lost Card (card id 999)"}));
         QVERIFY(lines.contains("  1 x Cinderhound (Founders, Common)"));
@@ -230,7 +209,7 @@ private slots:
         QFETCH(QList<DeckEntry>, entries);
         QFETCH(int, lineCount);
 
-        const QStringList lines = DeckReport::print_deck(entries, lookupFixture);
+        const QStringList lines = DeckReport::print_deck(entries, fixture().lookup());
         QCOMPARE(lines.size(), lineCount);
         QCOMPARE(lines.mid(0, 3),
                  (QStringList{"Created by Valdrake: Ironvale Deck Builder", "", "'Mechs"}));
@@ -254,7 +233,7 @@ private slots:
 
     void flatCopiesInDeckOrder()
     {
-        const QList<DeckEntry> entries = deckOf({{FastVude, 3}, {Mission, 2}});
+        const QList<DeckEntry> entries = fixture().deckOf({{FastVude, 3}, {Mission, 2}});
         const QList<DeckEntry> copies = SampleDraw::flatCopies(entries);
         QCOMPARE(copies.size(), 5);
         QStringList names;
@@ -270,7 +249,7 @@ private slots:
     void seededDraw()
     {
         const QList<DeckEntry> entries =
-            deckOf({{FastVude, 3}, {Mission, 2}, {Box, 1}, {Vehicle, 4}, {SlowVude, 1}});
+            fixture().deckOf({{FastVude, 3}, {Mission, 2}, {Box, 1}, {Vehicle, 4}, {SlowVude, 1}});
         const QList<DeckEntry> deckOrder = SampleDraw::flatCopies(entries);
         const qsizetype n = deckOrder.size();
 
@@ -305,11 +284,11 @@ private slots:
 
     void drawCopiedNumberedFromOne()
     {
-        SampleDraw one(deckOf({{Mission, 1}}));
+        SampleDraw one(fixture().deckOf({{Mission, 1}}));
         const QString name = AnsiText::fitted("Hold the Line", 40);
         QCOMPARE(one.clipboardText(), "1 - " + name + "\r\n");
 
-        SampleDraw draw(deckOf({{FastVude, 2}, {Mission, 1}}));
+        SampleDraw draw(fixture().deckOf({{FastVude, 2}, {Mission, 1}}));
         QCOMPARE(draw.clipboardText(), "1 - " + AnsiText::fitted("Cinderhound", 40) + "\r\n2 - " +
                                            AnsiText::fitted("Cinderhound", 40) + "\r\n3 - " + name +
                                            "\r\n");
@@ -318,7 +297,7 @@ private slots:
 
     void deckAsText()
     {
-        QCOMPARE(DeckText::write(deckOf({{FastVude, 3}, {Mission, 1}})),
+        QCOMPARE(DeckText::write(fixture().deckOf({{FastVude, 3}, {Mission, 1}})),
                  QStringLiteral("3 Cinderhound\n1 Hold the Line\n"));
         QCOMPARE(DeckText::write({}), QString());
     }
@@ -366,8 +345,8 @@ private slots:
 
     void cardNamedIgnoresCaseAndTakesTheLowestId()
     {
-        QList<Card> cards = fixtureCards().values();
-        Card reprint = *lookupFixture(FastVude);
+        QList<Card> cards = fixture().cards();
+        Card reprint = *fixture().find(FastVude);
         reprint.id = 500;
         cards.prepend(reprint);
         QCOMPARE(DeckText::cardNamed(cards, "  cinderHOUND ")->id, qint16(FastVude));

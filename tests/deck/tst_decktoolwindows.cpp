@@ -15,7 +15,10 @@
 #include "deck/ptest.h"
 #include "deck/reportprinter.h"
 #include "deck/sampledraw.h"
+#include "tests/common/controls.h"
+#include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/deck/deckfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,46 +42,9 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is up, from inside the dialog's own event loop.
-void onNextDialog(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
-
-template <typename T> T* child(const QWidget* parent, const char* name)
-{
-    T* widget = parent->findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-void click(const QWidget* parent, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(parent, button), Qt::LeftButton);
-}
-
-QStringList lines(const QListWidget* list)
-{
-    QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result.append(list->item(row)->text());
-    return result;
-}
 
 // How many pages a PDF file holds, by its page objects.
 int pdfPages(const QString& path)
@@ -124,16 +90,7 @@ private:
     frmDeck* openDeck(MDIMain& window, ScriptedPrompter& prompter, const QList<DeckEntry>& entries,
                       const QString& name = QStringLiteral("deck.ZDK"))
     {
-        Deck deck{{}, entries};
-        const QString path = m_dir.filePath(name);
-        QFile::remove(path);
-        QString error;
-        if (!DeckFile::write(path, deck, &error))
-            qFatal("%s", qPrintable(error));
-        prompter.fileAnswers << path;
-        frmDeck* opened = window.openDeck();
-        prompter.shown.clear();
-        return opened;
+        return openDeckFile(window, prompter, writeDeckFile(m_dir.filePath(name), entries));
     }
 
 private slots:

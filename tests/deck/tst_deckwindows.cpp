@@ -9,8 +9,11 @@
 #include "deck/frmdeck.h"
 #include "deck/frmtext.h"
 #include "deck/mdimain.h"
+#include "tests/common/controls.h"
+#include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/common/scrollbararrows.h"
+#include "tests/deck/deckfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,28 +28,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtEndian>
 
-#include <functional>
 #include <memory>
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is up, from inside the dialog's own event loop.
-void onNextDialog(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 // Closes the next modal dialog with its close box.
 void closeNextDialog()
@@ -68,14 +54,6 @@ bool dragOnto(frmDeck* deck, const QMimeData* data)
     // The cards go in once the drag is over.
     QCoreApplication::processEvents();
     return drop.isAccepted();
-}
-
-QStringList lines(const QListWidget* list)
-{
-    QStringList result;
-    for (int row = 0; row < list->count(); ++row)
-        result.append(list->item(row)->text());
-    return result;
 }
 
 QString line(const QAbstractItemView* list, int row)
@@ -131,24 +109,10 @@ private:
 
     QString writeDeck(const QString& name, const QList<DeckEntry>& entries, DeckHeader header = {})
     {
-        Deck deck{header, entries};
-        const QString path = m_dir.filePath(name);
-        QFile::remove(path);
-        QString error;
-        if (!DeckFile::write(path, deck, &error))
-            qFatal("%s", qPrintable(error));
-        return path;
+        return writeDeckFile(m_dir.filePath(name), entries, header);
     }
 
     DeckEntry entry(const Card* card, qint16 count) const { return {card->id, count, card->name}; }
-
-    frmDeck* openDeck(MDIMain& window, ScriptedPrompter& prompter, const QString& path)
-    {
-        prompter.fileAnswers << path;
-        frmDeck* deck = window.openDeck();
-        prompter.shown.clear();
-        return deck;
-    }
 
 private slots:
     void initTestCase()
@@ -329,7 +293,7 @@ private slots:
             entries.append(entry(plain(i), 1));
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(window, prompter, writeDeck("browser.ZDK", entries));
+        frmDeck* deck = openDeckFile(window, prompter, writeDeck("browser.ZDK", entries));
         QVERIFY(deck);
 
         QList<qint16> ids;
@@ -351,9 +315,9 @@ private slots:
     {
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* a = openDeck(window, prompter,
-                              writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
-        frmDeck* b = openDeck(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
+        frmDeck* a = openDeckFile(window, prompter,
+                                  writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
+        frmDeck* b = openDeckFile(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
         QVERIFY(a && b);
         QVERIFY(a->tag() != b->tag());
 
@@ -369,7 +333,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* a = openDeck(window, prompter, writeDeck("own.ZDK", {entry(plain(0), 3)}));
+        frmDeck* a = openDeckFile(window, prompter, writeDeck("own.ZDK", {entry(plain(0), 3)}));
         QVERIFY(a);
         std::unique_ptr<QMimeData> data(DeckMime::deckLines(a->tag(), a->document().entries));
         QVERIFY(!dragOnto(a, data.get()));
@@ -382,7 +346,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(window, prompter, writeDeck("foreign.ZDK", {}));
+        frmDeck* deck = openDeckFile(window, prompter, writeDeck("foreign.ZDK", {}));
         QVERIFY(deck);
         QMimeData text;
         text.setText(QString::number(plain(0)->id));
@@ -421,7 +385,7 @@ private slots:
         const QString path = writeDeck("full.ZDK", {entry(plain(0), qint16(copies))}, noLimit);
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(window, prompter, path);
+        frmDeck* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         const Card* card = dropped < 0 ? m_banned : plain(dropped);
         prompter.yesNoAnswers << true;
@@ -443,7 +407,7 @@ private slots:
 
         prompter.shown.clear();
         QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
-        frmDeck* reopened = openDeck(window, prompter, path);
+        frmDeck* reopened = openDeckFile(window, prompter, path);
         QVERIFY(reopened);
         QCOMPARE(lines(reopened->list()), expected);
     }
@@ -464,7 +428,8 @@ private slots:
 
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(window, prompter, writeDeck("rules.ZDK", {entry(m_unique, 1)}));
+        frmDeck* deck =
+            openDeckFile(window, prompter, writeDeck("rules.ZDK", {entry(m_unique, 1)}));
         QVERIFY(deck);
         prompter.yesNoAnswers << bannedAnswer;
         std::unique_ptr<QMimeData> data(
@@ -510,7 +475,7 @@ private slots:
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
         const QList<DeckEntry> entries{entry(plain(0), 2), entry(plain(1), 1), entry(plain(2), 4)};
-        frmDeck* deck = openDeck(window, prompter, writeDeck("delete.ZDK", entries));
+        frmDeck* deck = openDeckFile(window, prompter, writeDeck("delete.ZDK", entries));
         QVERIFY(deck);
         CardList* List2 = deck->list();
         List2->clearSelection();
@@ -531,8 +496,8 @@ private slots:
         MDIMain window(m_cards, prompter);
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeck(window, prompter,
-                                 writeDeck("click.ZDK", {entry(plain(0), 1), entry(plain(1), 1)}));
+        frmDeck* deck = openDeckFile(
+            window, prompter, writeDeck("click.ZDK", {entry(plain(0), 1), entry(plain(1), 1)}));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
         CardList* List2 = deck->list();
@@ -545,7 +510,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(
+        frmDeck* deck = openDeckFile(
             window, prompter, writeDeck("quantity.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
         QVERIFY(deck);
         onNextDialog([](QWidget* dialog) {
@@ -584,7 +549,7 @@ private slots:
         MDIMain window(m_cards, prompter);
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeck(window, prompter, writeDeck("legal.ZDK", entries, noLimit));
+        frmDeck* deck = openDeckFile(window, prompter, writeDeck("legal.ZDK", entries, noLimit));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
 
@@ -623,7 +588,7 @@ private slots:
         MDIMain window(m_cards, prompter);
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeck(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
+        frmDeck* deck = openDeckFile(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
 
@@ -669,7 +634,7 @@ private slots:
         small.maxSize = 20;
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(window, prompter, writeDeck("many.ZDK", {}, small));
+        frmDeck* deck = openDeckFile(window, prompter, writeDeck("many.ZDK", {}, small));
         QVERIFY(deck);
         prompter.yesNoAnswers << true;
         std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
@@ -704,7 +669,7 @@ private slots:
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
         const QString original = writeDeck("original.ZDK", {entry(plain(0), 2)});
-        frmDeck* deck = openDeck(window, prompter, original);
+        frmDeck* deck = openDeckFile(window, prompter, original);
         QVERIFY(deck);
         const QString other = writeDeck("other.ZDK", {entry(plain(1), 4), entry(plain(2), 1)});
         QFile file(other);
@@ -771,7 +736,8 @@ private slots:
         }
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
-        frmDeck* deck = openDeck(window, prompter, writeDeck("named.ZDK", {entry(plain(0), 2)}));
+        frmDeck* deck =
+            openDeckFile(window, prompter, writeDeck("named.ZDK", {entry(plain(0), 2)}));
         QVERIFY(deck);
         prompter.saveFileAnswers << dir.filePath(typed);
         prompter.yesNoAnswers << true;
@@ -843,7 +809,7 @@ private slots:
         MDIMain window(m_cards, prompter);
         window.show();
         const QString path = writeDeck("close.ZDK", {entry(plain(0), 1)});
-        frmDeck* deck = openDeck(window, prompter, path);
+        frmDeck* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
         QVERIFY(deck->dropCards(data.get()));
@@ -919,7 +885,7 @@ private slots:
         window.show();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
         for (const char* name : {"first.ZDK", "second.ZDK"}) {
-            frmDeck* deck = openDeck(window, prompter, writeDeck(name, {}));
+            frmDeck* deck = openDeckFile(window, prompter, writeDeck(name, {}));
             QVERIFY(deck && deck->dropCards(data.get()));
         }
         QVERIFY(!window.close());
@@ -939,7 +905,7 @@ private slots:
         closeNextDialog();
         frmDeck* first = window.newDeck();
         QVERIFY(saveDeck->isVisible());
-        frmDeck* second = openDeck(window, prompter, writeDeck("shown.ZDK", {}));
+        frmDeck* second = openDeckFile(window, prompter, writeDeck("shown.ZDK", {}));
         QVERIFY(second);
 
         QVERIFY(first->parentWidget()->close());
@@ -947,7 +913,7 @@ private slots:
         QVERIFY(second->parentWidget()->close());
         QVERIFY(!saveDeck->isVisible());
 
-        openDeck(window, prompter, writeDeck("shown.ZDK", {}));
+        openDeckFile(window, prompter, writeDeck("shown.ZDK", {}));
         QVERIFY(saveDeck->isVisible());
     }
 
@@ -1012,7 +978,7 @@ private slots:
         ScriptedPrompter prompter;
         MDIMain window(m_cards, prompter);
         window.show();
-        frmDeck* deck = openDeck(window, prompter, path);
+        frmDeck* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
         QCOMPARE(deck->parentWidget()->windowTitle(), QStringLiteral("Iron Wolves"));

@@ -1,6 +1,7 @@
 #include "carddata/carddatabase.h"
 #include "deck/browserquery.h"
 #include "deck/filtersettings.h"
+#include "tests/common/samplecard.h"
 #include "tools/carddatabasewriter.h"
 
 #include <QTemporaryDir>
@@ -38,20 +39,6 @@ QSet<qint16> idsOf(const QList<CardLine>& lines)
     for (const CardLine& line : lines)
         ids.insert(line.id);
     return ids;
-}
-
-Card makeCard(qint16 id, const QString& name)
-{
-    Card card;
-    card.id = id;
-    card.name = name;
-    card.expansion = "Iron Dawn";
-    card.rarity = "Common";
-    card.artist = "Tova Lind";
-    card.mainType = "Command";
-    card.subType = "NA";
-    card.cardText = "Text.";
-    return card;
 }
 
 } // namespace
@@ -376,7 +363,7 @@ private slots:
         // Each card holds one troublesome value, beside cards whose values are its pieces.
         QList<Card> cards;
         const auto add = [&cards](qint16 id, const std::function<void(Card&)>& set) {
-            Card card = makeCard(id, QStringLiteral("Card %1").arg(id));
+            Card card = sampleCard(id, QStringLiteral("Card %1").arg(id));
             set(card);
             cards.append(card);
         };
@@ -418,12 +405,13 @@ private slots:
     {
         const QString artist = QStringLiteral("Bartholomew Quincy Montgomery-Vale");
         QVERIFY(artist.size() > 30);
-        Card card = makeCard(1, "Long");
+        Card card = sampleCard(1, "Long");
         card.artist = artist;
         QTemporaryDir dir;
         const QString path = dir.filePath("long.mdb");
         QString error;
-        QVERIFY2(writeCardDatabase(path, {card, makeCard(2, "Short")}, &error), qPrintable(error));
+        QVERIFY2(writeCardDatabase(path, {card, sampleCard(2, "Short")}, &error),
+                 qPrintable(error));
         CardDatabase db;
         QVERIFY2(db.open(path, &error, CardDatabase::Reading::OnDemand), qPrintable(error));
         FilterSettings settings;
