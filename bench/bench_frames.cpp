@@ -6,6 +6,7 @@
 
 #include "bench/benchfigure.h"
 #include "bench/hosttable.h"
+#include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
@@ -190,8 +191,7 @@ Shown showFrames(const QList<QByteArray>& frames, int turns, int framesPerTurn)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
 
     const QList<QByteArray> frames = peerFrames();

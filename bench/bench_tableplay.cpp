@@ -5,6 +5,7 @@
 
 #include "bench/benchfigure.h"
 #include "bench/hosttable.h"
+#include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
@@ -128,8 +129,7 @@ PerCard measure(const CardDatabase& cards, int count)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     CardDatabase cards;
