@@ -61,6 +61,8 @@ public:
     void clearHandAndScrapheap();
     // Moves the top `count` cards, which the stockpile must hold, to the end of the hand.
     void drawToHand(int count);
+    // Takes the top `count` cards, which the stockpile must hold, off it, top first.
+    QList<PileCard> takeTop(int count);
 
     const TableCards& table() const { return m_table; }
     TableCards& table() { return m_table; }
