@@ -68,6 +68,7 @@ public:
     TableCards& table() { return m_table; }
 
     const TurnRecord& turn() const { return m_turn; }
+    TurnRecord& turn() { return m_turn; }
     void setFirstPlayer(int player);
 
 private:
