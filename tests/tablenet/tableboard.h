@@ -8,12 +8,7 @@
 #include "tablenet/table/game.h"
 #include "tablenet/table/tablesurface.h"
 #include "tests/common/scriptedprompter.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
+#include "tests/tablenet/tablemenus.h"
 
 #include <functional>
 
@@ -69,48 +64,12 @@ struct TableBoard
                                         Placement::Origin::Peer);
     }
 
-    // Clicks the entry of a shown menu, as the pointer does.
-    static void pick(QMenu* menu, const QString& entry)
-    {
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == entry || action->text() == entry)
-                chosen = action;
-        }
-        QVERIFY2(chosen, qPrintable(entry));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    }
-
-    // A right press on a card's face; when it opens the card menu, `meanwhile` runs while it is
-    // open and then `entry` is chosen. Whether the menu opened.
     bool useCardMenu(int number, const QString& entry, const std::function<void()>& meanwhile = {})
     {
-        bool opened = false;
-        QTimer chooser;
-        chooser.setSingleShot(true);
-        QObject::connect(&chooser, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            opened = menu == board.cardMenu();
-            if (meanwhile)
-                meanwhile();
-            pick(menu, entry);
-        });
-        chooser.start(0);
-        const QPoint at = faceOf(number);
-        QTest::mousePress(surface(), Qt::RightButton, {}, at);
-        QTest::mouseRelease(surface(), Qt::RightButton, {}, at);
-        return opened;
+        return TableMenus::useCardMenu(board, game.state(), number, entry, meanwhile);
     }
-
-    // A press on the own stockpile picture, then the Stockpile menu's `entry`.
     void useStockpileMenu(const QString& entry)
     {
-        const QRect own = game.state().ownsStockpile(true) ? board.boardLayout().image2
-                                                           : board.boardLayout().ostock;
-        QTest::mouseClick(surface(), Qt::LeftButton, {}, onScreen(own.center()));
-        QTRY_VERIFY(board.stockpileMenu()->isVisible());
-        pick(board.stockpileMenu(), entry);
+        TableMenus::useStockpileMenu(board, game.state(), entry);
     }
 };
