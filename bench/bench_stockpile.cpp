@@ -143,8 +143,8 @@ int main(int argc, char** argv)
                 small.draw * 1e6, large.draw * 1e6);
     std::printf("  ReShuffle Stockpile, us per card                 %10.2f %10.2f\n",
                 small.reshuffle * 1e6, large.reshuffle * 1e6);
-    bool met = reportRatio("scrap per card, 32,767 cards against 1,000",
-                           large.scrap / small.scrap, growthTarget);
+    bool met = reportRatio("scrap per card, 32,767 cards against 1,000", large.scrap / small.scrap,
+                           growthTarget);
     met = reportRatio("draw per card, 32,767 cards against 1,000", large.draw / small.draw,
                       growthTarget) &&
           met;
