@@ -6,6 +6,7 @@
 #include "carddata/twips.h"
 #include "tablenet/connection/chatpane.h"
 #include "tablenet/connection/peerlink.h"
+#include "tablenet/table/frmcount.h"
 #include "tablenet/table/frmhort.h"
 #include "tablenet/table/game.h"
 #include "tablenet/table/pilelist.h"
@@ -262,6 +263,8 @@ void frmBoard::connectTable()
     connect(b1, &TableSurface::cardPressed, this, &frmBoard::pressCard);
     connect(b1, &TableSurface::cardDragWanted, this, &frmBoard::beginCardDrag);
     connect(b1, &TableSurface::cardHovered, this, &frmBoard::showTableCard);
+    connect(b1, &TableSurface::cardDoubleClicked, this,
+            [this](int slot) { m_game.cardCommands().doubleClick(slot); });
     connect(b1, &TableSurface::bandStarted, this, [this] { m_game.moves().openBand(); });
     connect(b1, &TableSurface::bandFinished, this,
             [this](const QRect& band) { m_game.moves().closeBand(band); });
@@ -363,8 +366,19 @@ void frmBoard::showTableCard(int slot)
 void frmBoard::openCardMenu(int slot, const QPoint& globalPos)
 {
     m_curcard = slot;
-    if (!mnuCardMine->isEmpty())
-        mnuCardMine->exec(globalPos);
+    mnuCardMine->exec(globalPos);
+}
+
+void frmBoard::openCounters()
+{
+    const TableSlot* card = m_game.state().table().slot(m_curcard);
+    if (!card)
+        return;
+    // The dialog keeps the slot it was opened for, whatever arrives while it is open.
+    m_counters =
+        new FrmCount(m_game.cardCommands(), m_prompter, m_curcard, card->card.name.trimmed(), this);
+    m_counters->setAttribute(Qt::WA_DeleteOnClose);
+    m_counters->open();
 }
 
 bool frmBoard::takesDrop(const QMimeData* data, std::optional<Pile> target) const
@@ -424,11 +438,45 @@ void frmBoard::createMenu()
     mnuCom = new QMenu(QStringLiteral("Stockpile"), this);
     mnuCom->setObjectName(QStringLiteral("mnuCom"));
     mnuCom->addAction(QStringLiteral("About Valdrake..."), this, &frmBoard::aboutRequested);
+    StockpileCommands& stockpile = m_game.stockpileCommands();
+    mnuCom->addSeparator();
+    mnuCom->addAction(QStringLiteral("Draw X Cards"), this, [&stockpile] { stockpile.drawX(); });
+    mnuCom->addAction(QStringLiteral("Scrap X Cards"), this, [&stockpile] { stockpile.scrapX(); });
+    mnuCom->addSeparator();
+    mnuCom->addAction(QStringLiteral("Reveal Top Card of your Stockpile"), this,
+                      [&stockpile] { stockpile.revealTop(); });
+    mnuCom->addAction(QStringLiteral("Reveal Top Card of Opponent's Stockpile"), this,
+                      [&stockpile] { stockpile.revealOpponentsTop(); });
+    mnuCom->addSeparator();
+    mnuCom->addAction(QStringLiteral("ReShuffle Stockpile"), this,
+                      [&stockpile] { stockpile.reshuffle(); });
+    mnuCom->addAction(QStringLiteral("Mulligan"), this, [&stockpile] { stockpile.mulligan(); });
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &frmBoard::endGame);
 
+    // Every command acts on the card the menu was opened for.
     mnuCardMine = new QMenu(this);
     mnuCardMine->setObjectName(QStringLiteral("mnuCardMine"));
+    CardCommands& card = m_game.cardCommands();
+    const auto marker = [this, &card](const QString& text, const QString& name,
+                                      Protocol::Marker which) {
+        mnuCardMine->addAction(text, this, [this, &card, which] { card.toggle(m_curcard, which); })
+            ->setObjectName(name);
+    };
+    marker(QStringLiteral("Tap/UnTap"), QStringLiteral("mTap"), Protocol::Marker::Tapped);
+    marker(QStringLiteral("Deplete/UnDeplete"), QStringLiteral("mDep"), Protocol::Marker::Depleted);
+    mnuCardMine
+        ->addAction(QStringLiteral("Hide/Reveal"), this,
+                    [this, &card] { card.hideOrReveal(m_curcard); })
+        ->setObjectName(QStringLiteral("mHide"));
+    marker(QStringLiteral("Guard/UnGuard"), QStringLiteral("mnuGuard"), Protocol::Marker::Guarding);
+    mnuCardMine->addAction(QStringLiteral("Counters...."), this, &frmBoard::openCounters)
+        ->setObjectName(QStringLiteral("mAdd"));
+    mnuCardMine->addSeparator();
+    mnuCardMine
+        ->addAction(QStringLiteral("Give to Opponent"), this,
+                    [this, &card] { card.give(m_curcard); })
+        ->setObjectName(QStringLiteral("mGive"));
 }
 
 void frmBoard::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include "carddata/deckfile.h"
 #include "carddata/prompter.h"
 #include "tablenet/table/boardlayout.h"
+#include "tablenet/table/frmcount.h"
 #include "tablenet/table/gamestate.h"
 #include "tablenet/table/tabledrag.h"
 #include "tablenet/table/tablegeometry.h"
@@ -57,6 +58,9 @@ public:
     CardDetailPanel* detailPanel() const { return Picture1; }
     TableSurface* table() const { return b1; }
     QMenu* stockpileMenu() const { return mnuCom; }
+    QMenu* cardMenu() const { return mnuCardMine; }
+    // The counters dialog while it is open.
+    FrmCount* countersDialog() const { return m_counters; }
     // What a drag out of one of this window's controls carries; only this window takes it.
     QMimeData* dragData(const TableDrag& drag) const;
 
@@ -89,8 +93,9 @@ private:
     void beginCardDrag(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers);
     void dragCard(int slot, const QPoint& twips);
     void showTableCard(int slot);
-    // The card menu of one's own card; it stays shut while it has no commands.
+    // The card menu of one's own card.
     void openCardMenu(int slot, const QPoint& globalPos);
+    void openCounters();
 
     // Drops, by target. They are carried out once the drop has finished, so that a question
     // they ask is answered with the pointer free.
@@ -122,6 +127,7 @@ private:
     PeerLink* m_link = nullptr;
     QTimer* Timer1 = nullptr;
     QPointer<frmHorT> m_coinToss;
+    QPointer<FrmCount> m_counters;
     const QByteArray m_dragKey;
     QList<QPair<QWidget*, QRect>> m_placed;
     qreal m_scale = 1.0;

@@ -9,6 +9,8 @@ Game::Game(const CardDatabase& cards, RandomSource& random, Prompter& prompter, 
     : GameEvents(parent), m_context{m_state, m_chat, *this, cards, prompter, random},
       m_placement(m_context), m_dealing(m_context, m_placement), m_talk(m_context),
       m_session(m_context), m_cardCommands(m_context, m_placement),
+      m_stockpileCommands(m_context, m_dealing, m_placement, BoardLayout::compute().image2,
+                          BoardLayout::compute().ostock),
       m_moves(m_context, m_placement, BoardLayout::compute().b1.size()), m_turns(m_context)
 {
     // The game goes on without its log, but the user should know the record is incomplete.
@@ -81,6 +83,7 @@ void Game::receive(const Protocol::Message& message)
                    [this](const CardToFront& m) { m_moves.receive(m); },
                    [this](const FirstPlayer& m) { m_turns.receive(m); },
                    [this](const GameEnded& m) { m_session.receive(m); },
+                   [this](const RevealTop& m) { m_stockpileCommands.receive(m); },
                    // Requests, lists and turn steps this table does not answer yet.
                    [](const auto&) {},
                },

@@ -10,6 +10,7 @@
 #include "tablenet/table/moves.h"
 #include "tablenet/table/placement.h"
 #include "tablenet/table/session.h"
+#include "tablenet/table/stockpilecommands.h"
 #include "tablenet/table/tablecontext.h"
 #include "tablenet/table/turns.h"
 
@@ -63,6 +64,7 @@ public:
     Chat& talk() { return m_talk; }
     Session& session() { return m_session; }
     CardCommands& cardCommands() { return m_cardCommands; }
+    StockpileCommands& stockpileCommands() { return m_stockpileCommands; }
     Moves& moves() { return m_moves; }
     Turns& turns() { return m_turns; }
 
@@ -80,6 +82,7 @@ private:
     Chat m_talk;
     Session m_session;
     CardCommands m_cardCommands;
+    StockpileCommands m_stockpileCommands;
     Moves m_moves;
     Turns m_turns;
 

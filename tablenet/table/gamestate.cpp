@@ -68,6 +68,13 @@ void GameState::drawToHand(int count)
     m_stockpile.remove(0, count);
 }
 
+QList<PileCard> GameState::takeTop(int count)
+{
+    QList<PileCard> top = m_stockpile.mid(0, count);
+    m_stockpile.remove(0, count);
+    return top;
+}
+
 void GameState::setFirstPlayer(int player)
 {
     m_turn.active = player;

@@ -61,11 +61,14 @@ public:
     void clearHandAndScrapheap();
     // Moves the top `count` cards, which the stockpile must hold, to the end of the hand.
     void drawToHand(int count);
+    // Takes the top `count` cards, which the stockpile must hold, off it, top first.
+    QList<PileCard> takeTop(int count);
 
     const TableCards& table() const { return m_table; }
     TableCards& table() { return m_table; }
 
     const TurnRecord& turn() const { return m_turn; }
+    TurnRecord& turn() { return m_turn; }
     void setFirstPlayer(int player);
 
 private:

@@ -457,7 +457,7 @@ void TableSurface::mouseDoubleClickEvent(QMouseEvent* event)
     mousePressEvent(event);
     const QPoint twips = toTwips(event->position());
     const auto hit = TableGeometry::cardAt(m_table, twips);
-    if (hit && hit->area == TableGeometry::CardArea::Face)
+    if (hit && hit->area == TableGeometry::CardArea::Face && event->button() == Qt::LeftButton)
         emit cardDoubleClicked(hit->slot, twips);
 }
 

@@ -63,6 +63,7 @@ signals:
     // A mouse button went down on a card, on its face or on the rim the face leaves.
     void cardPressed(int slot, TableGeometry::CardArea area, Qt::MouseButton button,
                      Qt::KeyboardModifiers modifiers, const QPoint& twips);
+    // A double-click with the left button on a card's face.
     void cardDoubleClicked(int slot, const QPoint& twips);
     // The pointer moved with the left button alone held after a press on a card's face.
     void cardDragWanted(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers);

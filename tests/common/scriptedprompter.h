@@ -30,6 +30,10 @@ public:
     QStringList textAnswers;
     // Runs while a yes/no question is open, as the events a modal question lets through.
     std::function<void()> whileAsking;
+    // What each text question offered at first, in order.
+    QStringList proposedTexts;
+    // The same as whileAsking while a line of text is asked for.
+    std::function<void()> whileAskingText;
 
     void message(const QString& title, const QString& text, Icon icon) override
     {
@@ -61,9 +65,12 @@ public:
     }
 
     // Records the prompt as the text shown.
-    QString askText(const QString& title, const QString& prompt, const QString&) override
+    QString askText(const QString& title, const QString& prompt, const QString& offered) override
     {
         shown.append({title, prompt, Icon::Question});
+        proposedTexts.append(offered);
+        if (whileAskingText)
+            whileAskingText();
         return textAnswers.isEmpty() ? QString() : textAnswers.takeFirst();
     }
 

@@ -35,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -660,6 +661,11 @@ private slots:
         QSignalSpy pressed(board->table(), &TableSurface::cardPressed);
 
         const QPoint point = Twips::toPixels(QPoint(cardLeft, cardTop)) + offset;
+        // A right press on one's own card opens the card menu, which waits for its choice.
+        QTimer::singleShot(0, this, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
         QTest::mousePress(board->table(), button, modifiers, point);
         QTest::mouseRelease(board->table(), button, modifiers, point);
         QCOMPARE(pressed.count(), 1);
@@ -805,7 +811,11 @@ private slots:
                 texts.append(action->text());
             return texts;
         }();
-        QCOMPARE(entries, (QStringList{"About Valdrake...", "", "End Game (Disconnect)"}));
+        QCOMPARE(entries,
+                 (QStringList{"About Valdrake...", "", "Draw X Cards", "Scrap X Cards", "",
+                              "Reveal Top Card of your Stockpile",
+                              "Reveal Top Card of Opponent's Stockpile", "", "ReShuffle Stockpile",
+                              "Mulligan", "", "End Game (Disconnect)"}));
 
         const BoardLayout& layout = board->boardLayout();
         const auto centre = [](const QRect& twips) {

@@ -14,10 +14,13 @@
 #include "tablenet/tablenetapp.h"
 #include "tests/common/dropevents.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/tablenet/tablemenus.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -92,6 +95,14 @@ struct Player
         return dropOn(list->viewport(), QPoint(10, 10), data.get());
     }
     QString handName(int row) const { return game()->state().hand()[row].name.trimmed(); }
+    bool useCardMenu(int slot, const QString& entry) const
+    {
+        return TableMenus::useCardMenu(*board(), game()->state(), slot, entry);
+    }
+    void useStockpileMenu(const QString& entry) const
+    {
+        TableMenus::useStockpileMenu(*board(), game()->state(), entry);
+    }
 };
 
 int inPlayCards(const CardDatabase& cards, const QString& deckFile)
@@ -312,6 +323,105 @@ private slots:
                          "Ann:Move " + scrapped[0] + " to Hand from Scrapheap.",
                          "Ann:Moved " + scrapped[1] + " from table to scrapheap."})
             QVERIFY2(bo.chatLines().contains(line), qPrintable(line));
+    }
+
+    // Both players use the card menu and the Stockpile menu; afterwards both tables hold the
+    // same cards with the same markers and counters, and each chat says what the other did.
+    void cardAndStockpileCommandsLeaveBothTablesEqual()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        const int annCard = 1;
+        const QString annName = ann.table().slot(annCard)->card.name.trimmed();
+        const int boCard = ann.table().cardcount();
+        const QString boName = bo.table().slot(boCard)->card.name.trimmed();
+
+        // Ann marks her card, turns it face down, untaps it hidden and counts on it.
+        for (const char* entry : {"mTap", "mDep", "mnuGuard", "mHide", "mTap"})
+            QVERIFY(ann.useCardMenu(annCard, entry));
+        QVERIFY(ann.useCardMenu(annCard, "mAdd"));
+        FrmCount* dialog = ann.board()->countersDialog();
+        QVERIFY(dialog);
+        dialog->damageBox()->setText("3");
+        dialog->generalBox()->setText("5");
+        QTest::mouseClick(dialog->hideGeneralBox(), Qt::LeftButton, {},
+                          QPoint(8, dialog->hideGeneralBox()->height() / 2));
+        QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+        QTRY_VERIFY(!ann.board()->countersDialog());
+
+        // Bo's card: guarded, then given to Ann, who may command it from then on.
+        QVERIFY(bo.useCardMenu(boCard, "mnuGuard"));
+        bo.prompter.yesNoAnswers = {true};
+        QVERIFY(bo.useCardMenu(boCard, "mGive"));
+        QVERIFY(!bo.useCardMenu(boCard, "mTap"));
+        QTRY_COMPARE(ann.table().slot(boCard)->card.owner, qint16(0));
+        QVERIFY(ann.useCardMenu(boCard, "mDep"));
+
+        // Ann draws, scraps and reveals her top card; Bo reveals Ann's next top card.
+        ann.prompter.textAnswers = {"2", "1"};
+        ann.useStockpileMenu("Draw X Cards");
+        ann.useStockpileMenu("Scrap X Cards");
+        const QString scrapped = ann.game()->state().scrapheap().last().name.trimmed();
+        // No mulligan once cards lie on the table.
+        ann.useStockpileMenu("Mulligan");
+        QVERIFY(ann.shown("Can't Mulligan anymore!"));
+        // A revealed card lies on its owner's stockpile picture, which then takes no press.
+        const int before = ann.table().cardcount();
+        ann.useStockpileMenu("Reveal Top Card of your Stockpile");
+        QTRY_COMPARE(bo.table().cardcount(), before + 1);
+        const qint16 annNextTop = ann.game()->state().stockpile().first().id;
+        bo.useStockpileMenu("Reveal Top Card of Opponent's Stockpile");
+        QTRY_COMPARE(bo.table().cardcount(), before + 2);
+        const TableSlot& revealed = *bo.table().slot(before + 2);
+        QCOMPARE(revealed.card.id, annNextTop);
+        QCOMPARE(revealed.card.owner, qint16(0));
+        QCOMPARE(revealed.card.hdn, qint16(0));
+        QCOMPARE(QPoint(revealed.x, revealed.y), QPoint(0, bo.board()->boardLayout().image2.top()));
+        QCOMPARE(ann.table().slot(before + 2)->card.id, annNextTop);
+
+        // Bo reshuffles.
+        bo.prompter.yesNoAnswers = {true};
+        bo.useStockpileMenu("ReShuffle Stockpile");
+
+        const auto agree = [&] {
+            const TableCards& a = ann.table();
+            const TableCards& b = bo.table();
+            if (a.cardcount() != b.cardcount())
+                return false;
+            for (int slot = 1; slot <= a.cardcount(); ++slot) {
+                const TableSlot& x = *a.slot(slot);
+                const TableSlot& y = *b.slot(slot);
+                if (x.card != y.card || x.x != y.x || x.y != y.y || x.onTable != y.onTable ||
+                    x.picture != y.picture || x.tapped != y.tapped || x.depleted != y.depleted ||
+                    x.guarding != y.guarding)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(agree(), patience);
+        const TableSlot& counted = *bo.table().slot(annCard);
+        QCOMPARE(counted.label(), QStringLiteral("(Hidden)"));
+        QVERIFY(!counted.tapped && counted.depleted && counted.guarding);
+        QCOMPARE(counted.card.general, qint16(5));
+        QCOMPARE(counted.card.hidegeneral, qint16(1));
+
+        QTRY_VERIFY(bo.chatLines().contains("Ann:Revealed top card of my stockpile."));
+        for (const QString& line :
+             QStringList{"Ann:" + annName + " Tapped.", "Ann:" + annName + " Depleted.",
+                         "Ann:" + annName + " Guarding.", "Ann hides a card.",
+                         "Ann:Hidden Card Untapped.", "Ann:Counters changed on hidden card.",
+                         "Ann:Draws 2 cards.", "Ann:Scrapped " + scrapped + ".",
+                         "Revealed top card of your stockpile.", "Deck reshuffled."})
+            QVERIFY2(bo.chatLines().contains(line), qPrintable(line));
+        QTRY_VERIFY(ann.chatLines().contains("Bo:Reshuffled my Deck."));
+        for (const QString& line :
+             QStringList{"Bo:" + boName + " Guarding.", "Bo gives you " + boName + ".",
+                         "Bo:Revealed top card of your stockpile.", "Hide " + annName + ".",
+                         "Counters changed on " + annName + ".", boName + " Depleted."})
+            QVERIFY2(ann.chatLines().contains(line), qPrintable(line));
+        QVERIFY(bo.chatLines().contains(boName + " given to Ann."));
+        QVERIFY(bo.chatLines().contains("Ann:" + boName + " Depleted."));
     }
 
     void chatLinesTravelBothWays()

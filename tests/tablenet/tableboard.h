@@ -1,0 +1,75 @@
+#pragma once
+
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/randomsource.h"
+#include "tablenet/connection/protocol.h"
+#include "tablenet/table/frmboard.h"
+#include "tablenet/table/game.h"
+#include "tablenet/table/tablesurface.h"
+#include "tests/common/scriptedprompter.h"
+#include "tests/tablenet/tablemenus.h"
+
+#include <functional>
+
+// One player's table window on a game dealt from a sample deck, with every frame it sends,
+// and the player's hand on the table's two menus.
+struct TableBoard
+{
+    ScriptedPrompter prompter;
+    SeededRandom random{5};
+    Game game;
+    frmBoard board;
+    QStringList sent;
+
+    // Without `openingCards` the deck's cards that begin in play stay out of it, so the table
+    // starts empty.
+    TableBoard(const CardDatabase& cards, Seat seat, const QString& logFolder,
+               bool openingCards = true)
+        : game(cards, random, prompter), board(game, cards, prompter)
+    {
+        game.seat(seat, QStringLiteral("Ann"));
+        game.state().setOpponentName(seat == Seat::Solo ? QString() : QStringLiteral("Bob"));
+        game.setLogFolders(logFolder, logFolder + "/fallback");
+        Deck deck;
+        QString error;
+        DeckFile::read(QStringLiteral(IRONVALE_PROGRAM_DIR) + "/Outpost.ZDK", &deck, &error);
+        if (!openingCards) {
+            deck.entries.removeIf([&cards](const DeckEntry& entry) {
+                return cards.card(entry.id)->has(CardFlag::BeginInPlay);
+            });
+        }
+        board.setDeck(deck);
+        QObject::connect(&game, &Game::messageReady, [this](const Protocol::Message& message) {
+            sent.append(Protocol::encode(message));
+        });
+        board.show();
+        sent.clear();
+    }
+
+    TableSurface* surface() const { return board.table(); }
+    const TableCards& table() const { return game.state().table(); }
+    const TableSlot& slot(int number) const { return *table().slot(number); }
+    QPoint onScreen(const QPoint& twips) const { return surface()->toScreen(twips); }
+    QPoint faceOf(int number) const
+    {
+        return onScreen(QPoint(slot(number).x + 300, slot(number).y + 400));
+    }
+    QStringList chatLines() const { return game.chat().text().split("\r\n", Qt::SkipEmptyParts); }
+
+    // A card of `id` placed as the peer's placements are, so nothing is sent.
+    int place(int owner, qint16 id, int left, int top, bool faceDown = false)
+    {
+        return game.placement().addcard(owner, left, top, id, faceDown ? -1 : 0,
+                                        Placement::Origin::Peer);
+    }
+
+    bool useCardMenu(int number, const QString& entry, const std::function<void()>& meanwhile = {})
+    {
+        return TableMenus::useCardMenu(board, game.state(), number, entry, meanwhile);
+    }
+    void useStockpileMenu(const QString& entry)
+    {
+        TableMenus::useStockpileMenu(board, game.state(), entry);
+    }
+};
