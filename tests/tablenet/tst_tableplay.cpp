@@ -12,6 +12,7 @@
 #include "tablenet/table/tablesurface.h"
 #include "tests/common/dropevents.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/tablenet/tableboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,14 @@ const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
 constexpr int cardLeft = 3000;
 constexpr int cardTop = 1500;
 
+QStringList encoded(const QList<Protocol::Message>& messages)
+{
+    QStringList frames;
+    for (const Protocol::Message& message : messages)
+        frames << Protocol::encode(message);
+    return frames;
+}
+
 // The drag the last pointer action started from `source`. The offscreen platform ends a drag at
 // once without a drop; the test carries its data to the target as the window system would.
 QDrag* startedDrag(QObject* source)
@@ -44,45 +53,22 @@ QDrag* startedDrag(QObject* source)
 }
 
 // One player's table window on a game dealt from a sample deck, with every frame it sends.
-struct Board
+struct Board : TableBoard
 {
-    ScriptedPrompter prompter;
-    SeededRandom random{5};
-    Game game;
-    frmBoard board;
-    QList<Protocol::Message> sent;
-
     Board(const CardDatabase& cards, Seat seat, const QString& logFolder)
-        : game(cards, random, prompter), board(game, cards, prompter)
+        : TableBoard(cards, seat, logFolder)
     {
-        game.seat(seat, QStringLiteral("Ann"));
-        game.state().setOpponentName(seat == Seat::Solo ? QString() : QStringLiteral("Bob"));
-        game.setLogFolders(logFolder, logFolder + "/fallback");
-        Deck deck;
-        QString error;
-        DeckFile::read(programDir + "/Outpost.ZDK", &deck, &error);
-        board.setDeck(deck);
-        QObject::connect(&game, &Game::messageReady,
-                         [this](const Protocol::Message& message) { sent.append(message); });
-        board.show();
-        sent.clear();
     }
 
-    TableSurface* surface() const { return board.table(); }
-    const TableCards& table() const { return game.state().table(); }
-    QPoint onScreen(const QPoint& twips) const { return surface()->toScreen(twips); }
-
+    // A card of the first hand card's kind.
     int place(int owner, int left, int top = cardTop, bool faceDown = false)
     {
-        const int slot = game.placement().addcard(owner, left, top, game.state().hand()[0].id,
-                                                  faceDown ? -1 : 0, Placement::Origin::Peer);
-        return slot;
+        return TableBoard::place(owner, game.state().hand()[0].id, left, top, faceDown);
     }
     // A press with the left button on a card's face, as a player selects it.
     void click(int slot, Qt::KeyboardModifiers modifiers = {})
     {
-        const TableSlot& card = *table().slot(slot);
-        const QPoint point = onScreen(QPoint(card.x + 300, card.y + 400));
+        const QPoint point = faceOf(slot);
         QTest::mousePress(surface(), Qt::LeftButton, modifiers, point);
         QTest::mouseRelease(surface(), Qt::LeftButton, modifiers, point);
     }
@@ -232,7 +218,7 @@ private slots:
 
         b.click(second, modifiers);
         QCOMPARE(b.table().stackingOrder().last(), second);
-        QCOMPARE(b.sent, (QList<Protocol::Message>{Protocol::CardToFront{second}}));
+        QCOMPARE(b.sent, encoded({Protocol::CardToFront{second}}));
         QList<int> expected;
         for (int card : selected)
             expected << (card == 1 ? first : second);
@@ -322,7 +308,7 @@ private slots:
         b.sent.clear();
         QVERIFY(dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)), drag->mimeData()));
         QCOMPARE(QPoint(b.table().slot(slot)->x, b.table().slot(slot)->y), QPoint(5625, 2775));
-        QCOMPARE(b.sent, (QList<Protocol::Message>{Protocol::CardMoved{slot, 5625, 2775}}));
+        QCOMPARE(b.sent, encoded({Protocol::CardMoved{slot, 5625, 2775}}));
     }
 
     // Three cards selected by a band; one of them is dragged with or without Shift, so far
@@ -360,7 +346,7 @@ private slots:
         QList<Protocol::Message> frames;
         for (int slot : moved)
             frames << Protocol::CardMoved{base + slot, landed[slot - 1].x(), landed[slot - 1].y()};
-        QCOMPARE(b.sent, frames);
+        QCOMPARE(b.sent, encoded(frames));
         for (int slot = 1; slot <= 3; ++slot) {
             const TableSlot& card = *b.table().slot(base + slot);
             const QPoint unmoved =
@@ -466,9 +452,8 @@ private slots:
         QCOMPARE(placed.card.id, dropped.id);
         QCOMPARE(placed.card.hdn, qint16(-1));
         QCOMPARE(b.table().stackingOrder().last(), slotsBefore + 2);
-        QCOMPARE(b.sent, (QList<Protocol::Message>{
-                             Protocol::ChatLine{"Dropped a hidden card to table from hand."},
-                             Protocol::CardPlaced{placed.x, placed.y, 0, dropped.id, true}}));
+        QCOMPARE(b.sent, encoded({Protocol::ChatLine{"Dropped a hidden card to table from hand."},
+                                  Protocol::CardPlaced{placed.x, placed.y, 0, dropped.id, true}}));
     }
 
     // Drags that are not this window's own are turned away by every target.
@@ -778,10 +763,7 @@ private slots:
                 expectedFrames << named(frame) + u'+';
             }
         }
-        QStringList sentFrames;
-        for (const Protocol::Message& message : std::as_const(b.sent))
-            sentFrames << Protocol::encode(message);
-        QCOMPARE(sentFrames, expectedFrames);
+        QCOMPARE(b.sent, expectedFrames);
         QStringList expectedLines;
         for (const QString& line : lines)
             expectedLines << named(line);
