@@ -71,9 +71,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CardDatabase db;
-    QString error;
-    if (!db.open(writeSyntheticDatabase(dir, 30000), &error))
-        qFatal("%s", qPrintable(error));
+    openSyntheticDatabase(db, dir, 30000);
 
     const QList<DeckEntry> large = deckOf(db, largeDeck);
     const QList<QList<DeckEntry>> small = piecesOf(large, smallDeck);

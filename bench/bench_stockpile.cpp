@@ -3,6 +3,8 @@
 // frame per card; a pile rebuilt per card would make a long scrap quadratic.
 
 #include "bench/benchfigure.h"
+#include "bench/hosttable.h"
+#include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/ansitext.h"
@@ -38,17 +40,9 @@ public:
 class Table
 {
 public:
-    Table(const CardDatabase& cards, int count)
-        : m_game(cards, m_random, m_prompter), m_board(m_game, cards, m_prompter)
+    Table(const CardDatabase& cards, int count) : m_host(cards, &m_prompter)
     {
-        m_game.setLogFolders(m_logs.path(), m_logs.path());
-        m_game.seat(Seat::Host, QStringLiteral("Ann"));
-        m_game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
-        QObject::connect(&m_game, &Game::messageReady, [this](const Protocol::Message& message) {
-            m_framesOut += Protocol::encode(message).size();
-        });
-        m_board.show();
-        m_game.openLog();
+        game().openLog();
         QList<PileCard> pile;
         for (int card = 0; card < count; ++card) {
             PileCard pileCard;
@@ -56,21 +50,17 @@ public:
             pileCard.name = AnsiText::fitted(cards.card(pileCard.id)->name, PileCard::nameWidth);
             pile.append(pileCard);
         }
-        m_game.state().setStockpile(pile);
+        game().state().setStockpile(pile);
         QApplication::processEvents();
     }
 
-    Game& game() { return m_game; }
+    Game& game() { return m_host.game(); }
     AnsweringPrompter& prompter() { return m_prompter; }
-    qsizetype framesOut() const { return m_framesOut; }
+    qsizetype framesOut() const { return m_host.framesOut(); }
 
 private:
-    QTemporaryDir m_logs;
-    SeededRandom m_random{1};
     AnsweringPrompter m_prompter;
-    Game m_game;
-    frmBoard m_board;
-    qsizetype m_framesOut = 0;
+    HostTable m_host;
 };
 
 struct PerCard
@@ -124,14 +114,11 @@ PerCard measure(const CardDatabase& cards, int count)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     CardDatabase cards;
-    QString error;
-    if (!cards.open(writeSyntheticDatabase(dir, 100), &error))
-        qFatal("%s", qPrintable(error));
+    openSyntheticDatabase(cards, dir, 100);
 
     const PerCard small = measure(cards, smallest);
     const PerCard large = measure(cards, largest);

@@ -39,9 +39,6 @@ class Table
 public:
     Table(const CardDatabase& cards, int count) : m_host(cards)
     {
-        QObject::connect(&game(), &Game::messageReady, [this](const Protocol::Message& message) {
-            m_framesOut += Protocol::encode(message).size();
-        });
         for (int card = 0; card < count; ++card)
             game().placement().addcard(0, 200 + card * 371 % 9800, 200 + card * 211 % 7600,
                                        qint16(card % 60 + 1), 0, Placement::Origin::Peer);
@@ -50,7 +47,7 @@ public:
 
     Game& game() { return m_host.game(); }
     TableSurface* surface() { return m_host.board().table(); }
-    qsizetype framesOut() const { return m_framesOut; }
+    qsizetype framesOut() const { return m_host.framesOut(); }
 
     void selectAll()
     {
@@ -72,7 +69,6 @@ public:
 
 private:
     HostTable m_host;
-    qsizetype m_framesOut = 0;
 };
 
 struct PerCard
@@ -133,9 +129,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     CardDatabase cards;
-    QString error;
-    if (!cards.open(writeSyntheticDatabase(dir, 100), &error))
-        qFatal("%s", qPrintable(error));
+    openSyntheticDatabase(cards, dir, 100);
 
     const QList<int> sizes{50, 500, 5000};
     QList<PerCard> costs;

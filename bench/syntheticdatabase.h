@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carddata/carddatabase.h"
 #include "tools/carddatabasewriter.h"
 #include "tools/cardsource.h"
 
@@ -14,4 +15,12 @@ inline QString writeSyntheticDatabase(const QTemporaryDir& dir, int count)
     if (!writeCardDatabase(path, CardSource::syntheticCards(count), &error))
         qFatal("%s", qPrintable(error));
     return path;
+}
+
+// Opens that database; the benchmark stops when it cannot be opened.
+inline void openSyntheticDatabase(CardDatabase& cards, const QTemporaryDir& dir, int count)
+{
+    QString error;
+    if (!cards.open(writeSyntheticDatabase(dir, count), &error))
+        qFatal("%s", qPrintable(error));
 }
