@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -63,6 +64,10 @@ frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QW
     connect(&m_game, &Game::cardMoved, b1, &TableSurface::updateMovedCard);
     connect(&m_game, &Game::turnChanged, this,
             [this] { Lturn->setText(m_game.turns().turnText()); });
+    connect(&m_game, &Game::phaseChanged, this, [this] {
+        Lturn->setText(m_game.turns().steppedTurnText());
+        Lphase->setText(Turns::phaseName(m_game.state().turn().phase));
+    });
     connect(&m_game, &Game::dealt, this, &frmBoard::showOpeningCards);
     // Both open a modal window, which must not run inside the handler of the frame that asked
     // for it: frames arriving meanwhile would wait until it closes.
@@ -212,6 +217,19 @@ void frmBoard::createPanels()
         label->setFont(turnFont);
         label->setAlignment(Qt::AlignCenter);
     }
+    const int buttonWidth = (m_layout.frame1.width() - 270) / 2;
+    Bphase = new QPushButton(QStringLiteral("Next Phase"), Frame1);
+    Bphase->setObjectName(QStringLiteral("Bphase"));
+    place(Bphase, QRect(90, 840, m_layout.frame1.width() - 180, 375));
+    connect(Bphase, &QPushButton::clicked, this, [this] { m_game.turns().nextPhase(); });
+    Broll = new QPushButton(QStringLiteral("Roll \"X\" D6's"), Frame1);
+    Broll->setObjectName(QStringLiteral("Broll"));
+    place(Broll, QRect(90, 1260, buttonWidth, 375));
+    connect(Broll, &QPushButton::clicked, this, [this] { m_game.turns().rollDice(); });
+    Bstatus = new QPushButton(QStringLiteral("View Opponent Status"), Frame1);
+    Bstatus->setObjectName(QStringLiteral("Bstatus"));
+    place(Bstatus, QRect(180 + buttonWidth, 1260, buttonWidth, 375));
+    connect(Bstatus, &QPushButton::clicked, this, [this] { m_game.viewers().requestStatus(); });
 
     m_chatPane = new ChatPane(this);
     place(m_chatPane->Label4(), m_layout.label4);

@@ -26,6 +26,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMimeData;
+class QPushButton;
 class QTimer;
 class frmHorT;
 class PileList;
@@ -55,6 +56,7 @@ public:
     PileList* scrapheapList() const { return List2; }
     QLabel* stockpileStatus() const { return Lpile; }
     QLabel* turnLabel() const { return Lturn; }
+    QLabel* phaseLabel() const { return Lphase; }
     CardDetailPanel* detailPanel() const { return Picture1; }
     TableSurface* table() const { return b1; }
     QMenu* stockpileMenu() const { return mnuCom; }
@@ -145,6 +147,9 @@ private:
     QWidget* Frame1 = nullptr;
     QLabel* Lturn = nullptr;
     QLabel* Lphase = nullptr;
+    QPushButton* Bphase = nullptr;
+    QPushButton* Broll = nullptr;
+    QPushButton* Bstatus = nullptr;
     ChatPane* m_chatPane = nullptr;
     QMenu* mnuCom = nullptr;
     QMenu* mnuCardMine = nullptr;

@@ -11,7 +11,8 @@ Game::Game(const CardDatabase& cards, RandomSource& random, Prompter& prompter, 
       m_session(m_context), m_cardCommands(m_context, m_placement),
       m_stockpileCommands(m_context, m_dealing, m_placement, BoardLayout::compute().image2,
                           BoardLayout::compute().ostock),
-      m_moves(m_context, m_placement, BoardLayout::compute().b1.size()), m_turns(m_context)
+      m_moves(m_context, m_placement, BoardLayout::compute().b1.size()), m_turns(m_context),
+      m_viewers(m_context)
 {
     // The game goes on without its log, but the user should know the record is incomplete.
     // Queued, so the line is added after the append that failed has finished.
@@ -82,9 +83,13 @@ void Game::receive(const Protocol::Message& message)
                    [this](const CardRemoved& m) { m_moves.receive(m); },
                    [this](const CardToFront& m) { m_moves.receive(m); },
                    [this](const FirstPlayer& m) { m_turns.receive(m); },
+                   [this](const NextPhase& m) { m_turns.receive(m); },
                    [this](const GameEnded& m) { m_session.receive(m); },
                    [this](const RevealTop& m) { m_stockpileCommands.receive(m); },
-                   // Requests, lists and turn steps this table does not answer yet.
+                   [this](const StockRequest& m) { m_viewers.receive(m); },
+                   [this](const StatusRequest& m) { m_viewers.receive(m); },
+                   [this](const HandRequest& m) { m_viewers.receive(m); },
+                   // Lists and reorderings this table does not show yet.
                    [](const auto&) {},
                },
                message);

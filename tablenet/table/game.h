@@ -13,6 +13,7 @@
 #include "tablenet/table/stockpilecommands.h"
 #include "tablenet/table/tablecontext.h"
 #include "tablenet/table/turns.h"
+#include "tablenet/table/viewers.h"
 
 #include <QDateTime>
 #include <QRect>
@@ -67,6 +68,7 @@ public:
     StockpileCommands& stockpileCommands() { return m_stockpileCommands; }
     Moves& moves() { return m_moves; }
     Turns& turns() { return m_turns; }
+    Viewers& viewers() { return m_viewers; }
 
     // A message from the peer, already read and checked, handed to the unit of its area.
     void receive(const Protocol::Message& message);
@@ -85,6 +87,7 @@ private:
     StockpileCommands m_stockpileCommands;
     Moves m_moves;
     Turns m_turns;
+    Viewers m_viewers;
 
     QString m_logFolder;
     QString m_fallbackLogFolder;

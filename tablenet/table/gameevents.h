@@ -24,6 +24,8 @@ signals:
     // One card moved; `from` is where its picture lay, in twips.
     void cardMoved(int slot, const QRect& from);
     void turnChanged();
+    // The turn record stepped to another phase, maybe of another turn.
+    void phaseChanged();
     // The opponent's name arrived.
     void opponentNamed();
     // The host learnt the joiner's name: the coin toss decides who goes first.

@@ -1,15 +1,22 @@
 #include "tablenet/table/turns.h"
 
+#include "carddata/prompter.h"
 #include "carddata/randomsource.h"
+#include "tablenet/table/promptnumber.h"
 #include "tablenet/table/tablecontext.h"
 
 #include <cmath>
 
 QString Turns::turnText() const
 {
-    const TurnRecord& turn = m_context.state.turn();
-    if (!turn.firstPlayerChosen)
+    if (!m_context.state.turn().firstPlayerChosen)
         return QStringLiteral("Turn 1");
+    return steppedTurnText();
+}
+
+QString Turns::steppedTurnText() const
+{
+    const TurnRecord& turn = m_context.state.turn();
     return QStringLiteral("Turn %1, %2")
         .arg(turn.turn)
         .arg(m_context.state.playerName(turn.active));
@@ -48,4 +55,85 @@ void Turns::receive(const Protocol::FirstPlayer& first)
         return;
     m_context.state.setFirstPlayer(first.player);
     emit m_context.events.turnChanged();
+}
+
+void Turns::step()
+{
+    TurnRecord& turn = m_context.state.turn();
+    if (turn.phase == 6) {
+        const bool alone = m_context.state.solomode();
+        if (alone || turn.half == 2) {
+            ++turn.turn;
+            turn.half = 1;
+        } else {
+            turn.half = 2;
+        }
+        if (!alone)
+            turn.active = 1 - turn.active;
+        turn.phase = 1;
+    } else {
+        ++turn.phase;
+    }
+}
+
+void Turns::freeActiveCards()
+{
+    GameState& state = m_context.state;
+    const int phase = state.turn().phase;
+    if (phase != 1 && phase != 3)
+        return;
+    bool changed = false;
+    for (int number = 1; number <= state.table().cardcount(); ++number) {
+        TableSlot* slot = state.table().slot(number);
+        if (!slot->onTable || slot->card.owner != state.turn().active)
+            continue;
+        if (phase == 1 && slot->tapped && !slot->depleted) {
+            slot->tapped = false;
+            m_context.chat.append(slot->card.name.trimmed() + QStringLiteral(" UnTapped."));
+            m_context.send(Protocol::CardMarked{Protocol::Marker::Tapped, number, false});
+            changed = true;
+        } else if (phase == 3 && slot->depleted) {
+            slot->depleted = false;
+            m_context.chat.append(slot->card.name.trimmed() + QStringLiteral(" UnDepleted."));
+            m_context.send(Protocol::CardMarked{Protocol::Marker::Depleted, number, false});
+            changed = true;
+        }
+    }
+    if (changed)
+        emit m_context.events.tableChanged();
+}
+
+void Turns::nextPhase()
+{
+    step();
+    freeActiveCards();
+    emit m_context.events.phaseChanged();
+    const QString phase = phaseName(m_context.state.turn().phase);
+    m_context.send(Protocol::ChatLine{QStringLiteral("Move to ") + phase + u'.'});
+    m_context.send(Protocol::NextPhase{});
+}
+
+void Turns::receive(const Protocol::NextPhase&)
+{
+    step();
+    emit m_context.events.phaseChanged();
+}
+
+void Turns::rollDice()
+{
+    m_context.random.reseed();
+    const QString title = QStringLiteral("Valdrake");
+    const double dice = PromptNumber::read(m_context.prompter.askText(
+                                               title, QStringLiteral("How many dice do I roll?"),
+                                               QStringLiteral("1")))
+                            .value_or(0);
+    if (dice < 1 || dice > 10) {
+        m_context.prompter.message(title, QStringLiteral("Illegal value."),
+                                   Prompter::Icon::Warning);
+        return;
+    }
+    for (int i = 1; i <= dice; ++i) {
+        const int die = int(std::floor(m_context.random.uniform() * 6)) + 1;
+        m_context.announce(QStringLiteral("Roll %1 - %2").arg(i).arg(die));
+    }
 }

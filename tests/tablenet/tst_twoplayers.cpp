@@ -452,6 +452,44 @@ private slots:
         QVERIFY(m_host->game()->chat().logpath() != m_joiner->game()->chat().logpath());
     }
 
+    // Both tables step through two halves alike; a request of the peer is answered while this
+    // side's own question is still open.
+    void turnsAndRequestsTravel()
+    {
+        QVERIFY(startGame());
+        frmBoard* host = m_host->board();
+        frmBoard* joiner = m_joiner->board();
+        for (int i = 0; i < 6; ++i)
+            QTest::mouseClick(host->findChild<QPushButton*>("Bphase"), Qt::LeftButton);
+        QTRY_COMPARE(joiner->phaseLabel()->text(), QStringLiteral("UnTap Phase"));
+        QCOMPARE(joiner->turnLabel()->text(), QStringLiteral("Turn 1, Bo"));
+        QCOMPARE(host->turnLabel()->text(), QStringLiteral("Turn 1, Bo"));
+        QVERIFY(m_joiner->chatLines().contains("Ann:Move to End of Turn Phase."));
+        for (int i = 0; i < 6; ++i)
+            QTest::mouseClick(joiner->findChild<QPushButton*>("Bphase"), Qt::LeftButton);
+        QTRY_COMPARE(host->turnLabel()->text(), QStringLiteral("Turn 2, Ann"));
+        const TurnRecord& a = m_host->game()->state().turn();
+        const TurnRecord& b = m_joiner->game()->state().turn();
+        QCOMPARE((QList<int>{a.turn, a.half, a.phase, a.active}),
+                 (QList<int>{b.turn, b.half, b.phase, b.active}));
+
+        bool statusAnswered = false;
+        connect(m_host->game(), &Game::messageReady, this, [&](const Protocol::Message& message) {
+            statusAnswered |= std::holds_alternative<Protocol::StatusReply>(message);
+        });
+        bool answeredMeanwhile = false;
+        m_host->prompter.textAnswers = {"1"};
+        m_host->prompter.whileAskingText = [&] {
+            QTest::mouseClick(joiner->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+            answeredMeanwhile = QTest::qWaitFor([&] { return statusAnswered; }, patience);
+        };
+        QTest::mouseClick(host->findChild<QPushButton*>("Broll"), Qt::LeftButton);
+        QVERIFY(answeredMeanwhile);
+        const QString roll = m_host->chatLines().last();
+        QVERIFY(roll.startsWith("Roll 1 - "));
+        QTRY_VERIFY(m_joiner->chatLines().contains("Ann:" + roll));
+    }
+
     void endGame_data()
     {
         QTest::addColumn<bool>("hostEnds");
