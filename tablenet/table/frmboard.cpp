@@ -220,15 +220,16 @@ void frmBoard::createPanels()
     const int buttonWidth = (m_layout.frame1.width() - 270) / 2;
     Bphase = new QPushButton(QStringLiteral("Next Phase"), Frame1);
     Bphase->setObjectName(QStringLiteral("Bphase"));
-    place(Bphase, QRect(90, 840, m_layout.frame1.width() - 180, 375));
+    place(Bphase, QRect(90, 840, buttonWidth, 375));
     connect(Bphase, &QPushButton::clicked, this, [this] { m_game.turns().nextPhase(); });
     Broll = new QPushButton(QStringLiteral("Roll \"X\" D6's"), Frame1);
     Broll->setObjectName(QStringLiteral("Broll"));
-    place(Broll, QRect(90, 1260, buttonWidth, 375));
+    place(Broll, QRect(180 + buttonWidth, 840, buttonWidth, 375));
     connect(Broll, &QPushButton::clicked, this, [this] { m_game.turns().rollDice(); });
     Bstatus = new QPushButton(QStringLiteral("View Opponent Status"), Frame1);
     Bstatus->setObjectName(QStringLiteral("Bstatus"));
-    place(Bstatus, QRect(180 + buttonWidth, 1260, buttonWidth, 375));
+    // The longest caption takes a row of its own.
+    place(Bstatus, QRect(90, 1260, m_layout.frame1.width() - 180, 375));
     connect(Bstatus, &QPushButton::clicked, this, [this] { m_game.viewers().requestStatus(); });
 
     m_chatPane = new ChatPane(this);
