@@ -89,7 +89,8 @@ void Game::receive(const Protocol::Message& message)
                    [this](const StockRequest& m) { m_viewers.receive(m); },
                    [this](const StatusRequest& m) { m_viewers.receive(m); },
                    [this](const HandRequest& m) { m_viewers.receive(m); },
-                   // Lists and reorderings this table does not show yet.
+                   [this](const StockOrder& m) { m_viewers.receive(m); },
+                   // Lists this table does not show yet.
                    [](const auto&) {},
                },
                message);

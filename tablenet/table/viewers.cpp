@@ -3,7 +3,10 @@
 #include "carddata/prompter.h"
 #include "tablenet/table/tablecontext.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -57,4 +60,37 @@ void Viewers::receive(const Protocol::HandRequest&)
 {
     const GameState& state = m_context.state;
     m_context.send(Protocol::HandList{state.handcount(), names(state.hand(), state.handcount())});
+}
+
+void Viewers::receive(const Protocol::StockOrder& order)
+{
+    GameState& state = m_context.state;
+    QList<PileCard> stockpile = state.stockpile();
+    const qsizetype count = std::min(order.names.size(), stockpile.size());
+    // Where each name stands among the top cards; of cards sharing a name the last comes first.
+    QHash<QString, QList<qsizetype>> positions;
+    for (qsizetype i = 0; i < count; ++i)
+        positions[stockpile[i].name.trimmed()].append(i);
+    QList<std::optional<PileCard>> placed(count);
+    QList<bool> taken(count, false);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto found = positions.find(order.names[i].trimmed());
+        if (found == positions.end() || found->isEmpty())
+            continue;
+        const qsizetype from = found->takeLast();
+        placed[i] = stockpile[from];
+        taken[from] = true;
+    }
+    qsizetype unnamed = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (placed[i])
+            continue;
+        while (taken[unnamed])
+            ++unnamed;
+        placed[i] = stockpile[unnamed++];
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        stockpile[i] = *placed[i];
+    state.setStockpile(stockpile);
+    emit m_context.events.pilesChanged();
 }

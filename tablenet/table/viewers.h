@@ -18,6 +18,11 @@ public:
     void receive(const Protocol::StockRequest& request);
     void receive(const Protocol::StatusRequest&);
     void receive(const Protocol::HandRequest&);
+    // The opponent closed its viewer of this side's stockpile: the top cards take the order it
+    // names. Whatever the names say, the stockpile stays the same cards: each card is placed
+    // once, names matching no card left over keep their place for the cards nobody named, in
+    // their old order, and names beyond the stockpile are dropped.
+    void receive(const Protocol::StockOrder& order);
 
 private:
     // Playing alone there is nobody to ask; says so and answers false.

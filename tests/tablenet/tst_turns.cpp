@@ -335,6 +335,57 @@ private slots:
         QCOMPARE(state.stockcount(), 7);
     }
 
+    // Each letter is one card of that name; the cards are told apart by their ids 1, 2, 3...
+    void stockOrder_data()
+    {
+        QTest::addColumn<QString>("stockpile");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QList<int>>("ids");
+
+        QTest::newRow("the order named") << "BACD"
+                                         << "060:A$B$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("nothing named") << "ABCD"
+                                       << "060:+" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("names not on top") << "ABCD"
+                                          << "060:X$A$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("a card below the names") << "ABCD"
+                                                << "060:C$D$+" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("one name twice") << "ABCD"
+                                        << "060:B$B$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("two cards of one name") << "AAB"
+                                               << "060:A$B$A$+" << QList<int>{2, 3, 1};
+        QTest::newRow("more names than cards") << "ABC"
+                                               << "060:C$B$A$D$E$+" << QList<int>{3, 2, 1};
+        QTest::newRow("empty stockpile") << ""
+                                         << "060:A$+" << QList<int>{};
+    }
+    void stockOrder()
+    {
+        QFETCH(QString, stockpile);
+        QFETCH(QString, frame);
+        QFETCH(QList<int>, ids);
+
+        TableBoard& b = seated(Seat::Host);
+        QList<PileCard> pile;
+        for (const QChar name : stockpile) {
+            PileCard card;
+            card.id = qint16(pile.size() + 1);
+            card.name = QString(name).leftJustified(40);
+            pile.append(card);
+        }
+        b.game.state().setStockpile(pile);
+
+        b.game.receive(*Protocol::decode(frame.chopped(1)));
+
+        QList<int> order;
+        for (const PileCard& card : b.game.state().stockpile()) {
+            order.append(card.id);
+            QCOMPARE(card.name.trimmed(), QString(stockpile[card.id - 1]));
+        }
+        QCOMPARE(order, ids);
+        QVERIFY(b.sent.isEmpty());
+    }
+
     void statusButton_data()
     {
         QTest::addColumn<Seat>("seat");
