@@ -13,6 +13,7 @@
 #include "tablenet/table/tablesurface.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,10 +64,10 @@ frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QW
     connect(&m_game, &Game::tableAreaChanged, b1, &TableSurface::updateTable);
     connect(&m_game, &Game::cardMoved, b1, &TableSurface::updateMovedCard);
     connect(&m_game, &Game::turnChanged, this,
-            [this] { Lturn->setText(m_game.turns().turnText()); });
+            [this] { showFitted(Lturn, m_game.turns().turnText()); });
     connect(&m_game, &Game::phaseChanged, this, [this] {
-        Lturn->setText(m_game.turns().steppedTurnText());
-        Lphase->setText(Turns::phaseName(m_game.state().turn().phase));
+        showFitted(Lturn, m_game.turns().steppedTurnText());
+        showFitted(Lphase, Turns::phaseName(m_game.state().turn().phase));
     });
     connect(&m_game, &Game::dealt, this, &frmBoard::showOpeningCards);
     // Both open a modal window, which must not run inside the handler of the frame that asked
@@ -210,12 +211,13 @@ void frmBoard::createPanels()
     turnFont.setStyleHint(QFont::Serif);
     // The coin toss may have named the first player before this window opened.
     Lturn = makeLabel(m_game.turns().turnText(), Frame1, QStringLiteral("Lturn"));
-    place(Lturn, QRect(90, 90, m_layout.frame1.width() - 180, 330));
+    place(Lturn, QRect(30, 90, m_layout.frame1.width() - 60, 330));
     Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
-    place(Lphase, QRect(90, 450, m_layout.frame1.width() - 180, 330));
+    place(Lphase, QRect(30, 450, m_layout.frame1.width() - 60, 330));
     for (QLabel* label : {Lturn, Lphase}) {
         label->setFont(turnFont);
         label->setAlignment(Qt::AlignCenter);
+        showFitted(label, label->text());
     }
     const int buttonWidth = (m_layout.frame1.width() - 270) / 2;
     Bphase = new QPushButton(QStringLiteral("Next Phase"), Frame1);
@@ -241,6 +243,18 @@ void frmBoard::createPanels()
             [this](const QString& typed) { m_game.talk().sendChat(typed); });
 
     refreshPiles();
+}
+
+void frmBoard::showFitted(QLabel* label, const QString& text)
+{
+    // The panel's size is fixed: a long phase name or player's name is shown whole in a smaller
+    // size rather than cut at both ends.
+    QFont font = label->font();
+    font.setPointSizeF(12);
+    while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(text) > label->width() - 4)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setText(text);
 }
 
 void frmBoard::place(QWidget* widget, const QRect& twips)

@@ -88,6 +88,7 @@ private:
     // Puts a widget where the layout says, at the window's scale, now and after every resize.
     void place(QWidget* widget, const QRect& twips);
     void placeAll();
+    void showFitted(QLabel* label, const QString& text);
 
     // The pointer on the table.
     void pressCard(int slot, TableGeometry::CardArea area, Qt::MouseButton button,

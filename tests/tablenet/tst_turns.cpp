@@ -1,6 +1,7 @@
 #include "carddata/carddatabase.h"
 #include "tests/tablenet/tableboard.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,6 +138,10 @@ private slots:
         QCOMPARE((QList<int>{turn.turn, turn.half, turn.phase, turn.active}), record);
         QCOMPARE(b.board.turnLabel()->text(), turnLabel);
         QCOMPARE(b.board.phaseLabel()->text(), phaseLabel);
+        // Every label is shown whole, the longest phase names included.
+        for (const QLabel* label : {b.board.turnLabel(), b.board.phaseLabel()})
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->text()));
         // A step says nothing here: the sender's own words travel as its chat line.
         QCOMPARE(b.chatLines().size(), linesBefore);
         if (seat == Seat::Host) {
