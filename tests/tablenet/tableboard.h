@@ -12,6 +12,16 @@
 
 #include <functional>
 
+// The first Mission card of the card table that does not begin in play, or none.
+inline const Card* firstMission(const CardDatabase& cards)
+{
+    for (const Card& card : cards.cards()) {
+        if (card.mainType == QLatin1String("Mission") && !card.has(CardFlag::BeginInPlay))
+            return &card;
+    }
+    return nullptr;
+}
+
 // One player's table window on a game dealt from a sample deck, with every frame it sends,
 // and the player's hand on the table's two menus.
 struct TableBoard
@@ -29,7 +39,9 @@ struct TableBoard
         : game(cards, random, prompter), board(game, cards, prompter)
     {
         game.seat(seat, QStringLiteral("Ann"));
-        game.state().setOpponentName(seat == Seat::Solo ? QString() : QStringLiteral("Bob"));
+        // Alone, the opponent's seat is the player's own: there is no name to give.
+        if (seat != Seat::Solo)
+            game.state().setOpponentName(QStringLiteral("Bob"));
         game.setLogFolders(logFolder, logFolder + "/fallback");
         Deck deck;
         QString error;

@@ -74,14 +74,10 @@ private slots:
     {
         QString error;
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
-        for (const Card& card : m_cards.cards()) {
-            if (card.mainType == "Mission" && !card.has(CardFlag::BeginInPlay)) {
-                m_mission = card.id;
-                m_missionName = card.name.trimmed();
-                break;
-            }
-        }
-        QVERIFY(m_mission);
+        const Card* mission = firstMission(m_cards);
+        QVERIFY(mission);
+        m_mission = mission->id;
+        m_missionName = mission->name.trimmed();
     }
 
     void cleanup() { m_board.reset(); }

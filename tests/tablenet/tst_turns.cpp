@@ -36,9 +36,6 @@ private:
     TableBoard& seated(Seat seat)
     {
         m_board = std::make_unique<TableBoard>(m_cards, seat, m_dir.path(), false);
-        // Alone, the fixture's empty opponent stands in the player's own seat: give it back.
-        if (seat == Seat::Solo)
-            m_board->game.seat(seat, QStringLiteral("Ann"));
         m_board->sent.clear();
         return *m_board;
     }
@@ -54,14 +51,10 @@ private slots:
     {
         QString error;
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
-        for (const Card& card : m_cards.cards()) {
-            if (card.mainType == "Mission" && !card.has(CardFlag::BeginInPlay)) {
-                m_mission = card.id;
-                m_missionName = card.name.trimmed();
-                break;
-            }
-        }
-        QVERIFY(m_mission);
+        const Card* mission = firstMission(m_cards);
+        QVERIFY(mission);
+        m_mission = mission->id;
+        m_missionName = mission->name.trimmed();
     }
 
     void cleanup() { m_board.reset(); }
