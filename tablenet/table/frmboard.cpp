@@ -6,11 +6,15 @@
 #include "carddata/twips.h"
 #include "tablenet/connection/chatpane.h"
 #include "tablenet/connection/peerlink.h"
+#include "tablenet/table/form1.h"
+#include "tablenet/table/form11.h"
 #include "tablenet/table/frmcount.h"
 #include "tablenet/table/frmhort.h"
+#include "tablenet/table/frmoppo.h"
 #include "tablenet/table/game.h"
 #include "tablenet/table/pilelist.h"
 #include "tablenet/table/tablesurface.h"
+#include "tablenet/table/vohand.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -74,6 +78,12 @@ frmBoard::frmBoard(Game& game, const CardDatabase& cards, Prompter& prompter, QW
     // for it: frames arriving meanwhile would wait until it closes.
     connect(&m_game, &Game::coinTossWanted, this, &frmBoard::showCoinToss, Qt::QueuedConnection);
     connect(&m_game, &Game::opponentEnded, this, &frmBoard::opponentEnded, Qt::QueuedConnection);
+    connect(&m_game, &Game::opponentStockpileListed, this, &frmBoard::showOpponentsStockpile,
+            Qt::QueuedConnection);
+    connect(&m_game, &Game::opponentHandListed, this, &frmBoard::showOpponentsHand,
+            Qt::QueuedConnection);
+    connect(&m_game, &Game::opponentStatusArrived, this, &frmBoard::showOpponentStatus,
+            Qt::QueuedConnection);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -121,6 +131,51 @@ void frmBoard::showCoinToss()
     connect(m_coinToss, &QDialog::accepted, this,
             [this] { m_game.turns().tossCoin(m_coinToss->headsCalled()); });
     m_coinToss->open();
+}
+
+void frmBoard::openViewer(QDialog* viewer, const Viewing& viewing,
+                          const std::function<void(int result)>& closed)
+{
+    // Announced before the window opens and after it closes, so both chat panes bracket it.
+    m_game.viewers().open(viewing);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    connect(viewer, &QDialog::finished, this, [this, viewing, closed](int result) {
+        if (closed)
+            closed(result);
+        m_game.viewers().close(viewing);
+    });
+    viewer->open();
+}
+
+void frmBoard::viewOwnStockpile(const OwnViewing& viewing)
+{
+    auto* viewer = new Form1(m_game.viewers().stockpileView(viewing.count), this);
+    connect(&m_game, &Game::pilesChanged, viewer, &Form1::refill);
+    openViewer(viewer, viewing.viewing);
+}
+
+void frmBoard::showOpponentsStockpile(const QStringList& names, bool whole)
+{
+    auto* viewer = new Form11(m_game.viewers(), names, this);
+    // Only "&Close" gives the new order back; the window's close box gives nothing.
+    openViewer(viewer, Viewers::opponentsStockpileViewing(names.size(), whole),
+               [this, viewer](int result) {
+                   if (result == QDialog::Accepted)
+                       m_game.viewers().sendOrder(viewer->names());
+               });
+}
+
+void frmBoard::showOpponentsHand(const QStringList& names)
+{
+    openViewer(new Vohand(names, this), Viewers::opponentsHandViewing());
+}
+
+void frmBoard::showOpponentStatus(int stockCount, int handCount, const QStringList& scrapheap)
+{
+    auto* status =
+        new FrmOppo(m_game.state().opponentName(), stockCount, handCount, scrapheap, this);
+    status->setAttribute(Qt::WA_DeleteOnClose);
+    status->open();
 }
 
 void frmBoard::opponentEnded()
@@ -484,6 +539,22 @@ void frmBoard::createMenu()
     mnuCom->addAction(QStringLiteral("ReShuffle Stockpile"), this,
                       [&stockpile] { stockpile.reshuffle(); });
     mnuCom->addAction(QStringLiteral("Mulligan"), this, [&stockpile] { stockpile.mulligan(); });
+    mnuCom->addSeparator();
+    Viewers& viewers = m_game.viewers();
+    mnuCom->addAction(QStringLiteral("View Opponent's Hand"), this,
+                      [&viewers] { viewers.requestOpponentsHand(); });
+    mnuCom->addSeparator();
+    mnuCom->addAction(QStringLiteral("View Entire Stockpile"), this,
+                      [this, &viewers] { viewOwnStockpile(viewers.viewEntireStockpile()); });
+    mnuCom->addAction(QStringLiteral("View Opponent's Entire Stockpile"), this,
+                      [&viewers] { viewers.requestOpponentsStockpile(); });
+    mnuCom->addSeparator();
+    mnuCom->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this, [this, &viewers] {
+        if (const std::optional<OwnViewing> viewing = viewers.viewTopOfStockpile())
+            viewOwnStockpile(*viewing);
+    });
+    mnuCom->addAction(QStringLiteral("View Top X Cards of Opponent's Stockpile"), this,
+                      [&viewers] { viewers.requestOpponentsTop(); });
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &frmBoard::endGame);
 

@@ -7,6 +7,7 @@
 #include "tablenet/table/gamestate.h"
 #include "tablenet/table/tabledrag.h"
 #include "tablenet/table/tablegeometry.h"
+#include "tablenet/table/viewers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class CardDatabase;
@@ -22,6 +24,7 @@ class ChatPane;
 class Game;
 class PeerLink;
 class Prompter;
+class QDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -114,6 +117,14 @@ private:
     void openStockpileMenu(bool lower, const QPoint& globalPos);
     void watchTick();
     void showCoinToss();
+    // The viewers, each modal over the table; the answers from the opponent arrive queued, so
+    // the window never runs inside the handler of the frame that brought them.
+    void openViewer(QDialog* viewer, const Viewing& viewing,
+                    const std::function<void(int result)>& closed = {});
+    void viewOwnStockpile(const OwnViewing& viewing);
+    void showOpponentsStockpile(const QStringList& names, bool whole);
+    void showOpponentsHand(const QStringList& names);
+    void showOpponentStatus(int stockCount, int handCount, const QStringList& scrapheap);
     void opponentEnded();
     // One message says why the game ends, then it ends.
     void endWith(const QString& text, Prompter::Icon icon);

@@ -90,8 +90,9 @@ void Game::receive(const Protocol::Message& message)
                    [this](const StatusRequest& m) { m_viewers.receive(m); },
                    [this](const HandRequest& m) { m_viewers.receive(m); },
                    [this](const StockOrder& m) { m_viewers.receive(m); },
-                   // Lists this table does not show yet.
-                   [](const auto&) {},
+                   [this](const StockList& m) { m_viewers.receive(m); },
+                   [this](const HandList& m) { m_viewers.receive(m); },
+                   [this](const StatusReply& m) { m_viewers.receive(m); },
                },
                message);
 }

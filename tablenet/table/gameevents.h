@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QStringList>
 
 // What the operations of a game tell the world: the messages the peer must hear, and which part
 // of the state changed so the windows can show it.
@@ -34,4 +35,8 @@ signals:
     void opponentEnded();
     // This side's opening cards are dealt.
     void dealt();
+    // The opponent's answers to this side's requests, for windows to show.
+    void opponentStockpileListed(const QStringList& names, bool whole);
+    void opponentHandListed(const QStringList& names);
+    void opponentStatusArrived(int stockCount, int handCount, const QStringList& scrapheap);
 };

@@ -1,14 +1,18 @@
 #include "tablenet/table/viewers.h"
 
 #include "carddata/prompter.h"
+#include "tablenet/table/promptnumber.h"
 #include "tablenet/table/tablecontext.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
+
+const QString boardTitle = QStringLiteral("Valdrake");
 
 QStringList names(const QList<PileCard>& cards, qsizetype count)
 {
@@ -25,15 +29,163 @@ bool Viewers::haveOpponent() const
 {
     if (!m_context.state.solomode())
         return true;
-    m_context.prompter.message(QStringLiteral("Valdrake"), QStringLiteral("You have no opponent!"),
+    m_context.prompter.message(boardTitle, QStringLiteral("You have no opponent!"),
                                Prompter::Icon::Warning);
     return false;
 }
 
+bool Viewers::awaited(int& requests)
+{
+    if (requests == 0)
+        return false;
+    --requests;
+    return true;
+}
+
+std::optional<double> Viewers::askTopCount(const QString& prompt) const
+{
+    const std::optional<double> number =
+        PromptNumber::read(m_context.prompter.askText(boardTitle, prompt, QStringLiteral("1")));
+    if (!number)
+        return std::nullopt;
+    // The nearest whole number, a half to the even one.
+    const double count = std::nearbyint(*number);
+    if (*number < 1 || count < 1) {
+        m_context.prompter.message(boardTitle, QStringLiteral("Illegal Value!"),
+                                   Prompter::Icon::Warning);
+        return std::nullopt;
+    }
+    return count;
+}
+
+OwnViewing Viewers::viewEntireStockpile() const
+{
+    return {m_context.state.stockcount(),
+            {QStringLiteral("Viewing Stockpile."), QStringLiteral(" Viewing my Stockpile."),
+             QStringLiteral("Done viewing Stockpile."),
+             QStringLiteral(" Done viewing my Stockpile.")}};
+}
+
+std::optional<OwnViewing> Viewers::viewTopOfStockpile() const
+{
+    const std::optional<double> count = askTopCount(
+        QStringLiteral("How many cards from the top of your stockpile do you want to view?"));
+    if (!count)
+        return std::nullopt;
+    const bool whole = *count == Protocol::StockRequest::wholeStockpile;
+    // The texts name the number typed, however large; the view shows what the stockpile holds.
+    const QString typed = QString::number(*count, 'f', 0);
+    const QString opening =
+        whole ? QStringLiteral("Viewing my Stockpile.")
+              : QStringLiteral("Viewing top %1 cards of my Stockpile.").arg(typed);
+    const QString closing =
+        whole ? QStringLiteral("Done viewing my Stockpile.")
+              : QStringLiteral("Done viewing top %1 cards of my Stockpile.").arg(typed);
+    const int viewed = int(std::min<double>(*count, m_context.state.stockcount()));
+    return OwnViewing{viewed, {opening, opening, closing, closing}};
+}
+
+void Viewers::open(const Viewing& viewing) const
+{
+    m_context.send(Protocol::ChatLine{viewing.openingSent});
+    m_context.chat.append(viewing.opening);
+}
+
+void Viewers::close(const Viewing& viewing) const
+{
+    m_context.send(Protocol::ChatLine{viewing.closingSent});
+    m_context.chat.append(viewing.closing);
+}
+
+void Viewers::requestOpponentsStockpile()
+{
+    if (!haveOpponent())
+        return;
+    ++m_stockRequests;
+    m_context.send(Protocol::StockRequest{Protocol::StockRequest::wholeStockpile});
+}
+
+void Viewers::requestOpponentsTop()
+{
+    if (!haveOpponent())
+        return;
+    const std::optional<double> count = askTopCount(QStringLiteral(
+        "How many cards from the top of your opponent's stockpile do you want to view?"));
+    if (!count)
+        return;
+    // No stockpile holds more cards than this; a larger number is asked as this one, so it
+    // stays a number the field can carry.
+    const int asked = int(std::min<double>(*count, maxListedNames));
+    ++m_stockRequests;
+    m_context.send(Protocol::StockRequest{asked});
+}
+
+void Viewers::requestOpponentsHand()
+{
+    if (!haveOpponent())
+        return;
+    ++m_handRequests;
+    m_context.send(Protocol::HandRequest{});
+}
+
 void Viewers::requestStatus()
 {
-    if (haveOpponent())
-        m_context.send(Protocol::StatusRequest{});
+    if (!haveOpponent())
+        return;
+    ++m_statusRequests;
+    m_context.send(Protocol::StatusRequest{});
+}
+
+Viewing Viewers::opponentsStockpileViewing(qsizetype count, bool whole)
+{
+    const QString opening =
+        whole ? QStringLiteral("Viewing your Stockpile.")
+              : QStringLiteral("Viewing top %1 cards of your Stockpile.").arg(count);
+    const QString closing =
+        whole ? QStringLiteral("Done viewing your Stockpile.")
+              : QStringLiteral("Done viewing top %1 cards of your Stockpile.").arg(count);
+    return {opening, opening, closing, closing};
+}
+
+Viewing Viewers::opponentsHandViewing()
+{
+    const QString opening = QStringLiteral("Viewing your opponent's Hand.");
+    const QString closing = QStringLiteral("Done viewing your opponent's Hand.");
+    return {opening, opening, closing, closing};
+}
+
+void Viewers::tellRearranged() const
+{
+    m_context.send(Protocol::ChatLine{QStringLiteral("I rearranged your stockpile.")});
+}
+
+void Viewers::sendOrder(const QStringList& names) const
+{
+    m_context.send(Protocol::StockOrder{names});
+}
+
+void Viewers::receive(const Protocol::StockList& list)
+{
+    if (!awaited(m_stockRequests))
+        return;
+    bool numeric = false;
+    const bool whole =
+        list.countField.toInt(&numeric) == Protocol::StockRequest::wholeStockpile && numeric;
+    emit m_context.events.opponentStockpileListed(list.names.mid(0, maxListedNames), whole);
+}
+
+void Viewers::receive(const Protocol::HandList& list)
+{
+    if (awaited(m_handRequests))
+        emit m_context.events.opponentHandListed(list.names.mid(0, maxListedNames));
+}
+
+void Viewers::receive(const Protocol::StatusReply& status)
+{
+    if (awaited(m_statusRequests)) {
+        emit m_context.events.opponentStatusArrived(status.stockCount, status.handCount,
+                                                    status.scrapheap.mid(0, maxListedNames));
+    }
 }
 
 void Viewers::receive(const Protocol::StockRequest& request)

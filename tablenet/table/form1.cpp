@@ -1,0 +1,46 @@
+#include "tablenet/table/form1.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+Form1::Form1(const StockpileView& view, QWidget* parent)
+    : PileViewer(QStringLiteral("Form1"), QStringLiteral("Viewing your Cards"), parent),
+      m_view(view)
+{
+    connect(addButton(QStringLiteral("Restock"), QStringLiteral("bRestock")), &QPushButton::clicked,
+            this, [this] { act(&StockpileView::restock); });
+    connect(addButton(QStringLiteral("Move to Hand"), QStringLiteral("bHand")),
+            &QPushButton::clicked, this, [this] { act(&StockpileView::moveToHand); });
+    connect(addButton(QStringLiteral("Scrap"), QStringLiteral("bScrap")), &QPushButton::clicked,
+            this, [this] { act(&StockpileView::scrap); });
+    addArrows();
+    refill();
+}
+
+void Form1::refill()
+{
+    showNames(m_view.names(), selectedRow());
+}
+
+void Form1::act(void (StockpileView::*action)(int))
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    (m_view.*action)(row);
+    showNames(m_view.names());
+}
+
+void Form1::moveUp()
+{
+    const int moved = m_view.up(selectedRow());
+    if (moved >= 0)
+        showNames(m_view.names(), moved);
+}
+
+void Form1::moveDown()
+{
+    const int moved = m_view.down(selectedRow());
+    if (moved >= 0)
+        showNames(m_view.names(), moved);
+}

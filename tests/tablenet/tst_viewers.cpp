@@ -1,0 +1,544 @@
+#include "carddata/carddatabase.h"
+#include "tablenet/table/form1.h"
+#include "tablenet/table/form11.h"
+#include "tablenet/table/frmoppo.h"
+#include "tablenet/table/pilelist.h"
+#include "tablenet/table/vohand.h"
+#include "tests/tablenet/tableboard.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+
+// A pile of cards named by the letters of `names`, each with its own id.
+QList<PileCard> pileOf(const QString& names)
+{
+    QList<PileCard> pile;
+    for (const QChar name : names) {
+        PileCard card;
+        card.id = qint16(name.unicode());
+        card.name = QString(name).leftJustified(PileCard::nameWidth);
+        pile.append(card);
+    }
+    return pile;
+}
+
+QString namesOf(const QList<PileCard>& pile)
+{
+    QString names;
+    for (const PileCard& card : pile)
+        names += card.name.trimmed();
+    return names;
+}
+
+QString namesOf(const QListWidget* list)
+{
+    QString names;
+    for (int row = 0; row < list->count(); ++row)
+        names += list->item(row)->text();
+    return names;
+}
+
+void clickRow(QListWidget* list, int row)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+void press(QWidget* viewer, const char* button)
+{
+    auto* control = viewer->findChild<QAbstractButton*>(QString::fromLatin1(button));
+    QVERIFY2(control, button);
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+} // namespace
+
+// The pile viewers on one table: the own stockpile viewer and its buttons, the prompts and
+// refusals of the commands that open a viewer, and the opponent's answers as they arrive.
+class TestViewers : public QObject
+{
+    Q_OBJECT
+
+private:
+    CardDatabase m_cards;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TableBoard> m_board;
+
+    TableBoard& seated(Seat seat, const QString& stockpile = QStringLiteral("ABCDEFGHIJ"))
+    {
+        m_board = std::make_unique<TableBoard>(m_cards, seat, m_dir.path(), false);
+        GameState& state = m_board->game.state();
+        state.setStockpile(pileOf(stockpile));
+        state.clearHandAndScrapheap();
+        emit m_board->game.pilesChanged();
+        m_board->sent.clear();
+        return *m_board;
+    }
+    template <class Viewer> Viewer* openViewer(TableBoard& b)
+    {
+        Viewer* viewer = nullptr;
+        [&] { QTRY_VERIFY((viewer = b.board.findChild<Viewer*>()) && viewer->isVisible()); }();
+        return viewer;
+    }
+    void receive(TableBoard& b, const QString& frame)
+    {
+        const std::optional<Protocol::Message> message = Protocol::decode(frame.chopped(1));
+        QVERIFY2(message, qPrintable(frame));
+        b.game.receive(*message);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
+    }
+
+    void cleanup() { m_board.reset(); }
+
+    // Ann's stockpile is A..J; she views the top `asked` cards (0: the whole stockpile), selects
+    // `row` and presses `button`; the hand question is answered with `showCard`.
+    void ownViewer_data()
+    {
+        QTest::addColumn<Seat>("seat");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("showCard");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("stockpile");
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<QString>("scrapheap");
+        QTest::addColumn<QStringList>("frames");
+
+        const QString ten = "ABCDEFGHIJ";
+        QTest::newRow("restock from the top three")
+            << Seat::Host << 3 << 1 << "bRestock" << false << "AC" << -1 << "ACDEFGHIJB"
+            << ""
+            << "" << QStringList{"004:Restocked 1 card from stockpile.+"};
+        QTest::newRow("restock from the whole stockpile")
+            << Seat::Host << 0 << 1 << "bRestock" << false << "ACDEFGHIJB" << -1 << "ACDEFGHIJB"
+            << ""
+            << "" << QStringList{"004:Restocked 1 card from stockpile.+"};
+        QTest::newRow("up") << Seat::Host << 3 << 2 << "bUp" << false << "ACB" << 1 << "ACBDEFGHIJ"
+                            << ""
+                            << "" << QStringList{"004:I rearranged my stockpile.+"};
+        QTest::newRow("down") << Seat::Host << 3 << 0 << "bDown" << false << "BAC" << 1
+                              << "BACDEFGHIJ"
+                              << ""
+                              << "" << QStringList{"004:I rearranged my stockpile.+"};
+        QTest::newRow("up on the first")
+            << Seat::Host << 3 << 0 << "bUp" << false << "ABC" << 0 << ten << ""
+            << "" << QStringList{};
+        QTest::newRow("down on the last")
+            << Seat::Host << 3 << 2 << "bDown" << false << "ABC" << 2 << ten << ""
+            << "" << QStringList{};
+        QTest::newRow("down on the last of the whole")
+            << Seat::Host << 0 << 9 << "bDown" << false << ten << 9 << ten << ""
+            << "" << QStringList{};
+        QTest::newRow("to the hand, shown")
+            << Seat::Host << 3 << 1 << "bHand" << true << "AC" << -1 << "ACDEFGHIJ"
+            << "B"
+            << "" << QStringList{"004:Showing you B+", "004:I moved B to my hand.+"};
+        QTest::newRow("to the hand, hidden")
+            << Seat::Host << 3 << 1 << "bHand" << false << "AC" << -1 << "ACDEFGHIJ"
+            << "B"
+            << "" << QStringList{"004:Moved hidden card to my hand.+"};
+        QTest::newRow("to the hand, alone")
+            << Seat::Solo << 3 << 1 << "bHand" << false << "AC" << -1 << "ACDEFGHIJ"
+            << "B"
+            << "" << QStringList{};
+        QTest::newRow("scrap") << Seat::Host << 0 << 9 << "bScrap" << false << "ABCDEFGHI" << -1
+                               << "ABCDEFGHI"
+                               << ""
+                               << "J" << QStringList{"004:I scrapped J+"};
+        QTest::newRow("nothing selected")
+            << Seat::Host << 3 << -1 << "bScrap" << false << "ABC" << -1 << ten << ""
+            << "" << QStringList{};
+    }
+    void ownViewer()
+    {
+        QFETCH(Seat, seat);
+        QFETCH(int, asked);
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(bool, showCard);
+        QFETCH(QString, listed);
+        QFETCH(int, selected);
+        QFETCH(QString, stockpile);
+        QFETCH(QString, hand);
+        QFETCH(QString, scrapheap);
+        QFETCH(QStringList, frames);
+
+        TableBoard& b = seated(seat);
+        b.prompter.textAnswers = {QString::number(asked)};
+        b.prompter.yesNoAnswers = {showCard};
+        b.useStockpileMenu(asked ? "View Top X Cards of your Stockpile" : "View Entire Stockpile");
+        Form1* viewer = openViewer<Form1>(b);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Viewing your Cards"));
+        QVERIFY(viewer->isModal());
+        b.sent.clear();
+        if (row >= 0)
+            clickRow(viewer->list(), row);
+        press(viewer, button.toLatin1());
+
+        QCOMPARE(namesOf(viewer->list()), listed);
+        QCOMPARE(viewer->list()->selectedItems().size(), selected >= 0 ? 1 : 0);
+        if (selected >= 0)
+            QCOMPARE(viewer->list()->currentRow(), selected);
+        QCOMPARE(namesOf(b.game.state().stockpile()), stockpile);
+        QCOMPARE(namesOf(b.game.state().hand()), hand);
+        QCOMPARE(namesOf(b.game.state().scrapheap()), scrapheap);
+        QCOMPARE(namesOf(b.board.handList()), hand);
+        QCOMPARE(namesOf(b.board.scrapheapList()), scrapheap);
+        QCOMPARE(b.board.stockpileStatus()->text(), b.game.state().stockpileStatus());
+        const bool asks = button == "bHand" && seat != Seat::Solo;
+        QCOMPARE(b.prompter.texts().contains("Do you show your opponent the card?"), asks);
+        QCOMPARE(b.sent, frames);
+    }
+
+    // What each way of opening the own viewer says before and after, here and to the peer.
+    void ownViewerBrackets_data()
+    {
+        QTest::addColumn<Seat>("seat");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("frames");
+
+        const QString top = "View Top X Cards of your Stockpile";
+        QTest::newRow("whole") << Seat::Host << "View Entire Stockpile"
+                               << "" << 10
+                               << QStringList{"Viewing Stockpile.", "Done viewing Stockpile."}
+                               << QStringList{"004: Viewing my Stockpile.+",
+                                              "004: Done viewing my Stockpile.+"};
+        QTest::newRow("whole, alone")
+            << Seat::Solo << "View Entire Stockpile"
+            << "" << 10 << QStringList{"Viewing Stockpile.", "Done viewing Stockpile."}
+            << QStringList{};
+        QTest::newRow("top three") << Seat::Host << top << "3" << 3
+                                   << QStringList{"Viewing top 3 cards of my Stockpile.",
+                                                  "Done viewing top 3 cards of my Stockpile."}
+                                   << QStringList{"004:Viewing top 3 cards of my Stockpile.+",
+                                                  "004:Done viewing top 3 cards of my Stockpile.+"};
+        QTest::newRow("half to even")
+            << Seat::Host << top << "2.5" << 2
+            << QStringList{"Viewing top 2 cards of my Stockpile.",
+                           "Done viewing top 2 cards of my Stockpile."}
+            << QStringList{"004:Viewing top 2 cards of my Stockpile.+",
+                           "004:Done viewing top 2 cards of my Stockpile.+"};
+        QTest::newRow("99 is the whole")
+            << Seat::Host << top << "99" << 10
+            << QStringList{"Viewing my Stockpile.", "Done viewing my Stockpile."}
+            << QStringList{"004:Viewing my Stockpile.+", "004:Done viewing my Stockpile.+"};
+        QTest::newRow("more than it holds")
+            << Seat::Solo << top << "500" << 10
+            << QStringList{"Viewing top 500 cards of my Stockpile.",
+                           "Done viewing top 500 cards of my Stockpile."}
+            << QStringList{};
+        QTest::newRow("absurdly many")
+            << Seat::Solo << top << "123456789012" << 10
+            << QStringList{"Viewing top 123456789012 cards of my Stockpile.",
+                           "Done viewing top 123456789012 cards of my Stockpile."}
+            << QStringList{};
+    }
+    void ownViewerBrackets()
+    {
+        QFETCH(Seat, seat);
+        QFETCH(QString, entry);
+        QFETCH(QString, answer);
+        QFETCH(int, listed);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, frames);
+
+        TableBoard& b = seated(seat);
+        b.prompter.textAnswers = {answer};
+        const qsizetype linesBefore = b.chatLines().size();
+        b.useStockpileMenu(entry);
+        Form1* viewer = openViewer<Form1>(b);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->list()->count(), listed);
+        QCOMPARE(b.chatLines().mid(linesBefore), lines.mid(0, 1));
+        QCOMPARE(b.sent, frames.mid(0, 1));
+        press(viewer, "bClose");
+        QCOMPARE(b.chatLines().mid(linesBefore), lines);
+        QCOMPARE(b.sent, frames);
+    }
+
+    // Answers that open no viewer: each says what it says and sends nothing.
+    void refusals_data()
+    {
+        QTest::addColumn<Seat>("seat");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("shown");
+
+        const QString own = "View Top X Cards of your Stockpile";
+        const QString own_q = "How many cards from the top of your stockpile do you want to view?";
+        const QString theirs = "View Top X Cards of Opponent's Stockpile";
+        const QString theirs_q =
+            "How many cards from the top of your opponent's stockpile do you want to view?";
+        QTest::newRow("own, cancelled") << Seat::Host << own << "" << QStringList{own_q};
+        QTest::newRow("own, zero")
+            << Seat::Host << own << "0" << QStringList{own_q, "Illegal Value!"};
+        QTest::newRow("own, no number")
+            << Seat::Host << own << "many" << QStringList{own_q, "Illegal Value!"};
+        QTest::newRow("own, a half")
+            << Seat::Host << own << "0.5" << QStringList{own_q, "Illegal Value!"};
+        QTest::newRow("theirs, cancelled") << Seat::Host << theirs << "" << QStringList{theirs_q};
+        QTest::newRow("theirs, negative")
+            << Seat::Host << theirs << "-3" << QStringList{theirs_q, "Illegal Value!"};
+        for (const char* entry : {"View Opponent's Hand", "View Opponent's Entire Stockpile",
+                                  "View Top X Cards of Opponent's Stockpile"}) {
+            QTest::addRow("alone: %s", entry) << Seat::Solo << QString::fromLatin1(entry) << "3"
+                                              << QStringList{"You have no opponent!"};
+        }
+    }
+    void refusals()
+    {
+        QFETCH(Seat, seat);
+        QFETCH(QString, entry);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, shown);
+
+        TableBoard& b = seated(seat);
+        b.prompter.textAnswers = {answer};
+        const QStringList linesBefore = b.chatLines();
+        b.useStockpileMenu(entry);
+        QTest::qWait(20);
+        QCOMPARE(b.prompter.texts(), shown);
+        QVERIFY(!b.board.findChild<PileViewer*>());
+        QVERIFY(b.sent.isEmpty());
+        QCOMPARE(b.chatLines(), linesBefore);
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("frame");
+
+        QTest::newRow("hand") << "View Opponent's Hand"
+                              << ""
+                              << "040:+";
+        QTest::newRow("whole stockpile") << "View Opponent's Entire Stockpile"
+                                         << ""
+                                         << "005:99+";
+        QTest::newRow("top four") << "View Top X Cards of Opponent's Stockpile"
+                                  << "4"
+                                  << "005:4+";
+        QTest::newRow("top 1.5") << "View Top X Cards of Opponent's Stockpile"
+                                 << "1.5"
+                                 << "005:2+";
+        QTest::newRow("absurdly many") << "View Top X Cards of Opponent's Stockpile"
+                                       << "123456789012"
+                                       << "005:32767+";
+    }
+    void requests()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, answer);
+        QFETCH(QString, frame);
+
+        TableBoard& b = seated(Seat::Joiner);
+        b.prompter.textAnswers = {answer};
+        b.useStockpileMenu(entry);
+        QCOMPARE(b.sent, QStringList{frame});
+        // Nothing opens until the answer comes.
+        QTest::qWait(20);
+        QVERIFY(!b.board.findChild<PileViewer*>());
+    }
+
+    // The opponent's stockpile as its answer lists it: the names the viewer shows, and what the
+    // announcement says. Two of the answers break the rules: their count disagrees with the names.
+    void opponentsStockpile_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("closing");
+
+        QTest::newRow("whole") << "006:99        K$L$M$+"
+                               << "KLM"
+                               << "Viewing your Stockpile."
+                               << "Done viewing your Stockpile.";
+        QTest::newRow("top two") << "006:2         K$L$+"
+                                 << "KL"
+                                 << "Viewing top 2 cards of your Stockpile."
+                                 << "Done viewing top 2 cards of your Stockpile.";
+        QTest::newRow("count says more") << "006:5         K$L$+"
+                                         << "KL"
+                                         << "Viewing top 2 cards of your Stockpile."
+                                         << "Done viewing top 2 cards of your Stockpile.";
+        QTest::newRow("count not a number") << "006:lots      K$+"
+                                            << "K"
+                                            << "Viewing top 1 cards of your Stockpile."
+                                            << "Done viewing top 1 cards of your Stockpile.";
+        QTest::newRow("empty names") << "006:3         $$K$+"
+                                     << "K"
+                                     << "Viewing top 3 cards of your Stockpile."
+                                     << "Done viewing top 3 cards of your Stockpile.";
+    }
+    void opponentsStockpile()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, listed);
+        QFETCH(QString, opening);
+        QFETCH(QString, closing);
+
+        TableBoard& b = seated(Seat::Joiner);
+        b.useStockpileMenu("View Opponent's Entire Stockpile");
+        b.sent.clear();
+        const qsizetype linesBefore = b.chatLines().size();
+        receive(b, answer);
+        Form11* viewer = openViewer<Form11>(b);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Viewing your Opponent's Stockpile"));
+        QCOMPARE(namesOf(viewer->list()), listed);
+        QCOMPARE(b.chatLines().mid(linesBefore), QStringList{opening});
+        QCOMPARE(b.sent, QStringList{"004:" + opening + "+"});
+        press(viewer, "bClose");
+        QCOMPARE(b.chatLines().mid(linesBefore), (QStringList{opening, closing}));
+        QCOMPARE(b.sent.last(), "004:" + closing + "+");
+    }
+
+    // Up and Down on the received names each tell the peer; "&Close" sends the order, the
+    // window's close box does not.
+    void opponentsStockpileOrder_data()
+    {
+        QTest::addColumn<bool>("byCloseButton");
+        QTest::newRow("&Close") << true;
+        QTest::newRow("close box") << false;
+    }
+    void opponentsStockpileOrder()
+    {
+        QFETCH(bool, byCloseButton);
+
+        TableBoard& b = seated(Seat::Joiner);
+        b.useStockpileMenu("View Opponent's Entire Stockpile");
+        receive(b, "006:99        K$L$M$+");
+        Form11* viewer = openViewer<Form11>(b);
+        QVERIFY(viewer);
+        b.sent.clear();
+        clickRow(viewer->list(), 2);
+        press(viewer, "bUp");
+        press(viewer, "bUp");
+        press(viewer, "bUp");
+        clickRow(viewer->list(), 1);
+        press(viewer, "bDown");
+        QCOMPARE(namesOf(viewer->list()), QStringLiteral("MLK"));
+        QCOMPARE(viewer->list()->currentRow(), 2);
+        if (byCloseButton)
+            press(viewer, "bClose");
+        else
+            viewer->close();
+        const QString rearranged = "004:I rearranged your stockpile.+";
+        QStringList expected{rearranged, rearranged, rearranged};
+        if (byCloseButton)
+            expected << "060:M$L$K$+";
+        expected << "004:Done viewing your Stockpile.+";
+        QCOMPARE(b.sent, expected);
+    }
+
+    void opponentsHandAndStatus()
+    {
+        TableBoard& b = seated(Seat::Joiner);
+        b.useStockpileMenu("View Opponent's Hand");
+        b.sent.clear();
+        const qsizetype linesBefore = b.chatLines().size();
+        // The count field disagrees with the names: the names are shown.
+        receive(b, "041:7         P$Q$+");
+        Vohand* hand = openViewer<Vohand>(b);
+        QVERIFY(hand);
+        QCOMPARE(hand->windowTitle(), QStringLiteral("Viewing your Opponent's Hand"));
+        QCOMPARE(namesOf(hand->list()), QStringLiteral("PQ"));
+        press(hand, "bClose");
+        QCOMPARE(
+            b.chatLines().mid(linesBefore),
+            (QStringList{"Viewing your opponent's Hand.", "Done viewing your opponent's Hand."}));
+        QCOMPARE(b.sent, (QStringList{"004:Viewing your opponent's Hand.+",
+                                      "004:Done viewing your opponent's Hand.+"}));
+
+        for (const QString& scrapheap : {QStringLiteral("R$S$T$tail"), QString()}) {
+            b.sent.clear();
+            QTest::mouseClick(b.board.findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+            QCOMPARE(b.sent, QStringList{"007:+"});
+            receive(b, "008:31   4    " + scrapheap + "+");
+            FrmOppo* status = openViewer<FrmOppo>(b);
+            QVERIFY(status);
+            QCOMPARE(status->windowTitle(), QStringLiteral("Opponent Info"));
+            QCOMPARE(status->findChild<QLabel*>("Loppo")->text(), QStringLiteral("Bob"));
+            QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QStringLiteral("31"));
+            QCOMPARE(status->findChild<QLabel*>("Lhand")->text(), QStringLiteral("4"));
+            QCOMPARE(namesOf(status->findChild<QListWidget*>("List1")),
+                     scrapheap.isEmpty() ? QString() : QStringLiteral("RST"));
+            press(status, "bClose");
+            QTRY_VERIFY(!b.board.findChild<FrmOppo*>());
+        }
+        QCOMPARE(b.sent, QStringList{"007:+"});
+        QCOMPARE(b.chatLines().size(), linesBefore + 2);
+    }
+
+    // A peer may answer what nobody asked, or far more than any pile holds: an unasked answer
+    // opens nothing, and a huge one is shown cut to what a pile could hold.
+    void answersFromAHostilePeer()
+    {
+        TableBoard& b = seated(Seat::Joiner);
+        for (const QString& frame :
+             {QStringLiteral("006:99        K$+"), QStringLiteral("041:1         K$+"),
+              QStringLiteral("008:1    1    +")})
+            receive(b, frame);
+        QTest::qWait(20);
+        QVERIFY(!b.board.findChild<QDialog*>());
+        QVERIFY(b.sent.isEmpty());
+
+        b.useStockpileMenu("View Opponent's Hand");
+        const QString longName = QString(5000, u'x');
+        QString names = longName + u'$';
+        for (int i = 0; i < 100000; ++i)
+            names += QStringLiteral("n$");
+        receive(b, "041:3         " + names + "+");
+        // A second answer to the one request is not shown.
+        receive(b, "041:1         K$+");
+        Vohand* hand = openViewer<Vohand>(b);
+        QVERIFY(hand);
+        QCOMPARE(hand->list()->count(), Viewers::maxListedNames);
+        QCOMPARE(hand->list()->item(0)->text().size(), Protocol::maxNameLength);
+        QCOMPARE(b.board.findChildren<Vohand*>().size(), 1);
+    }
+
+    // The opponent reveals the top card while the own viewer is open: the list follows, and a
+    // card asked about in the hand question that has moved stays where it is.
+    void theStockpileChangesUnderTheViewer()
+    {
+        TableBoard& b = seated(Seat::Host);
+        b.prompter.textAnswers = {"3"};
+        b.useStockpileMenu("View Top X Cards of your Stockpile");
+        Form1* viewer = openViewer<Form1>(b);
+        QVERIFY(viewer);
+        b.prompter.yesNoAnswers = {true};
+        b.prompter.whileAsking = [&] { receive(b, "050:+"); };
+        clickRow(viewer->list(), 1);
+        press(viewer, "bHand");
+        QCOMPARE(namesOf(b.game.state().hand()), QString());
+        QCOMPARE(namesOf(b.game.state().stockpile()), QStringLiteral("BCDEFGHIJ"));
+        // Still the top three.
+        QCOMPARE(namesOf(viewer->list()), QStringLiteral("BCD"));
+    }
+};
+
+QTEST_MAIN(TestViewers)
+#include "tst_viewers.moc"
