@@ -811,11 +811,26 @@ private slots:
                 texts.append(action->text());
             return texts;
         }();
-        QCOMPARE(entries,
-                 (QStringList{"About Valdrake...", "", "Draw X Cards", "Scrap X Cards", "",
-                              "Reveal Top Card of your Stockpile",
-                              "Reveal Top Card of Opponent's Stockpile", "", "ReShuffle Stockpile",
-                              "Mulligan", "", "End Game (Disconnect)"}));
+        QCOMPARE(entries, (QStringList{"About Valdrake...",
+                                       "",
+                                       "Draw X Cards",
+                                       "Scrap X Cards",
+                                       "",
+                                       "Reveal Top Card of your Stockpile",
+                                       "Reveal Top Card of Opponent's Stockpile",
+                                       "",
+                                       "ReShuffle Stockpile",
+                                       "Mulligan",
+                                       "",
+                                       "View Opponent's Hand",
+                                       "",
+                                       "View Entire Stockpile",
+                                       "View Opponent's Entire Stockpile",
+                                       "",
+                                       "View Top X Cards of your Stockpile",
+                                       "View Top X Cards of Opponent's Stockpile",
+                                       "",
+                                       "End Game (Disconnect)"}));
 
         const BoardLayout& layout = board->boardLayout();
         const auto centre = [](const QRect& twips) {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -488,6 +489,99 @@ private slots:
         const QString roll = m_host->chatLines().last();
         QVERIFY(roll.startsWith("Roll 1 - "));
         QTRY_VERIFY(m_joiner->chatLines().contains("Ann:" + roll));
+    }
+
+    // Every viewer over the wire: each viewing bracketed by its lines on both chat panes, the
+    // peer's request answered while a viewer is open, and the opponent's stockpile rearranged.
+    void viewersTravel()
+    {
+        QVERIFY(startGame());
+        const auto namesOf = [](const QList<PileCard>& pile, qsizetype count) {
+            QStringList names;
+            for (const PileCard& card : pile.mid(0, count))
+                names.append(card.name.trimmed());
+            return names;
+        };
+        const auto listed = [](QWidget* viewer) {
+            const auto* list = viewer->findChild<QListWidget*>("List1");
+            QStringList names;
+            for (int row = 0; row < list->count(); ++row)
+                names.append(list->item(row)->text());
+            return names;
+        };
+        const auto press = [](QWidget* viewer, const char* button) {
+            QTest::mouseClick(viewer->findChild<QAbstractButton*>(button), Qt::LeftButton);
+        };
+        const GameState& ann = m_host->game()->state();
+
+        // Ann looks at her top three and takes the second into her hand, shown.
+        m_host->prompter.textAnswers = {"3"};
+        m_host->prompter.yesNoAnswers = {true};
+        m_host->useStockpileMenu("View Top X Cards of your Stockpile");
+        QWidget* own = nullptr;
+        QTRY_VERIFY((own = m_host->board()->findChild<QWidget*>("Form1")));
+        QCOMPARE(listed(own), namesOf(ann.stockpile(), 3));
+        const QString taken = ann.stockpile()[1].name.trimmed();
+        auto* ownList = own->findChild<QListWidget*>("List1");
+        QTest::mouseClick(ownList->viewport(), Qt::LeftButton, {},
+                          ownList->visualItemRect(ownList->item(1)).center());
+        press(own, "bHand");
+        QCOMPARE(ann.hand().last().name.trimmed(), taken);
+
+        // Bo asks for Ann's status while her viewer is open.
+        QTest::mouseClick(m_joiner->board()->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+        QWidget* status = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((status = m_joiner->board()->findChild<QWidget*>("FrmOppo")),
+                                 patience);
+        QCOMPARE(status->findChild<QLabel*>("Loppo")->text(), QStringLiteral("Ann"));
+        QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QString::number(ann.stockcount()));
+        QCOMPARE(status->findChild<QLabel*>("Lhand")->text(), QString::number(ann.handcount()));
+        press(status, "bClose");
+        press(own, "bClose");
+        const QStringList annSays{"Viewing top 3 cards of my Stockpile.", "Showing you " + taken,
+                                  "I moved " + taken + " to my hand.",
+                                  "Done viewing top 3 cards of my Stockpile."};
+        QTRY_VERIFY_WITH_TIMEOUT(m_joiner->chatLines().contains("Ann:" + annSays.last()), patience);
+        QStringList heard;
+        for (const QString& line : m_joiner->chatLines()) {
+            if (line.startsWith("Ann:") && annSays.contains(line.mid(4)))
+                heard.append(line.mid(4));
+        }
+        QCOMPARE(heard, annSays);
+        QVERIFY(m_host->chatLines().contains("Done viewing top 3 cards of my Stockpile."));
+
+        // Bo views Ann's whole stockpile, moves her second card to the top, and closes.
+        const QList<PileCard> before = ann.stockpile();
+        m_joiner->useStockpileMenu("View Opponent's Entire Stockpile");
+        QWidget* theirs = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((theirs = m_joiner->board()->findChild<QWidget*>("Form11")),
+                                 patience);
+        QCOMPARE(listed(theirs), namesOf(before, before.size()));
+        auto* theirList = theirs->findChild<QListWidget*>("List1");
+        QTest::mouseClick(theirList->viewport(), Qt::LeftButton, {},
+                          theirList->visualItemRect(theirList->item(1)).center());
+        press(theirs, "bUp");
+        press(theirs, "bClose");
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->chatLines().contains("Bo:Done viewing your Stockpile."),
+                                 patience);
+        QList<PileCard> expected = before;
+        expected.swapItemsAt(0, 1);
+        QCOMPARE(ann.stockpile(), expected);
+        for (const QString& line : {"Viewing your Stockpile.", "I rearranged your stockpile.",
+                                    "Done viewing your Stockpile."})
+            QVERIFY2(m_host->chatLines().contains("Bo:" + line), qPrintable(line));
+        QVERIFY(m_joiner->chatLines().contains("Done viewing your Stockpile."));
+
+        // And Ann's hand.
+        m_joiner->useStockpileMenu("View Opponent's Hand");
+        QWidget* hand = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hand = m_joiner->board()->findChild<QWidget*>("Vohand")),
+                                 patience);
+        QCOMPARE(listed(hand), namesOf(ann.hand(), ann.handcount()));
+        press(hand, "bClose");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_host->chatLines().contains("Bo:Done viewing your opponent's Hand."), patience);
+        QVERIFY(m_host->chatLines().contains("Bo:Viewing your opponent's Hand."));
     }
 
     void endGame_data()
