@@ -567,8 +567,9 @@ private slots:
         QList<PileCard> expected = before;
         expected.swapItemsAt(0, 1);
         QCOMPARE(ann.stockpile(), expected);
-        for (const QString& line : {"Viewing your Stockpile.", "I rearranged your stockpile.",
-                                    "Done viewing your Stockpile."})
+        const QStringList boSays{"Viewing your Stockpile.", "I rearranged your stockpile.",
+                                 "Done viewing your Stockpile."};
+        for (const QString& line : boSays)
             QVERIFY2(m_host->chatLines().contains("Bo:" + line), qPrintable(line));
         QVERIFY(m_joiner->chatLines().contains("Done viewing your Stockpile."));
 
