@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <vector>
 
 namespace {
 
@@ -217,32 +217,43 @@ void Viewers::receive(const Protocol::HandRequest&)
 void Viewers::receive(const Protocol::StockOrder& order)
 {
     GameState& state = m_context.state;
-    QList<PileCard> stockpile = state.stockpile();
+    const QList<PileCard>& stockpile = state.stockpile();
     const qsizetype count = std::min(order.names.size(), stockpile.size());
-    // Where each name stands among the top cards; of cards sharing a name the last comes first.
-    QHash<QString, QList<qsizetype>> positions;
-    for (qsizetype i = 0; i < count; ++i)
-        positions[stockpile[i].name.trimmed()].append(i);
-    QList<std::optional<PileCard>> placed(count);
-    QList<bool> taken(count, false);
+    // Where each name stands among the top cards, as a chain through `sameName`; of cards
+    // sharing a name the last comes first. Views of the stored names: nothing is copied.
+    constexpr qsizetype none = -1;
+    QHash<QStringView, qsizetype> lastWithName;
+    lastWithName.reserve(count);
+    std::vector<qsizetype> sameName(size_t(count), none);
     for (qsizetype i = 0; i < count; ++i) {
-        const auto found = positions.find(order.names[i].trimmed());
-        if (found == positions.end() || found->isEmpty())
+        const QStringView name = QStringView(stockpile[i].name).trimmed();
+        auto last = lastWithName.find(name);
+        if (last == lastWithName.end())
+            last = lastWithName.insert(name, none);
+        sameName[i] = *last;
+        *last = i;
+    }
+    std::vector<qsizetype> from(size_t(count), none);
+    std::vector<bool> taken(size_t(count), false);
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto found = lastWithName.find(QStringView(order.names[i]).trimmed());
+        if (found == lastWithName.end() || *found == none)
             continue;
-        const qsizetype from = found->takeLast();
-        placed[i] = stockpile[from];
-        taken[from] = true;
+        from[i] = *found;
+        taken[from[i]] = true;
+        *found = sameName[from[i]];
     }
     qsizetype unnamed = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        if (placed[i])
+        if (from[i] != none)
             continue;
         while (taken[unnamed])
             ++unnamed;
-        placed[i] = stockpile[unnamed++];
+        from[i] = unnamed++;
     }
+    QList<PileCard> reordered = stockpile;
     for (qsizetype i = 0; i < count; ++i)
-        stockpile[i] = *placed[i];
-    state.setStockpile(stockpile);
+        reordered[i] = stockpile[from[i]];
+    state.setStockpile(reordered);
     emit m_context.events.pilesChanged();
 }
