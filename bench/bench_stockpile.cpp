@@ -3,6 +3,7 @@
 // frame per card; a pile rebuilt per card would make a long scrap quadratic.
 
 #include "bench/benchfigure.h"
+#include "bench/freshtables.h"
 #include "bench/hosttable.h"
 #include "bench/offscreen.h"
 #include "bench/silentprompter.h"
@@ -74,16 +75,8 @@ struct PerCard
 double perCard(const CardDatabase& cards, int count,
                const std::function<void(Table& table)>& command)
 {
-    std::vector<std::unique_ptr<Table>> tables;
-    for (int run = 0; run < runs; ++run)
-        tables.push_back(std::make_unique<Table>(cards, count));
-    int run = 0;
-    return bestSeconds(runs,
-                       [&] {
-                           command(*tables[run++]);
-                           QApplication::processEvents();
-                       }) /
-           count;
+    return perCardOnFreshTables<Table>(
+        runs, count, [&] { return std::make_unique<Table>(cards, count); }, command);
 }
 
 PerCard measure(const CardDatabase& cards, int count)

@@ -4,6 +4,7 @@
 // looked up by a search of the pile, would make them quadratic.
 
 #include "bench/benchfigure.h"
+#include "bench/freshtables.h"
 #include "bench/hosttable.h"
 #include "bench/offscreen.h"
 #include "bench/syntheticdatabase.h"
@@ -69,15 +70,12 @@ struct PerCard
     double takeOrder;
 };
 
-// Seconds per card of one step on a fresh table of `count` cards, the fastest of `runs`.
+// Seconds per card of one step on a fresh table of `count` cards.
 double perCard(const CardDatabase& cards, int count, const std::function<void(Table& table)>& step)
 {
-    const int runs = count == smallest ? smallRuns : largeRuns;
-    std::vector<std::unique_ptr<Table>> tables;
-    for (int run = 0; run < runs; ++run)
-        tables.push_back(std::make_unique<Table>(cards, count));
-    int run = 0;
-    return bestSeconds(runs, [&] { step(*tables[run++]); }) / count;
+    return perCardOnFreshTables<Table>(
+        count == smallest ? smallRuns : largeRuns, count,
+        [&] { return std::make_unique<Table>(cards, count); }, step);
 }
 
 void openOwnViewer(Table& table, int count)

@@ -23,6 +23,16 @@ QStringList names(const QList<PileCard>& cards, qsizetype count)
     return result;
 }
 
+// Viewing the top cards of my or your stockpile, or all of it.
+Viewing topViewing(const QString& whose, const QString& count, bool whole)
+{
+    const QString pile = whose + QStringLiteral(" Stockpile.");
+    const QString what = whole ? pile : QStringLiteral("top %1 cards of ").arg(count) + pile;
+    const QString opening = QStringLiteral("Viewing ") + what;
+    const QString closing = QStringLiteral("Done viewing ") + what;
+    return {opening, opening, closing, closing};
+}
+
 } // namespace
 
 bool Viewers::haveOpponent() const
@@ -72,17 +82,11 @@ std::optional<OwnViewing> Viewers::viewTopOfStockpile() const
         QStringLiteral("How many cards from the top of your stockpile do you want to view?"));
     if (!count)
         return std::nullopt;
-    const bool whole = *count == Protocol::StockRequest::wholeStockpile;
     // The texts name the number typed, however large; the view shows what the stockpile holds.
-    const QString typed = QString::number(*count, 'f', 0);
-    const QString opening =
-        whole ? QStringLiteral("Viewing my Stockpile.")
-              : QStringLiteral("Viewing top %1 cards of my Stockpile.").arg(typed);
-    const QString closing =
-        whole ? QStringLiteral("Done viewing my Stockpile.")
-              : QStringLiteral("Done viewing top %1 cards of my Stockpile.").arg(typed);
+    const Viewing viewing = topViewing(QStringLiteral("my"), QString::number(*count, 'f', 0),
+                                       *count == Protocol::StockRequest::wholeStockpile);
     const int viewed = int(std::min<double>(*count, m_context.state.stockcount()));
-    return OwnViewing{viewed, {opening, opening, closing, closing}};
+    return OwnViewing{viewed, viewing};
 }
 
 void Viewers::open(const Viewing& viewing) const
@@ -138,13 +142,7 @@ void Viewers::requestStatus()
 
 Viewing Viewers::opponentsStockpileViewing(qsizetype count, bool whole)
 {
-    const QString opening =
-        whole ? QStringLiteral("Viewing your Stockpile.")
-              : QStringLiteral("Viewing top %1 cards of your Stockpile.").arg(count);
-    const QString closing =
-        whole ? QStringLiteral("Done viewing your Stockpile.")
-              : QStringLiteral("Done viewing top %1 cards of your Stockpile.").arg(count);
-    return {opening, opening, closing, closing};
+    return topViewing(QStringLiteral("your"), QString::number(count), whole);
 }
 
 Viewing Viewers::opponentsHandViewing()
