@@ -12,8 +12,8 @@ struct TableContext;
 // applied without an echo. Slots are numbered in the order placements are handled, which is
 // how both tables name the same card as long as no two placements cross in transit. With a
 // peer that offers the slot exchange, each placement also carries its slot number and is
-// answered with the receiver's, so crossings leave both tables naming each card rightly; with
-// any other peer, not a byte of this changes what is sent.
+// answered with the receiver's, so crossings leave both tables naming each card rightly. A
+// peer that does not know the exchange hears nothing of it but the host's one offer.
 class Placement
 {
 public:
