@@ -166,6 +166,13 @@ QString encode(const Message& message)
             [](const CardToFront& m) {
                 return frame(MessageCode::CardToFront, QString::number(m.slot));
             },
+            [](const SlotExchange&) { return frame(MessageCode::SlotExchange); },
+            [](const PlacementSlot& m) {
+                return frame(MessageCode::PlacementSlot, QString::number(m.number));
+            },
+            [](const SlotMatch& m) {
+                return frame(MessageCode::SlotMatch, field(m.yours) + field(m.mine));
+            },
         },
         message);
 }
@@ -281,8 +288,22 @@ std::optional<Message> decode(int code, QStringView payload)
             return std::nullopt;
         return m;
     }
+    case MessageCode::SlotExchange:
+        return SlotExchange{};
+    case MessageCode::PlacementSlot: {
+        PlacementSlot m;
+        if (!readWhole(payload, &m.number))
+            return std::nullopt;
+        return m;
     }
-    // Codes outside the catalogue, code 0 among them.
+    case MessageCode::SlotMatch: {
+        SlotMatch m;
+        if (!fields.next(&m.yours) || !fields.next(&m.mine) || !fields.rest().isEmpty())
+            return std::nullopt;
+        return m;
+    }
+    }
+    // Codes this program does not know, code 0 among them.
     return std::nullopt;
 }
 

@@ -37,6 +37,12 @@ enum class MessageCode : int {
     RevealTop = 50,
     StockOrder = 60,
     CardToFront = 80,
+    // Codes of this program outside the catalogue: a peer that does not know them ignores
+    // them. Two tables of this program tell each other with them which slot each placement
+    // took, so that placements crossing in transit still name the same card on both tables.
+    PlacementSlot = 90,
+    SlotMatch = 91,
+    SlotExchange = 92,
 };
 
 // The host's first words once the opponent is connected; answered with PlayerName.
@@ -167,10 +173,33 @@ struct CardToFront
     int slot = 0;
 };
 
-using Message = std::variant<Hello, PlayerName, ChatLine, StockRequest, StockList, StatusRequest,
-                             StatusReply, CardPlaced, CardGiven, CardMarked, CardMoved, GameEnded,
-                             CardHidden, NextPhase, CardCounters, CardRemoved, HandRequest,
-                             HandList, FirstPlayer, RevealTop, StockOrder, CardToFront>;
+// This side numbers its placements for the peer and reads the peer's numbers; said once by
+// each side, the host first and the joiner in answer.
+struct SlotExchange
+{
+    bool operator==(const SlotExchange&) const = default;
+};
+// Comes right before this side's CardPlaced: the slot the placement took on this table.
+struct PlacementSlot
+{
+    bool operator==(const PlacementSlot&) const = default;
+    int number = 0;
+};
+// The answer to a PlacementSlot once its placement is handled: the receiver's slot `yours`
+// is the sender's slot `mine`.
+struct SlotMatch
+{
+    bool operator==(const SlotMatch&) const = default;
+    int yours = 0;
+    int mine = 0;
+};
+
+// A message about a table card names it by the sender's slot number in its field `slot`.
+using Message =
+    std::variant<Hello, PlayerName, ChatLine, StockRequest, StockList, StatusRequest, StatusReply,
+                 CardPlaced, CardGiven, CardMarked, CardMoved, GameEnded, CardHidden, NextPhase,
+                 CardCounters, CardRemoved, HandRequest, HandList, FirstPlayer, RevealTop,
+                 StockOrder, CardToFront, SlotExchange, PlacementSlot, SlotMatch>;
 
 // One handler per kind of message, for std::visit over a Message.
 template <class... Handlers> struct Overloaded : Handlers...

@@ -5,6 +5,31 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The peer names table cards by its own slot numbers; each becomes this table's number before
+// any unit acts on it. A message about a card the peer never matched with one of this table's
+// is dropped rather than applied to another card.
+std::optional<Protocol::Message> inOwnSlotNumbers(Protocol::Message message, const SlotMap& map)
+{
+    const bool known = std::visit(
+        [&map](auto& m) {
+            if constexpr (requires { m.slot; }) {
+                const std::optional<int> own = map.own(m.slot);
+                if (!own)
+                    return false;
+                m.slot = *own;
+            }
+            return true;
+        },
+        message);
+    if (!known)
+        return std::nullopt;
+    return message;
+}
+
+} // namespace
+
 Game::Game(const CardDatabase& cards, RandomSource& random, Prompter& prompter, QObject* parent)
     : GameEvents(parent), m_context{m_state, m_chat, *this, cards, prompter, random},
       m_placement(m_context), m_dealing(m_context, m_placement), m_talk(m_context),
@@ -49,8 +74,10 @@ void Game::openLog()
 
 void Game::begin(const Deck& deck, const QRect& ownStockpile)
 {
-    if (!m_state.solomode() && !m_state.isjoiner())
+    if (!m_state.solomode() && !m_state.isjoiner()) {
+        m_placement.offerSlotExchange();
         m_session.sendHello();
+    }
     m_pendingDeck = deck;
     m_pendingStockpile = ownStockpile;
     if (m_state.isjoiner() && m_state.opponentName().isEmpty())
@@ -70,6 +97,9 @@ void Game::deal()
 void Game::receive(const Protocol::Message& message)
 {
     using namespace Protocol;
+    const std::optional<Message> own = inOwnSlotNumbers(message, m_placement.slotMap());
+    if (!own)
+        return;
     std::visit(Protocol::Overloaded{
                    [this](const Hello& m) { m_session.receive(m); },
                    [this](const PlayerName& m) { m_session.receive(m); },
@@ -93,6 +123,9 @@ void Game::receive(const Protocol::Message& message)
                    [this](const StockList& m) { m_viewers.receive(m); },
                    [this](const HandList& m) { m_viewers.receive(m); },
                    [this](const StatusReply& m) { m_viewers.receive(m); },
+                   [this](const SlotExchange& m) { m_placement.receive(m); },
+                   [this](const PlacementSlot& m) { m_placement.receive(m); },
+                   [this](const SlotMatch& m) { m_placement.receive(m); },
                },
-               message);
+               *own);
 }

@@ -54,10 +54,11 @@ public:
     // Starts the game's log file with what the chat holds so far.
     void openLog();
 
-    // The table window's first activation: the log starts, the host greets the opponent, and
-    // this side's opening cards are dealt. The joiner deals once the host's name has come: the
-    // host sends its name only after the placements of its own opening cards, so those reach
-    // the joiner first and both tables give every card the same slot number.
+    // The table window's first activation: the log starts, the host offers the slot exchange
+    // and greets the opponent, and this side's opening cards are dealt. The joiner deals once
+    // the host's name has come: the host sends its name only after the placements of its own
+    // opening cards, so those reach the joiner first and both tables give every card the same
+    // slot number; by then each side has heard whether the other exchanges slot numbers.
     void begin(const Deck& deck, const QRect& ownStockpile);
 
     Dealing& dealing() { return m_dealing; }
@@ -70,7 +71,8 @@ public:
     Turns& turns() { return m_turns; }
     Viewers& viewers() { return m_viewers; }
 
-    // A message from the peer, already read and checked, handed to the unit of its area.
+    // A message from the peer, already read and checked, handed to the unit of its area once
+    // the slot number it names is this table's.
     void receive(const Protocol::Message& message);
 
 private:

@@ -4,18 +4,13 @@
 #include "carddata/carddatabase.h"
 #include "tablenet/table/tablecontext.h"
 
-namespace {
-
-// Slot numbers travel as 16-bit numbers: a table never holds more, whatever a peer sends.
-constexpr int maxSlots = 32767;
-
-} // namespace
+#include <utility>
 
 int Placement::addcard(int owner, int x, int y, qint16 ind, int hdn, Origin origin)
 {
     const int slot = place(owner, x, y, ind, hdn);
     if (origin == Origin::Local)
-        announce(*m_context.state.table().slot(slot));
+        announce(slot);
     return slot;
 }
 
@@ -26,11 +21,45 @@ int Placement::addcard_send(int owner, int x, int y, qint16 ind, int hdn)
 
 void Placement::receive(const Protocol::CardPlaced& placed)
 {
-    if (placed.owner != 0 && placed.owner != 1)
+    const std::optional<int> peerSlot = std::exchange(m_peerSlot, std::nullopt);
+    if ((placed.owner != 0 && placed.owner != 1) ||
+        m_context.state.table().cardcount() >= SlotMap::maxSlot) {
+        if (peerSlot)
+            m_slotMap.peerPlacementRefused(*peerSlot);
         return;
-    if (m_context.state.table().cardcount() >= maxSlots)
+    }
+    const int slot = addcard(placed.owner, placed.x, placed.y, placed.id, placed.faceDown ? -1 : 0,
+                             Origin::Peer);
+    // Answered at once, so the answer reaches the peer before anything this side says about
+    // the card.
+    if (peerSlot && m_slotMap.peerPlaced(*peerSlot, slot))
+        m_context.send(Protocol::SlotMatch{*peerSlot, slot});
+}
+
+void Placement::offerSlotExchange()
+{
+    if (m_offered)
         return;
-    addcard(placed.owner, placed.x, placed.y, placed.id, placed.faceDown ? -1 : 0, Origin::Peer);
+    m_offered = true;
+    m_context.send(Protocol::SlotExchange{});
+}
+
+void Placement::receive(const Protocol::SlotExchange&)
+{
+    m_peerExchanges = true;
+    offerSlotExchange();
+}
+
+void Placement::receive(const Protocol::PlacementSlot& slot)
+{
+    if (m_peerExchanges)
+        m_peerSlot = slot.number;
+}
+
+void Placement::receive(const Protocol::SlotMatch& match)
+{
+    if (m_peerExchanges)
+        m_slotMap.answered(match.yours, match.mine);
 }
 
 int Placement::place(int owner, int x, int y, qint16 ind, int hdn)
@@ -50,8 +79,15 @@ int Placement::place(int owner, int x, int y, qint16 ind, int hdn)
     return slot;
 }
 
-void Placement::announce(const TableSlot& slot)
+void Placement::announce(int number)
 {
+    // The number goes first: the peer then knows it the moment the card appears on its table,
+    // before its player can act on the card.
+    if (m_peerExchanges) {
+        m_slotMap.awaitAnswer(number);
+        m_context.send(Protocol::PlacementSlot{number});
+    }
+    const TableSlot& slot = *m_context.state.table().slot(number);
     m_context.send(Protocol::CardPlaced{slot.x, slot.y, m_context.state.myindex(), slot.card.id,
                                         slot.card.hdn != 0});
 }

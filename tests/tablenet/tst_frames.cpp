@@ -53,6 +53,10 @@ const Example catalogue[] = {
     {"050:+", Protocol::RevealTop{}},
     {"060:B$A$+", Protocol::StockOrder{{"B", "A"}}},
     {"080:9+", Protocol::CardToFront{9}},
+    // This program's own codes outside the catalogue.
+    {"090:7+", Protocol::PlacementSlot{7}},
+    {"091:7         8         +", Protocol::SlotMatch{7, 8}},
+    {"092:+", Protocol::SlotExchange{}},
 };
 
 // What the rows of lenientReading_data() must decode to.
@@ -212,7 +216,7 @@ private slots:
         QCOMPARE(FrameReader::codeOf(frame), code);
     }
 
-    // Every message of the catalogue as its frame, and back.
+    // Every message this program sends as its frame, and back.
     void roundTrip_data()
     {
         using namespace Protocol;
@@ -284,6 +288,11 @@ private slots:
         QTest::newRow("status count not a number") << "008:abc  5    A$";
         QTest::newRow("hand count missing") << "041:";
         QTest::newRow("stock request not a number") << "005:all";
+        QTest::newRow("placement slot not a number") << "090:x";
+        QTest::newRow("placement slot past 16 bits") << "090:99999";
+        QTest::newRow("slot match cut short") << "091:7         ";
+        QTest::newRow("slot match with more after it") << "091:7         8         9";
+        QTest::newRow("slot match not numbers") << "091:seven     eight     ";
     }
 
     void unreadable()

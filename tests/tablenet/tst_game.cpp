@@ -248,23 +248,24 @@ private slots:
         QVERIFY(table.chat.text().isEmpty());
     }
 
-    // The host greets first and deals at once; the joiner deals only once the host's name has
-    // come, so the host's opening placements take the first slots on both tables.
+    // The host offers the slot exchange, greets and deals at once; the joiner deals only once
+    // the host's name has come, so the host's opening placements take the first slots on both
+    // tables.
     void whoDealsWhen_data()
     {
         QTest::addColumn<int>("seat");
         QTest::addColumn<bool>("dealtAtOnce");
-        QTest::addColumn<QString>("firstSent");
-        QTest::newRow("host") << int(Seat::Host) << true << "001:+";
-        QTest::newRow("joiner") << int(Seat::Joiner) << false << "002:Ann+";
-        QTest::newRow("solo") << int(Seat::Solo) << true << "";
+        QTest::addColumn<QStringList>("firstSent");
+        QTest::newRow("host") << int(Seat::Host) << true << QStringList{"092:+", "001:+"};
+        QTest::newRow("joiner") << int(Seat::Joiner) << false << QStringList{"002:Ann+"};
+        QTest::newRow("solo") << int(Seat::Solo) << true << QStringList{};
     }
 
     void whoDealsWhen()
     {
         QFETCH(int, seat);
         QFETCH(bool, dealtAtOnce);
-        QFETCH(QString, firstSent);
+        QFETCH(QStringList, firstSent);
         SeededRandom random(7);
         ScriptedPrompter prompter;
         auto game = makeGame(random, prompter, Seat(seat));
@@ -287,7 +288,7 @@ private slots:
             game->receive(Protocol::PlayerName{"Bo"});
             QCOMPARE(dealt.count(), 1);
         }
-        QCOMPARE(sent.value(0), firstSent);
+        QCOMPARE(sent.mid(0, firstSent.size()), firstSent);
         QVERIFY(!game->chat().logpath().isEmpty());
     }
 

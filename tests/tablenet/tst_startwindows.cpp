@@ -509,8 +509,8 @@ private slots:
         QByteArray received;
         connect(&opponent, &QTcpSocket::readyRead, [&] { received += opponent.readAll(); });
         opponent.connectToHost(QHostAddress::LocalHost, port);
-        // The host greets its opponent as soon as its table is up.
-        QTRY_VERIFY2(received.startsWith("001:+"), received.left(80).constData());
+        // The host offers the slot exchange and greets its opponent as soon as its table is up.
+        QTRY_VERIFY2(received.startsWith("092:+001:+"), received.left(80).constData());
         QVERIFY(app.board());
         QCOMPARE(opponent.state(), QAbstractSocket::ConnectedState);
         QVERIFY(!prompter.texts().contains("Your opponent has disconnected."));

@@ -425,6 +425,58 @@ private slots:
         QVERIFY(bo.chatLines().contains("Ann:" + boName + " Depleted."));
     }
 
+    // Both players drop a hand card at the same moment, so each placement is on its way while
+    // the other is made and each table numbers its own card first; then each marks his own
+    // card. Both tables show the same, and each chat names the card the other marked.
+    void cardsDroppedAtOnceKeepBothTablesEqual()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        const int before = ann.table().cardcount();
+        const QString annName = ann.handName(0);
+        const QString boName = bo.handName(0);
+        ann.selectRows(ann.board()->handList(), {0});
+        bo.selectRows(bo.board()->handList(), {0});
+        std::unique_ptr<QMimeData> annDrag(ann.board()->dragData({TableDrag::Source::Hand, 0, {}}));
+        std::unique_ptr<QMimeData> boDrag(bo.board()->dragData({TableDrag::Source::Hand, 0, {}}));
+        // Both drops are carried out together, before either table reads from the connection.
+        for (const auto& [player, data, at] : {std::tuple{&ann, annDrag.get(), QPoint(6000, 5000)},
+                                               std::tuple{&bo, boDrag.get(), QPoint(6000, 2000)}}) {
+            QWidget* table = player->board()->table();
+            const QPoint point = player->onScreen(at);
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(point, actions, data, Qt::LeftButton, {});
+            QApplication::sendEvent(table, &enter);
+            QDragMoveEvent move(point, actions, data, Qt::LeftButton, {});
+            QApplication::sendEvent(table, &move);
+            QDropEvent dropped(QPointF(point), actions, data, Qt::LeftButton, {});
+            QApplication::sendEvent(table, &dropped);
+            QVERIFY(dropped.isAccepted());
+        }
+        QTRY_COMPARE(ann.table().cardcount(), before + 2);
+        QTRY_COMPARE(bo.table().cardcount(), before + 2);
+        QCOMPARE(ann.table().slot(before + 1)->card.owner, qint16(0));
+        QCOMPARE(bo.table().slot(before + 1)->card.owner, qint16(1));
+
+        QVERIFY(ann.useCardMenu(before + 1, "mTap"));
+        QVERIFY(bo.useCardMenu(before + 1, "mnuGuard"));
+        QTRY_VERIFY(ann.chatLines().contains("Bo:" + boName + " Guarding."));
+        QTRY_VERIFY(bo.chatLines().contains("Ann:" + annName + " Tapped."));
+        for (const auto& [annCard, boCard] :
+             {std::pair{ann.table().slot(before + 1), bo.table().slot(before + 2)},
+              std::pair{ann.table().slot(before + 2), bo.table().slot(before + 1)}}) {
+            QCOMPARE(annCard->card, boCard->card);
+            QCOMPARE(QPoint(annCard->x, annCard->y), QPoint(boCard->x, boCard->y));
+            QCOMPARE(annCard->tapped, boCard->tapped);
+            QCOMPARE(annCard->guarding, boCard->guarding);
+        }
+        const TableSlot& anns = *ann.table().slot(before + 1);
+        QVERIFY(anns.tapped && !anns.guarding && anns.card.name.trimmed() == annName);
+        const TableSlot& bos = *bo.table().slot(before + 1);
+        QVERIFY(bos.guarding && !bos.tapped && bos.card.name.trimmed() == boName);
+    }
+
     void chatLinesTravelBothWays()
     {
         QVERIFY(startGame());
