@@ -498,40 +498,47 @@ private:
         return m_host.state().turn().active == 0 ? m_hostPlayer : m_joinerPlayer;
     }
 
-    void compareTables(QStringList* found) const
+    // Slot by slot, each host slot against the joiner's slot for the same card: the numbers
+    // differ where placements crossed, and the joiner's map of the host's numbers says which.
+    void compareTables(QStringList* found)
     {
-        const TableCards& a = m_host.state().table();
-        const TableCards& b = m_joiner.state().table();
-        if (a.cardcount() != b.cardcount())
-            found->append(
-                QStringLiteral("slots: %1 against %2").arg(a.cardcount()).arg(b.cardcount()));
-        for (int slot = 1; slot <= std::min(a.cardcount(), b.cardcount()); ++slot) {
-            const TableSlot& x = *a.slot(slot);
-            const TableSlot& y = *b.slot(slot);
-            const auto fields = [](const TableSlot& s) {
-                return QList<int>{s.card.id,
-                                  s.card.owner,
-                                  s.card.hdn,
-                                  s.x,
-                                  s.y,
-                                  s.onTable,
-                                  s.tapped,
-                                  s.depleted,
-                                  s.guarding,
-                                  s.card.damage,
-                                  s.card.construction,
-                                  s.card.general,
-                                  s.card.hidegeneral};
-            };
-            if (fields(x) != fields(y)) {
-                QStringList a, b;
-                for (int v : fields(x))
-                    a.append(QString::number(v));
-                for (int v : fields(y))
-                    b.append(QString::number(v));
-                found->append(QStringLiteral("slot %1: %2 against %3")
+        const TableCards& host = m_host.state().table();
+        const TableCards& joiner = m_joiner.state().table();
+        if (host.cardcount() != joiner.cardcount()) {
+            found->append(QStringLiteral("slots: %1 against %2")
+                              .arg(host.cardcount())
+                              .arg(joiner.cardcount()));
+        }
+        const auto fields = [](const TableSlot& s) {
+            return QStringList{QString::number(s.card.id),
+                               QString::number(s.card.owner),
+                               QString::number(s.card.hdn),
+                               QString::number(s.x),
+                               QString::number(s.y),
+                               QString::number(s.onTable),
+                               QString::number(s.tapped),
+                               QString::number(s.depleted),
+                               QString::number(s.guarding),
+                               QString::number(s.card.damage),
+                               QString::number(s.card.construction),
+                               QString::number(s.card.general),
+                               QString::number(s.card.hidegeneral)}
+                .join(u',');
+        };
+        for (int slot = 1; slot <= host.cardcount(); ++slot) {
+            const std::optional<int> same = m_joiner.placement().slotMap().own(slot);
+            const TableSlot* there = same ? joiner.slot(*same) : nullptr;
+            if (!there) {
+                found->append(
+                    QStringLiteral("host slot %1: no card on the joiner's table").arg(slot));
+                continue;
+            }
+            const QString here = fields(*host.slot(slot));
+            if (here != fields(*there)) {
+                found->append(QStringLiteral("host slot %1 (joiner's %2): %3 against %4")
                                   .arg(slot)
-                                  .arg(a.join(u','), b.join(u',')));
+                                  .arg(*same)
+                                  .arg(here, fields(*there)));
             }
         }
     }
