@@ -70,12 +70,19 @@ struct PerCard
     double takeOrder;
 };
 
-// Seconds per card of one step on a fresh table of `count` cards.
-double perCard(const CardDatabase& cards, int count, const std::function<void(Table& table)>& step)
+// Seconds per card of one step on a fresh table of `count` cards, made ready by `prepare`.
+double perCard(const CardDatabase& cards, int count, const std::function<void(Table& table)>& step,
+               const std::function<void(Table& table)>& prepare = {})
 {
     return perCardOnFreshTables<Table>(
         count == smallest ? smallRuns : largeRuns, count,
-        [&] { return std::make_unique<Table>(cards, count); }, step);
+        [&] {
+            auto table = std::make_unique<Table>(cards, count);
+            if (prepare)
+                prepare(*table);
+            return table;
+        },
+        step);
 }
 
 void openOwnViewer(Table& table, int count)
@@ -101,18 +108,25 @@ PerCard measure(const CardDatabase& cards, int count)
         if (table.framesOut() < table.game().state().stockcount())
             qFatal("the answer did not list the stockpile");
     });
-    cost.takeOrder = perCard(cards, count, [count](Table& table) {
-        // The opponent sends the whole stockpile back in reverse.
-        QStringList names;
-        names.reserve(count);
-        const QList<PileCard>& stockpile = table.game().state().stockpile();
-        for (qsizetype card = stockpile.size() - 1; card >= 0; --card)
-            names.append(stockpile[card].name.trimmed());
-        const QString bottom = names.first();
-        table.game().receive(Protocol::StockOrder{names});
-        if (table.game().state().stockpile().first().name.trimmed() != bottom)
-            qFatal("the order was not taken");
-    });
+    // The opponent orders only what it was shown.
+    const auto showWholeStockpile = [](Table& table) {
+        table.game().receive(Protocol::StockRequest{Protocol::StockRequest::wholeStockpile});
+    };
+    cost.takeOrder = perCard(
+        cards, count,
+        [count](Table& table) {
+            // The opponent sends the whole stockpile back in reverse.
+            QStringList names;
+            names.reserve(count);
+            const QList<PileCard>& stockpile = table.game().state().stockpile();
+            for (qsizetype card = stockpile.size() - 1; card >= 0; --card)
+                names.append(stockpile[card].name.trimmed());
+            const QString bottom = names.first();
+            table.game().receive(Protocol::StockOrder{names});
+            if (table.game().state().stockpile().first().name.trimmed() != bottom)
+                qFatal("the order was not taken");
+        },
+        showWholeStockpile);
     return cost;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,6 +197,7 @@ void Viewers::receive(const Protocol::StockRequest& request)
     const QString countField = count == state.stockcount()
                                    ? QString::number(Protocol::StockRequest::wholeStockpile)
                                    : QString::number(count);
+    m_shownToOpponent = count;
     m_context.send(Protocol::StockList{countField, names(state.stockpile(), count)});
 }
 
@@ -214,9 +216,12 @@ void Viewers::receive(const Protocol::HandRequest&)
 
 void Viewers::receive(const Protocol::StockOrder& order)
 {
+    if (!m_shownToOpponent)
+        return;
+    const int shown = *std::exchange(m_shownToOpponent, std::nullopt);
     GameState& state = m_context.state;
     const QList<PileCard>& stockpile = state.stockpile();
-    const qsizetype count = std::min(order.names.size(), stockpile.size());
+    const qsizetype count = std::min({order.names.size(), stockpile.size(), qsizetype(shown)});
     // Where each name stands among the top cards, as a chain through `sameName`; of cards
     // sharing a name the last comes first. Views of the stored names: nothing is copied.
     constexpr qsizetype none = -1;

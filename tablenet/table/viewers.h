@@ -67,10 +67,12 @@ public:
     void receive(const Protocol::StockRequest& request);
     void receive(const Protocol::StatusRequest&);
     void receive(const Protocol::HandRequest&);
-    // The opponent closed its viewer of this side's stockpile: the top cards take the order it
-    // names. Whatever the names say, the stockpile stays the same cards: each card is placed
-    // once, names matching no card left over keep their place for the cards nobody named, in
-    // their old order, and names beyond the stockpile are dropped.
+    // The opponent closed its viewer of this side's stockpile: the top cards it was shown take
+    // the order it names. It may order only what it was shown, once: an order without a list
+    // sent, or a second one for the same list, changes nothing. Whatever the names say, the
+    // stockpile stays the same cards: each card is placed once, names matching no card leave
+    // their places to the cards nobody named, in their old order, and names beyond the cards
+    // shown are dropped.
     void receive(const Protocol::StockOrder& order);
 
     // The most names an answer shows: no pile holds more cards.
@@ -88,4 +90,6 @@ private:
     int m_stockRequests = 0;
     int m_handRequests = 0;
     int m_statusRequests = 0;
+    // How many top cards the last list sent to the opponent named, until it sends their order.
+    std::optional<int> m_shownToOpponent;
 };

@@ -334,32 +334,37 @@ private slots:
     }
 
     // Each letter is one card of that name; the cards are told apart by their ids 1, 2, 3...
+    // The opponent is first shown the cards its request asks for, if it asks.
     void stockOrder_data()
     {
         QTest::addColumn<QString>("stockpile");
+        QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QList<int>>("ids");
 
-        QTest::newRow("the order named") << "BACD"
-                                         << "060:A$B$+" << QList<int>{2, 1, 3, 4};
-        QTest::newRow("nothing named") << "ABCD"
-                                       << "060:+" << QList<int>{1, 2, 3, 4};
-        QTest::newRow("names not on top") << "ABCD"
-                                          << "060:X$A$+" << QList<int>{2, 1, 3, 4};
-        QTest::newRow("a card below the names") << "ABCD"
-                                                << "060:C$D$+" << QList<int>{1, 2, 3, 4};
-        QTest::newRow("one name twice") << "ABCD"
-                                        << "060:B$B$+" << QList<int>{2, 1, 3, 4};
-        QTest::newRow("two cards of one name") << "AAB"
-                                               << "060:A$B$A$+" << QList<int>{2, 3, 1};
-        QTest::newRow("more names than cards") << "ABC"
-                                               << "060:C$B$A$D$E$+" << QList<int>{3, 2, 1};
-        QTest::newRow("empty stockpile") << ""
-                                         << "060:A$+" << QList<int>{};
+        const QString all = "005:99+";
+        QTest::newRow("the order named") << "BACD" << all << "060:A$B$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("nothing named") << "ABCD" << all << "060:+" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("names not on top") << "ABCD" << all << "060:X$A$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("a card below the names")
+            << "ABCD" << all << "060:C$D$+" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("one name twice") << "ABCD" << all << "060:B$B$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("two cards of one name")
+            << "AAB" << all << "060:A$B$A$+" << QList<int>{2, 3, 1};
+        QTest::newRow("more names than cards")
+            << "ABC" << all << "060:C$B$A$D$E$+" << QList<int>{3, 2, 1};
+        QTest::newRow("empty stockpile") << "" << all << "060:A$+" << QList<int>{};
+        QTest::newRow("only the cards shown") << "ABCD"
+                                              << "005:2+"
+                                              << "060:B$C$A$+" << QList<int>{2, 1, 3, 4};
+        QTest::newRow("nothing shown") << "ABCD"
+                                       << ""
+                                       << "060:B$A$+" << QList<int>{1, 2, 3, 4};
     }
     void stockOrder()
     {
         QFETCH(QString, stockpile);
+        QFETCH(QString, request);
         QFETCH(QString, frame);
         QFETCH(QList<int>, ids);
 
@@ -372,8 +377,13 @@ private slots:
             pile.append(card);
         }
         b.game.state().setStockpile(pile);
+        if (!request.isEmpty())
+            b.game.receive(*Protocol::decode(request.chopped(1)));
+        b.sent.clear();
 
         b.game.receive(*Protocol::decode(frame.chopped(1)));
+        // One order for each list shown: a second changes nothing.
+        b.game.receive(*Protocol::decode(QStringLiteral("060:D$C$B$A$")));
 
         QList<int> order;
         for (const PileCard& card : b.game.state().stockpile()) {
