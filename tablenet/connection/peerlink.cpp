@@ -73,6 +73,7 @@ void PeerLink::adopt(QTcpSocket* socket)
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = socket;
     m_reader = FrameReader();
+    m_peerNotReading = false;
     connect(socket, &QTcpSocket::readyRead, this, &PeerLink::readArrived);
 }
 
@@ -89,8 +90,13 @@ bool PeerLink::isClosedOrClosing() const
 
 void PeerLink::send(const QString& frame)
 {
-    if (isConnected())
-        m_socket->write(AnsiText::encode(frame));
+    if (!isConnected())
+        return;
+    m_socket->write(AnsiText::encode(frame));
+    if (m_socket->bytesToWrite() > maxUnsentBytes) {
+        m_peerNotReading = true;
+        m_socket->abort();
+    }
 }
 
 void PeerLink::readArrived()
@@ -100,8 +106,12 @@ void PeerLink::readArrived()
         m_socket->abort();
         return;
     }
-    for (const QString& frame : frames)
+    for (const QString& frame : frames) {
+        // Requests after the link gave up on the peer would only be answered into nothing.
+        if (m_peerNotReading)
+            return;
         emit frameReceived(frame);
+    }
 }
 
 void PeerLink::closeGracefully()

@@ -17,6 +17,10 @@ class PeerLink : public QObject
 public:
     // The port every copy of the program hosts on and joins to.
     static constexpr quint16 gamePort = 1001;
+    // What may wait unsent for the peer to take it. A game leaves at most a few frames waiting,
+    // and its longest frame, a whole stockpile listed, is far smaller; only a peer that keeps
+    // asking and never reads comes near it.
+    static constexpr qint64 maxUnsentBytes = 8 * 1024 * 1024;
 
     explicit PeerLink(QObject* parent = nullptr);
     ~PeerLink() override;
@@ -33,6 +37,8 @@ public:
     bool isClosedOrClosing() const;
     // The connection was closed because the peer sent more than a frame may hold.
     bool refusedOverlongFrame() const { return m_reader.overflowed(); }
+    // The connection was closed because the peer left more than maxUnsentBytes unread.
+    bool refusedUnreadingPeer() const { return m_peerNotReading; }
 
     void send(const QString& frame);
     // Lets the frames already sent reach the peer, then closes.
@@ -53,4 +59,5 @@ private:
     QPointer<QTcpServer> m_server;
     QPointer<QTcpSocket> m_socket;
     FrameReader m_reader;
+    bool m_peerNotReading = false;
 };
