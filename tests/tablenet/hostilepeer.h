@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -83,21 +84,7 @@ public:
         return m_received;
     }
     // How often a frame of this code has arrived from the table.
-    int receivedFrames(Protocol::MessageCode code) const
-    {
-        const QByteArray head = QByteArray::number(int(code)).rightJustified(3, '0') + ':';
-        const QByteArray bytes = received();
-        int count = 0;
-        qsizetype at = 0;
-        while (at < bytes.size()) {
-            const qsizetype end = bytes.indexOf('+', at);
-            if (end < 0)
-                break;
-            count += bytes.mid(at, 4) == head;
-            at = end + 1;
-        }
-        return count;
-    }
+    int receivedFrames(Protocol::MessageCode code) const { return m_framesByCode[int(code)]; }
 
     void close()
     {
@@ -195,6 +182,24 @@ private:
             }
             std::lock_guard lock(m_mutex);
             m_received.append(buffer, got);
+            countFrames(buffer, got);
+        }
+    }
+
+    // Counted as they come, so the table's side never waits for a count.
+    void countFrames(const char* bytes, ssize_t size)
+    {
+        for (ssize_t i = 0; i < size; ++i) {
+            if (bytes[i] != '+') {
+                if (m_head.size() < 4)
+                    m_head += bytes[i];
+                continue;
+            }
+            bool number = false;
+            const int code = m_head.left(3).toInt(&number);
+            if (number && m_head.size() == 4 && m_head[3] == ':' && code >= 0 && code < 1000)
+                ++m_framesByCode[size_t(code)];
+            m_head.clear();
         }
     }
 
@@ -210,4 +215,6 @@ private:
     std::atomic<bool> m_reading = true;
     std::atomic<qint64> m_sent = 0;
     QByteArray m_received;
+    QByteArray m_head;
+    std::array<std::atomic<int>, 1000> m_framesByCode{};
 };

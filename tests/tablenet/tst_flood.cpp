@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -132,6 +133,31 @@ private slots:
         // A peer's line break cannot start a line that looks like the table's own.
         QVERIFY(game().chat().text().contains("QZ:fake line"));
         QVERIFY(!game().chat().text().contains("\r\nQZ:fake line"));
+    }
+
+    // A burst the table reads in one piece is handed on a share at a time, so the window paints
+    // and answers between the shares.
+    void oneArrivalOfManyFramesLetsTheEventLoopTurn()
+    {
+        QVERIFY(joinAsPeer());
+        constexpr int lines = 5000;
+        int linesSeen = 0;
+        int linesWhenLoopTurned = -1;
+        const QMetaObject::Connection seen =
+            connect(&game().chat(), &ChatLog::appended, this, [&](const QString& line) {
+                if (line != "Mallory:n" || ++linesSeen > 1)
+                    return;
+                QTimer::singleShot(0, this, [&] { linesWhenLoopTurned = linesSeen; });
+            });
+        // All of it waits in the system before the table reads any of it.
+        m_peer->send(QByteArray("004:n+").repeated(lines));
+        while (!m_peer->allSent())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        QTRY_COMPARE_WITH_TIMEOUT(linesSeen, lines, patience);
+        QTRY_VERIFY(linesWhenLoopTurned > 0);
+        disconnect(seen);
+        QCOMPARE_LT(linesWhenLoopTurned, lines);
     }
 
     // Frames that reach the table a byte at a time are put together whole.
