@@ -77,6 +77,14 @@ public:
     // The table closed the connection while this side was writing or reading.
     bool cutOff() const { return m_cutOff; }
 
+    // Says no more once everything given is written: the table sees the connection end.
+    void endWriting()
+    {
+        while (!allSent())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::shutdown(m_fd, SHUT_WR);
+    }
+
     void setReading(bool reading) { m_reading = reading; }
     QByteArray received() const
     {

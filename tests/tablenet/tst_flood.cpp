@@ -160,6 +160,20 @@ private slots:
         QCOMPARE_LT(linesWhenLoopTurned, lines);
     }
 
+    // A peer that floods and leaves is heard to its last frame before the table says it has gone.
+    void lastWordsOfAFloodAreHeardBeforeTheDisconnect()
+    {
+        QVERIFY(joinAsPeer());
+        m_peer->send(QByteArray("004:n+").repeated(5000) + "004:last words+");
+        m_peer->endWriting();
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished->count(), 1, patience);
+        QCOMPARE(peerLines().size(), 5001);
+        QCOMPARE(peerLines().last(), QStringLiteral("Mallory:last words"));
+        QCOMPARE(m_prompter.shown.size(), 1);
+        QCOMPARE(m_prompter.shown[0].text, QStringLiteral("Your opponent has disconnected."));
+    }
+
     // Frames that reach the table a byte at a time are put together whole.
     void framesSplitAtEveryByteAreObeyed()
     {
