@@ -2,8 +2,20 @@
 
 #include "carddata/ansitext.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// What the socket takes from the system before the table has handed on what it read: beyond it
+// a flooding peer waits, and its bytes cost this program nothing.
+constexpr qint64 readAhead = 64 * 1024;
+
+} // namespace
 
 PeerLink::PeerLink(QObject* parent) : QObject(parent) {}
 
@@ -72,7 +84,11 @@ void PeerLink::adopt(QTcpSocket* socket)
     socket->setParent(this);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket = socket;
+    socket->setReadBufferSize(readAhead);
     m_reader = FrameReader();
+    m_waiting.clear();
+    m_next = 0;
+    m_peerNotReading = false;
     connect(socket, &QTcpSocket::readyRead, this, &PeerLink::readArrived);
 }
 
@@ -83,25 +99,68 @@ bool PeerLink::isConnected() const
 
 bool PeerLink::isClosedOrClosing() const
 {
-    return !m_socket || m_socket->state() == QAbstractSocket::UnconnectedState ||
-           m_socket->state() == QAbstractSocket::ClosingState;
+    if (!m_socket)
+        return true;
+    if (m_socket->state() != QAbstractSocket::UnconnectedState &&
+        m_socket->state() != QAbstractSocket::ClosingState)
+        return false;
+    // A peer that said its last words and left is heard to the end first.
+    return m_peerNotReading || m_reader.overflowed() || !hasUnhandedFrames();
+}
+
+bool PeerLink::hasUnhandedFrames() const
+{
+    return m_next < m_waiting.size() || m_socket->bytesAvailable() > 0;
 }
 
 void PeerLink::send(const QString& frame)
 {
-    if (isConnected())
-        m_socket->write(AnsiText::encode(frame));
+    if (!isConnected())
+        return;
+    m_socket->write(AnsiText::encode(frame));
+    if (m_socket->bytesToWrite() > maxUnsentBytes) {
+        m_peerNotReading = true;
+        m_socket->abort();
+    }
 }
 
+// What arrives while earlier frames still wait is left in the socket until they are handed on.
 void PeerLink::readArrived()
 {
-    QStringList frames;
-    if (!m_reader.feed(AnsiText::decode(m_socket->readAll()), &frames)) {
+    if (!m_socket || m_next < m_waiting.size())
+        return;
+    m_waiting.clear();
+    m_next = 0;
+    if (!m_reader.feed(AnsiText::decode(m_socket->readAll()), &m_waiting)) {
         m_socket->abort();
         return;
     }
-    for (const QString& frame : frames)
-        emit frameReceived(frame);
+    handOnWaiting();
+}
+
+void PeerLink::handOnWaiting()
+{
+    const qsizetype end = std::min(m_waiting.size(), m_next + framesPerTurn);
+    QElapsedTimer turn;
+    turn.start();
+    while (m_next < end && !turn.hasExpired(turnMilliseconds)) {
+        // Requests after the link gave up on the peer would only be answered into nothing.
+        if (!m_socket || m_peerNotReading)
+            return;
+        emit frameReceived(m_waiting[m_next++]);
+    }
+    // The rest, and whatever arrived meanwhile, after the event loop has turned.
+    if (!m_handOnScheduled && m_socket &&
+        (m_next < m_waiting.size() || m_socket->bytesAvailable() > 0)) {
+        m_handOnScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_handOnScheduled = false;
+            if (m_next < m_waiting.size())
+                handOnWaiting();
+            else
+                readArrived();
+        });
+    }
 }
 
 void PeerLink::closeGracefully()
@@ -122,6 +181,8 @@ void PeerLink::abort()
         return;
     m_socket->disconnect(this);
     m_socket->abort();
+    m_waiting.clear();
+    m_next = 0;
     m_socket->deleteLater();
     m_socket = nullptr;
 }

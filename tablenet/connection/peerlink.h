@@ -9,7 +9,9 @@ class QTcpServer;
 class QTcpSocket;
 
 // The one connection to the other table: the host listens for it, the joiner connects. Frames
-// go out whole; what arrives is cut into frames and handed on in order.
+// go out whole; what arrives is cut into frames and handed on in order, a limited number per
+// turn of the event loop, so a peer sending faster than the table can follow never keeps the
+// window from painting and answering: what the table has not taken yet waits in the system.
 class PeerLink : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,14 @@ class PeerLink : public QObject
 public:
     // The port every copy of the program hosts on and joins to.
     static constexpr quint16 gamePort = 1001;
+    // What may wait unsent for the peer to take it. A game leaves at most a few frames waiting,
+    // and its longest frame, a whole stockpile listed, is far smaller; only a peer that keeps
+    // asking and never reads comes near it.
+    static constexpr qint64 maxUnsentBytes = 8 * 1024 * 1024;
+    // Frames handed on in one turn of the event loop: at most this many, and no more once they
+    // have taken this long, so the window paints and answers many times a second.
+    static constexpr int framesPerTurn = 200;
+    static constexpr int turnMilliseconds = 10;
 
     explicit PeerLink(QObject* parent = nullptr);
     ~PeerLink() override;
@@ -29,10 +39,13 @@ public:
 
     void connectToHost(const QString& address, quint16 port);
     bool isConnected() const;
-    // True once the connection is gone or going: the disconnect watch ends the game on it.
+    // True once the connection is gone or going and everything the peer sent before has been
+    // handed on: the disconnect watch ends the game on it.
     bool isClosedOrClosing() const;
     // The connection was closed because the peer sent more than a frame may hold.
     bool refusedOverlongFrame() const { return m_reader.overflowed(); }
+    // The connection was closed because the peer left more than maxUnsentBytes unread.
+    bool refusedUnreadingPeer() const { return m_peerNotReading; }
 
     void send(const QString& frame);
     // Lets the frames already sent reach the peer, then closes.
@@ -49,8 +62,15 @@ private:
     void acceptConnection();
     void adopt(QTcpSocket* socket);
     void readArrived();
+    void handOnWaiting();
+    bool hasUnhandedFrames() const;
 
     QPointer<QTcpServer> m_server;
     QPointer<QTcpSocket> m_socket;
     FrameReader m_reader;
+    // Frames read but not yet handed on, from m_next on.
+    QStringList m_waiting;
+    qsizetype m_next = 0;
+    bool m_handOnScheduled = false;
+    bool m_peerNotReading = false;
 };

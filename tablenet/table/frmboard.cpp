@@ -114,6 +114,10 @@ void frmBoard::watchTick()
         endWith(QStringLiteral("Your opponent sent a message longer than any game message; the "
                                "connection is closed."),
                 Prompter::Icon::Warning);
+    } else if (m_link->refusedUnreadingPeer()) {
+        endWith(QStringLiteral("Your opponent has stopped receiving what this table sends; the "
+                               "connection is closed."),
+                Prompter::Icon::Warning);
     } else {
         endWith(QStringLiteral("Your opponent has disconnected."), Prompter::Icon::Critical);
     }
