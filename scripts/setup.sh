@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when any is missing, then builds everything into
 # build/. Quick when nothing changed: the package check is a dpkg query, the build incremental.
+# With --packages it only installs: the sanitizer and fuzzing builds have folders of their own.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,6 +29,10 @@ if ((${#missing[@]})); then
     fi
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = "--packages" ]; then
+    exit 0
 fi
 
 if [ ! -f "$root/build/CMakeCache.txt" ]; then

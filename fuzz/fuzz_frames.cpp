@@ -1,0 +1,123 @@
+// The peer's bytes as the table reads them: cut into frames in arrivals of varying size, each
+// frame read and applied to a game in progress, with cards on the table, filled piles and a
+// turn under way.
+
+#include "carddata/ansitext.h"
+#include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/randomsource.h"
+#include "fuzz/fuzzsupport.h"
+#include "fuzz/quietprompter.h"
+#include "tablenet/connection/framereader.h"
+#include "tablenet/connection/gameserver.h"
+#include "tablenet/table/game.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct Fixture
+{
+    CardDatabase cards;
+    QuietPrompter prompter;
+    QTemporaryDir logs;
+    GameState inProgress;
+};
+
+Fixture* fixture = nullptr;
+
+Deck readDeck(const QString& name)
+{
+    Deck deck;
+    QString error;
+    if (!DeckFile::read(QStringLiteral(IRONVALE_PROGRAM_DIR "/") + name, &deck, &error))
+        FuzzSupport::fail("the sample deck reads", error);
+    return deck;
+}
+
+// The host's side after a few turns: the opening cards dealt, two of the hand's cards and three
+// of the opponent's on the table (one face down, one tapped), the opponent to move.
+GameState playedGame()
+{
+    SeededRandom random(1);
+    Game game(fixture->cards, random, fixture->prompter);
+    game.setLogFolders(fixture->logs.path(), fixture->logs.path());
+    game.seat(Seat::Host, QStringLiteral("Ann"));
+    game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
+    game.begin(readDeck(QStringLiteral("Outpost.ZDK")), QRect(0, 6592, 750, 840));
+    const QList<PileCard> hand = game.state().hand();
+    if (hand.size() < 2)
+        FuzzSupport::fail("the opening hand holds cards");
+    game.placement().addcard(0, 1500, 5000, hand[0].id, 0);
+    game.placement().addcard(0, 2400, 5000, hand[1].id, -1);
+    game.receive(Protocol::CardPlaced{1500, 1000, 1, hand[0].id, false});
+    game.receive(Protocol::CardPlaced{2400, 1000, 1, hand[1].id, true});
+    game.receive(Protocol::CardPlaced{3300, 1000, 1, hand[0].id, false});
+    game.receive(
+        Protocol::CardMarked{Protocol::Marker::Tapped, game.state().table().cardcount(), true});
+    game.receive(Protocol::FirstPlayer{1});
+    game.receive(Protocol::NextPhase{});
+    return game.state();
+}
+
+// The table stays whole whatever the peer said: every card in the stacking order is a slot on
+// the table, and each is there once.
+void checkTable(const TableCards& table)
+{
+    QSet<int> seen;
+    for (int number : table.stackingOrder()) {
+        const TableSlot* slot = table.slot(number);
+        if (!slot || !slot->onTable || seen.contains(number))
+            FuzzSupport::fail("the stacking order holds each card on the table once");
+        seen.insert(number);
+    }
+    for (int number = 1; number <= table.cardcount(); ++number) {
+        if (table.slot(number)->onTable != seen.contains(number))
+            FuzzSupport::fail("every card on the table is stacked");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FuzzSupport::startApplication();
+    fixture = new Fixture;
+    QString error;
+    if (!fixture->cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error))
+        FuzzSupport::fail("the sample card database opens", error);
+    fixture->inProgress = playedGame();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SeededRandom random(2);
+    Game game(fixture->cards, random, fixture->prompter);
+    game.seat(Seat::Host, QStringLiteral("Ann"));
+    game.state() = fixture->inProgress;
+    GameServer server([&game](const Protocol::Message& message) { game.receive(message); });
+
+    // Arrivals of 1 to 64 bytes, in an order fixed by the input's length, so frames end in every
+    // position of an arrival.
+    FrameReader reader;
+    quint32 lengths = quint32(size) * 2654435761u + 1;
+    size_t at = 0;
+    while (at < size) {
+        lengths = lengths * 1664525u + 1013904223u;
+        const size_t length = std::min<size_t>(size - at, 1 + (lengths >> 26));
+        QStringList frames;
+        const QByteArray arrival(reinterpret_cast<const char*>(data) + at, qsizetype(length));
+        if (!reader.feed(AnsiText::decode(arrival), &frames))
+            break;
+        for (const QString& frame : frames)
+            server.receive(frame);
+        at += length;
+    }
+    checkTable(game.state().table());
+    return 0;
+}
