@@ -9,8 +9,9 @@
 class FrameReader
 {
 public:
-    // Far beyond the longest frame a game sends (a list of a few hundred card names).
-    static constexpr qsizetype maxFrameLength = 256 * 1024;
+    // Beyond the longest frame a game sends: the whole of the largest stockpile, 32,767 names of
+    // 40 characters each with its "$", listed in one answer or one order, with room for escapes.
+    static constexpr qsizetype maxFrameLength = 2 * 1024 * 1024;
 
     // The frames completed by this arrival, each without its "+", in order. Returns false, with
     // no frames, once the unfinished text passes the limit; the reader is then spent.

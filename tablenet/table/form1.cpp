@@ -19,7 +19,10 @@ Form1::Form1(const StockpileView& view, QWidget* parent)
 
 void Form1::refill()
 {
-    showNames(m_view.names(), selectedRow());
+    // The opponent may have taken the top card or reordered the stockpile: a row that now
+    // shows another card must not stay selected, or the next button would act on that card.
+    const QStringList names = m_view.names();
+    showNames(names, names == shownNames() ? selectedRow() : -1);
 }
 
 void Form1::act(void (StockpileView::*action)(int))

@@ -59,6 +59,7 @@ void PileViewer::addArrows()
 
 void PileViewer::showNames(const QStringList& names, int selected)
 {
+    m_shown = names;
     // Only the lines that changed are touched: a move of one card in a long list stays quick.
     if (List1->count() != names.size()) {
         List1->clear();

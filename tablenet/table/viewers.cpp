@@ -197,7 +197,7 @@ void Viewers::receive(const Protocol::StockRequest& request)
     const QString countField = count == state.stockcount()
                                    ? QString::number(Protocol::StockRequest::wholeStockpile)
                                    : QString::number(count);
-    m_shownToOpponent = count;
+    m_shownToOpponent = state.stockpile().mid(0, count);
     m_context.send(Protocol::StockList{countField, names(state.stockpile(), count)});
 }
 
@@ -218,29 +218,32 @@ void Viewers::receive(const Protocol::StockOrder& order)
 {
     if (!m_shownToOpponent)
         return;
-    const int shown = *std::exchange(m_shownToOpponent, std::nullopt);
+    const QList<PileCard> shown = *std::exchange(m_shownToOpponent, std::nullopt);
     GameState& state = m_context.state;
     const QList<PileCard>& stockpile = state.stockpile();
-    const qsizetype count = std::min({order.names.size(), stockpile.size(), qsizetype(shown)});
+    if (stockpile.mid(0, shown.size()) != shown)
+        return;
+    const qsizetype count = std::min(order.names.size(), shown.size());
     // Where each name stands among the top cards, as a chain through `sameName`; of cards
-    // sharing a name the last comes first. Views of the stored names: nothing is copied.
+    // sharing a name the higher comes first, so an order that names them as they lie keeps
+    // them. Views of the stored names: nothing is copied.
     constexpr qsizetype none = -1;
-    QHash<QStringView, qsizetype> lastWithName;
-    lastWithName.reserve(count);
+    QHash<QStringView, qsizetype> firstWithName;
+    firstWithName.reserve(count);
     std::vector<qsizetype> sameName(size_t(count), none);
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = count - 1; i >= 0; --i) {
         const QStringView name = QStringView(stockpile[i].name).trimmed();
-        auto last = lastWithName.find(name);
-        if (last == lastWithName.end())
-            last = lastWithName.insert(name, none);
-        sameName[i] = *last;
-        *last = i;
+        auto first = firstWithName.find(name);
+        if (first == firstWithName.end())
+            first = firstWithName.insert(name, none);
+        sameName[i] = *first;
+        *first = i;
     }
     std::vector<qsizetype> from(size_t(count), none);
     std::vector<bool> taken(size_t(count), false);
     for (qsizetype i = 0; i < count; ++i) {
-        const auto found = lastWithName.find(QStringView(order.names[i]).trimmed());
-        if (found == lastWithName.end() || *found == none)
+        const auto found = firstWithName.find(QStringView(order.names[i]).trimmed());
+        if (found == firstWithName.end() || *found == none)
             continue;
         from[i] = *found;
         taken[from[i]] = true;

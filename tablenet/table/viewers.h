@@ -1,8 +1,10 @@
 #pragma once
 
 #include "tablenet/connection/protocol.h"
+#include "tablenet/table/pilecard.h"
 #include "tablenet/table/stockpileview.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -68,11 +70,12 @@ public:
     void receive(const Protocol::StatusRequest&);
     void receive(const Protocol::HandRequest&);
     // The opponent closed its viewer of this side's stockpile: the top cards it was shown take
-    // the order it names. It may order only what it was shown, once: an order without a list
-    // sent, or a second one for the same list, changes nothing. Whatever the names say, the
-    // stockpile stays the same cards: each card is placed once, names matching no card leave
-    // their places to the cards nobody named, in their old order, and names beyond the cards
-    // shown are dropped.
+    // the order it names. It may order only what it was shown, once, and only while those
+    // cards still lie on top as shown: an order without a list sent, a second one for the same
+    // list, or one for cards since drawn, shuffled or moved changes nothing. Whatever the names
+    // say, the stockpile stays the same cards: each card is placed once (of cards sharing a
+    // name, the higher first), names matching no card leave their places to the cards nobody
+    // named, in their old order, and names beyond the cards shown are dropped.
     void receive(const Protocol::StockOrder& order);
 
     // The most names an answer shows: no pile holds more cards.
@@ -90,6 +93,6 @@ private:
     int m_stockRequests = 0;
     int m_handRequests = 0;
     int m_statusRequests = 0;
-    // How many top cards the last list sent to the opponent named, until it sends their order.
-    std::optional<int> m_shownToOpponent;
+    // The top cards the last list sent to the opponent named, until it sends their order.
+    std::optional<QList<PileCard>> m_shownToOpponent;
 };

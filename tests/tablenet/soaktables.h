@@ -575,6 +575,8 @@ private:
     // Each side asks the other for its status: the counts told are the counts held.
     void compareStatus(QStringList* found)
     {
+        for (Player* player : {&m_hostPlayer, &m_joinerPlayer})
+            player->toldStock = player->toldHand = player->toldScrapheap = -1;
         m_host.viewers().requestStatus();
         m_joiner.viewers().requestStatus();
         settle();
@@ -595,16 +597,27 @@ private:
         check(m_joinerPlayer, m_host.state(), "the host");
     }
 
-    // Every chat line one side sent stands, in order, in the other's chat.
+    // Every chat line one side sent stands, in order, in the other's chat, and as often as it
+    // was sent: none lost, none doubled.
     static void compareChat(const QStringList& said, const Game& hearer, const QString& speaker,
                             QStringList* found)
     {
         const QStringList heard = hearer.chat().text().split(QStringLiteral("\r\n"));
+        QHash<QString, int> balance;
+        for (const QString& text : said)
+            ++balance[text];
         qsizetype next = 0;
         for (const QString& line : heard) {
-            if (next < said.size() &&
-                (line == speaker + u':' + said[next] || line == u':' + said[next]))
+            // Lines that came before the speaker's name was known carry no name.
+            const QString text = line.startsWith(speaker + u':') ? line.mid(speaker.size() + 1)
+                                 : line.startsWith(u':')         ? line.mid(1)
+                                                                 : QString();
+            if (text.isNull())
+                continue;
+            if (next < said.size() && text == said[next])
                 ++next;
+            if (balance.contains(text))
+                --balance[text];
         }
         if (next != said.size()) {
             found->append(QStringLiteral("%1 heard %2 of %3's %4 lines; the first missing: %5")
@@ -613,6 +626,14 @@ private:
                               .arg(speaker)
                               .arg(said.size())
                               .arg(said[next]));
+        }
+        for (auto text = balance.cbegin(); text != balance.cend(); ++text) {
+            if (text.value() != 0) {
+                found->append(QStringLiteral("%1 heard \"%2\" %3 times more than %4 said it")
+                                  .arg(hearer.state().myname(), text.key())
+                                  .arg(-text.value())
+                                  .arg(speaker));
+            }
         }
     }
 

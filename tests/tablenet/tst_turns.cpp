@@ -350,7 +350,9 @@ private slots:
             << "ABCD" << all << "060:C$D$+" << QList<int>{1, 2, 3, 4};
         QTest::newRow("one name twice") << "ABCD" << all << "060:B$B$+" << QList<int>{2, 1, 3, 4};
         QTest::newRow("two cards of one name")
-            << "AAB" << all << "060:A$B$A$+" << QList<int>{2, 3, 1};
+            << "AAB" << all << "060:A$B$A$+" << QList<int>{1, 3, 2};
+        QTest::newRow("the order as it lies")
+            << "AAB" << all << "060:A$A$B$+" << QList<int>{1, 2, 3};
         QTest::newRow("more names than cards")
             << "ABC" << all << "060:C$B$A$D$E$+" << QList<int>{3, 2, 1};
         QTest::newRow("empty stockpile") << "" << all << "060:A$+" << QList<int>{};
@@ -392,6 +394,27 @@ private slots:
         }
         QCOMPARE(order, ids);
         QVERIFY(b.sent.isEmpty());
+    }
+
+    // The opponent reveals the top card between seeing the stockpile and ordering it: the order
+    // is for cards that no longer lie as shown.
+    void anOrderForCardsMovedSinceChangesNothing()
+    {
+        TableBoard& b = seated(Seat::Host);
+        QList<PileCard> pile;
+        for (const QChar name : QStringLiteral("ABCD")) {
+            PileCard card;
+            card.id = qint16(pile.size() + 1);
+            card.name = QString(name).leftJustified(40);
+            pile.append(card);
+        }
+        b.game.state().setStockpile(pile);
+        for (const QString frame : {"005:99", "050:", "060:D$C$B$"})
+            b.game.receive(*Protocol::decode(frame));
+        QList<int> order;
+        for (const PileCard& card : b.game.state().stockpile())
+            order.append(card.id);
+        QCOMPARE(order, (QList<int>{2, 3, 4}));
     }
 
     void statusButton_data()

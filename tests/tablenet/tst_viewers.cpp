@@ -537,6 +537,15 @@ private slots:
         QCOMPARE(namesOf(b.game.state().stockpile()), QStringLiteral("BCDEFGHIJ"));
         // Still the top three.
         QCOMPARE(namesOf(viewer->list()), QStringLiteral("BCD"));
+
+        // C now shows where B was selected: the selection goes, and Scrap takes nothing.
+        clickRow(viewer->list(), 1);
+        receive(b, "050:+");
+        b.sent.clear();
+        press(viewer, "bScrap");
+        QCOMPARE(namesOf(viewer->list()), QStringLiteral("CDE"));
+        QCOMPARE(namesOf(b.game.state().scrapheap()), QString());
+        QVERIFY(b.sent.isEmpty());
     }
 };
 
