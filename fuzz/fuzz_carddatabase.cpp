@@ -8,14 +8,10 @@
 #include "carddata/jetcardreader.h"
 #include "fuzz/fuzzsupport.h"
 
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-QTemporaryDir* folder = nullptr;
 
 void readAll(const QString& path, CardDatabase::Reading reading)
 {
@@ -39,16 +35,12 @@ void readAll(const QString& path, CardDatabase::Reading reading)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::startApplication();
-    folder = new QTemporaryDir;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = folder->filePath(QStringLiteral("ironvale.mdb"));
-    if (!FuzzSupport::writeFile(path,
-                                QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
-        FuzzSupport::fail("the input is written", path);
+    const QString path = FuzzSupport::inputFile(QStringLiteral("ironvale.mdb"), data, size);
     if (JetCardReader::recognise(path) != JetCardReader::Kind::NotJet)
         return 0;
     readAll(path, CardDatabase::Reading::AllCards);

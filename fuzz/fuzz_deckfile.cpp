@@ -5,14 +5,11 @@
 #include "fuzz/fuzzsupport.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-QTemporaryDir* folder = nullptr;
 
 QByteArray bytesOf(const Deck& deck)
 {
@@ -27,16 +24,12 @@ QByteArray bytesOf(const Deck& deck)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::startApplication();
-    folder = new QTemporaryDir;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = folder->filePath(QStringLiteral("input.ZDK"));
-    if (!FuzzSupport::writeFile(path,
-                                QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
-        FuzzSupport::fail("the input is written", path);
+    const QString path = FuzzSupport::inputFile(QStringLiteral("input.ZDK"), data, size);
 
     QString error;
     DeckHeader header;
@@ -50,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!headerRead || DeckFile::encodeHeader(header) != DeckFile::encodeHeader(deck.header))
         FuzzSupport::fail("a deck that reads has the header read alone");
 
-    const QString copyPath = folder->filePath(QStringLiteral("copy.ZDK"));
+    const QString copyPath = FuzzSupport::filePath(QStringLiteral("copy.ZDK"));
     QFile::remove(copyPath);
     Deck copy = deck;
     if (!DeckFile::write(copyPath, copy, &error))

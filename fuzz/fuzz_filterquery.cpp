@@ -11,7 +11,6 @@
 #include "fuzz/fuzzsupport.h"
 #include "tools/carddatabasewriter.h"
 
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -112,8 +111,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!sample.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error))
         FuzzSupport::fail("the sample card database opens", error);
     // A few dozen cards keep every run quick; they hold values of every list.
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("cards.db"));
+    const QString path = FuzzSupport::filePath(QStringLiteral("cards.db"));
     if (!writeCardDatabase(path, sample.cards().mid(0, 40), &error))
         FuzzSupport::fail("the small card database is written", error);
     cards = new CardDatabase;

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +34,22 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     std::fprintf(stderr, "property failed: %s\n%s\n", what, qPrintable(detail));
     std::abort();
+}
+
+// A file of the run's own folder, which is removed when the run ends.
+inline QString filePath(const QString& name)
+{
+    static QTemporaryDir folder;
+    return folder.filePath(name);
+}
+
+// The current input, written to the file `name` of the run's folder; returns its path.
+inline QString inputFile(const QString& name, const uint8_t* data, size_t size)
+{
+    const QString path = filePath(name);
+    if (!writeFile(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+        fail("the input is written", path);
+    return path;
 }
 
 } // namespace FuzzSupport
