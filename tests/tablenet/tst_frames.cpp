@@ -134,6 +134,24 @@ private slots:
         QVERIFY(!reader.overflowed());
     }
 
+    // The longest lists a game sends, the whole of the largest stockpile in an answer or an
+    // order, pass the reader whole, in the arrivals a socket gives.
+    void theLongestListsPass()
+    {
+        const QStringList names(32767, QString(Protocol::maxNameLength, u'N'));
+        for (const Protocol::Message& message :
+             {Protocol::Message(Protocol::StockList{QStringLiteral("99"), names}),
+              Protocol::Message(Protocol::StockOrder{names})}) {
+            const QString frame = Protocol::encode(message);
+            FrameReader reader;
+            QStringList frames;
+            for (qsizetype at = 0; at < frame.size(); at += 65536)
+                QVERIFY(reader.feed(frame.mid(at, 65536), &frames));
+            QCOMPARE(frames.size(), 1);
+            QCOMPARE(Protocol::decode(frames.first()), std::optional(message));
+        }
+    }
+
     void unfinishedFrameIsBounded_data()
     {
         QTest::addColumn<qsizetype>("length");
