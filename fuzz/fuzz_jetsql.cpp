@@ -48,9 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString translated = jetToSqlite(text);
     selectingOnly(translated, QStringLiteral("[Id], [Card Name]"));
 
-    // SQLite ends a statement at a NUL character, so no literal can hold one.
+    // SQLite ends a statement at a NUL character, so no literal can hold one; and it reads the
+    // noncharacters U+FFFE and U+FFFF as U+FFFD, so no literal keeps them either.
     QString value = text;
-    value.replace(QChar(0), u' ');
+    for (QChar& character : value) {
+        if (character.isNull() || character.unicode() >= 0xFFFE)
+            character = u' ';
+    }
     checkLiteral(value, u'\'');
     checkLiteral(value, u'"');
     return 0;
