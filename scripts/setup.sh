@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when any is missing, then builds everything into
 # build/. Quick when nothing changed: the package check is a dpkg query, the build incremental.
-# With --packages it only installs: the sanitizer and fuzzing builds have folders of their own.
+# With --packages [EXTRA...] it only installs, the extra packages too: the sanitizer and fuzzing
+# builds have folders of their own.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # writes.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core
     mdbtools-dev libsqlite3-dev mdbtools)
+only_packages=false
+if [ "${1:-}" = "--packages" ]; then
+    only_packages=true
+    packages+=("${@:2}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -31,7 +37,7 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "${1:-}" = "--packages" ]; then
+if $only_packages; then
     exit 0
 fi
 
