@@ -1,6 +1,7 @@
 // The peer's bytes as the table reads them: cut into frames in arrivals of varying size, each
 // frame read and applied to a game in progress, with cards on the table, filled piles and a
-// turn under way.
+// turn under way, the opponent's stockpile, hand and status asked for, and the player's own
+// stockpile viewer open and worked between arrivals.
 
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -81,6 +83,46 @@ void checkTable(const TableCards& table)
     }
 }
 
+// The player's own cards off the table, by id: what a viewer action may move between piles but
+// never create or lose.
+QList<int> ownPileCards(const GameState& state)
+{
+    QList<int> ids;
+    for (const QList<PileCard>* pile : {&state.stockpile(), &state.hand(), &state.scrapheap()}) {
+        for (const PileCard& card : *pile)
+            ids.append(card.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// One of the viewer's buttons on one of its rows, as the player might press it while the
+// opponent's frames keep arriving; `choice`, the last byte of an arrival, picks both.
+void workViewer(StockpileView& view, const GameState& state, uint8_t choice)
+{
+    const QList<int> before = ownPileCards(state);
+    const int row = int(choice % 8) - 1;
+    switch ((choice >> 3) % 5) {
+    case 0:
+        view.up(row);
+        break;
+    case 1:
+        view.down(row);
+        break;
+    case 2:
+        view.restock(row);
+        break;
+    case 3:
+        view.moveToHand(row);
+        break;
+    default:
+        view.scrap(row);
+        break;
+    }
+    if (ownPileCards(state) != before)
+        FuzzSupport::fail("the viewer moves the player's cards between piles, losing none");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -102,6 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.state() = fixture->inProgress;
     GameServer server([&game](const Protocol::Message& message) { game.receive(message); });
 
+    // Answers are shown only when asked for, so ask for each twice, for its reading to be
+    // reached, and for a second answer too.
+    for (int request = 0; request < 2; ++request) {
+        game.viewers().requestOpponentsStockpile();
+        game.viewers().requestOpponentsHand();
+        game.viewers().requestStatus();
+    }
+    StockpileView view = game.viewers().stockpileView(6);
+
     // Arrivals of 1 to 64 bytes, in an order fixed by the input's length, so frames end in every
     // position of an arrival.
     FrameReader reader;
@@ -116,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         for (const QString& frame : frames)
             server.receive(frame);
+        workViewer(view, game.state(), uint8_t(arrival.back()));
         at += length;
     }
     checkTable(game.state().table());
