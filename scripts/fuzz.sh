@@ -31,7 +31,10 @@ status=0
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
-    options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1
+    # Under the sanitizers a long run's resident size creeps up (the filter target passed 1 GB in
+    # 20 minutes), and past half of libFuzzer's default 2 GB limit it purges its caches every
+    # second, which slows a run to a fifth; the limit is set well above what an hour reaches.
+    options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=8192 -print_final_stats=1
         -artifact_prefix="$build/crashes/$target-")
     if [ -n "${dictionaries[$target]:-}" ]; then
         options+=(-dict="${dictionaries[$target]}")
