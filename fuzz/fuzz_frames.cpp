@@ -12,6 +12,7 @@
 #include "tablenet/connection/framereader.h"
 #include "tablenet/connection/gameserver.h"
 #include "tablenet/table/game.h"
+#include "tests/tablenet/viewerbuttons.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -101,24 +102,7 @@ QList<int> ownPileCards(const GameState& state)
 void workViewer(StockpileView& view, const GameState& state, uint8_t choice)
 {
     const QList<int> before = ownPileCards(state);
-    const int row = int(choice % 8) - 1;
-    switch ((choice >> 3) % 5) {
-    case 0:
-        view.up(row);
-        break;
-    case 1:
-        view.down(row);
-        break;
-    case 2:
-        view.restock(row);
-        break;
-    case 3:
-        view.moveToHand(row);
-        break;
-    default:
-        view.scrap(row);
-        break;
-    }
+    pressViewerButton(view, choice >> 3, int(choice % 8) - 1);
     if (ownPileCards(state) != before)
         FuzzSupport::fail("the viewer moves the player's cards between piles, losing none");
 }

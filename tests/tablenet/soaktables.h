@@ -9,6 +9,7 @@
 #include "tablenet/connection/protocol.h"
 #include "tablenet/table/boardlayout.h"
 #include "tablenet/table/game.h"
+#include "tests/tablenet/viewerbuttons.h"
 
 #include <QFile>
 #include <QHash>
@@ -325,23 +326,7 @@ private:
         StockpileView view = viewers.stockpileView(viewing->count);
         for (int press = int(m_random() % 4); press > 0 && view.count() > 0; --press) {
             const int row = int(m_random() % view.count());
-            switch (m_random() % 5) {
-            case 0:
-                view.up(row);
-                break;
-            case 1:
-                view.down(row);
-                break;
-            case 2:
-                view.restock(row);
-                break;
-            case 3:
-                view.moveToHand(row);
-                break;
-            default:
-                view.scrap(row);
-                break;
-            }
+            pressViewerButton(view, unsigned(m_random()), row);
         }
         viewers.close(viewing->viewing);
     }
