@@ -11,7 +11,6 @@
 #include "fuzz/fuzzsupport.h"
 #include "tools/carddatabasewriter.h"
 
-
 #include <cstddef>
 #include <cstdint>
 

@@ -59,7 +59,6 @@ void PileViewer::addArrows()
 
 void PileViewer::showNames(const QStringList& names, int selected)
 {
-    m_shown = names;
     // Only the lines that changed are touched: a move of one card in a long list stays quick.
     if (List1->count() != names.size()) {
         List1->clear();
@@ -77,6 +76,15 @@ void PileViewer::showNames(const QStringList& names, int selected)
     } else {
         List1->setCurrentRow(-1);
     }
+}
+
+QStringList PileViewer::shownNames() const
+{
+    QStringList names;
+    names.reserve(List1->count());
+    for (int row = 0; row < List1->count(); ++row)
+        names.append(List1->item(row)->text());
+    return names;
 }
 
 int PileViewer::selectedRow() const

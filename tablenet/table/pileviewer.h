@@ -26,7 +26,7 @@ protected:
     void addArrows();
     // Shows the names; `selected` is the row to select, or -1 for none.
     void showNames(const QStringList& names, int selected = -1);
-    const QStringList& shownNames() const { return m_shown; }
+    QStringList shownNames() const;
     // The selected row, or -1 when no entry is selected.
     int selectedRow() const;
 
@@ -37,5 +37,4 @@ private:
     QListWidget* List1 = nullptr;
     QVBoxLayout* m_buttons = nullptr;
     QPushButton* m_close = nullptr;
-    QStringList m_shown;
 };
