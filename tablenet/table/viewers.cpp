@@ -14,6 +14,7 @@
 namespace {
 
 const QString boardTitle = QStringLiteral("Valdrake");
+const QString tooLate = QStringLiteral("the order came too late and was not used.");
 
 QStringList names(const QList<PileCard>& cards, qsizetype count)
 {
@@ -221,8 +222,17 @@ void Viewers::receive(const Protocol::StockOrder& order)
     const QList<PileCard> shown = *std::exchange(m_shownToOpponent, std::nullopt);
     GameState& state = m_context.state;
     const QList<PileCard>& stockpile = state.stockpile();
-    if (stockpile.mid(0, shown.size()) != shown)
+    if (stockpile.mid(0, shown.size()) != shown) {
+        // Both players must learn the order was not used: the opponent would otherwise believe
+        // its cards lie as it arranged them. A chat line reaches any peer.
+        m_context.chat.append(QStringLiteral("Your stockpile changed before ") +
+                              state.opponentName() +
+                              QStringLiteral("'s new order of it arrived: ") + tooLate);
+        m_context.send(Protocol::ChatLine{
+            QStringLiteral("My stockpile changed before your new order of it arrived: ") +
+            tooLate});
         return;
+    }
     const qsizetype count = std::min(order.names.size(), shown.size());
     // Where each name stands among the top cards, as a chain through `sameName`; of cards
     // sharing a name the higher comes first, so an order that names them as they lie keeps

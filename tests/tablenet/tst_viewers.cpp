@@ -453,6 +453,64 @@ private slots:
         QCOMPARE(b.sent, expected);
     }
 
+    // Ann shows Bob her whole stockpile; before his new order arrives she may change it. An
+    // order for cards that no longer lie as shown is not used, and both players read so: Ann
+    // here, Bob in the chat line she sends him.
+    void anOrderThatComesTooLateIsSaidToBoth_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("stockpile");
+        QTest::addColumn<bool>("tooLate");
+
+        QTest::newRow("nothing") << ""
+                                 << "BACDEFGHIJ" << false;
+        QTest::newRow("she draws") << "Draw X Cards"
+                                   << "BCDEFGHIJ" << true;
+        QTest::newRow("she restocks her top card") << "bRestock"
+                                                   << "BCDEFGHIJA" << true;
+        QTest::newRow("he reveals her top card") << "050:+"
+                                                 << "BCDEFGHIJ" << true;
+    }
+    void anOrderThatComesTooLateIsSaidToBoth()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, stockpile);
+        QFETCH(bool, tooLate);
+
+        TableBoard& b = seated(Seat::Host);
+        receive(b, "005:99+");
+        if (meanwhile == "Draw X Cards") {
+            b.prompter.textAnswers = {"1"};
+            b.useStockpileMenu(meanwhile);
+        } else if (meanwhile == "bRestock") {
+            b.useStockpileMenu("View Entire Stockpile");
+            Form1* viewer = openViewer<Form1>(b);
+            QVERIFY(viewer);
+            clickRow(viewer->list(), 0);
+            press(viewer, "bRestock");
+            press(viewer, "bClose");
+        } else if (!meanwhile.isEmpty()) {
+            receive(b, meanwhile);
+        }
+        b.sent.clear();
+        const qsizetype linesBefore = b.chatLines().size();
+
+        receive(b, "060:B$A$+");
+
+        QCOMPARE(namesOf(b.game.state().stockpile()), stockpile);
+        const QString notUsed = "arrived: the order came too late and was not used.";
+        const QStringList annReads{"Your stockpile changed before Bob's new order of it " +
+                                   notUsed};
+        const QStringList bobIsSent{"004:My stockpile changed before your new order of it " +
+                                    notUsed + "+"};
+        QCOMPARE(b.chatLines().mid(linesBefore), tooLate ? annReads : QStringList{});
+        QCOMPARE(b.sent, tooLate ? bobIsSent : QStringList{});
+        // The order was answered once: a second one says nothing more.
+        receive(b, "060:B$A$+");
+        QCOMPARE(b.chatLines().size(), linesBefore + (tooLate ? 1 : 0));
+        QCOMPARE(b.sent.size(), tooLate ? 1 : 0);
+    }
+
     void opponentsHandAndStatus()
     {
         TableBoard& b = seated(Seat::Joiner);
