@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QVariant>
 #include <QtEndian>
 
@@ -16,19 +17,30 @@
 #include <mdbtools.h>
 #include <sqlite3.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int jetVersionOffset = 0x14;
 constexpr int rowOffsetMask = 0x1FFF;
+// Access marks a row it deleted with 0x8000 (it writes 0xC000); once it reclaims the row's
+// bytes, the offset points past the row before it and the row has no length.
 constexpr int deletedRow = 0x8000;
 constexpr int movedRow = 0x4000;
 // Long values carry flags in their top two bits.
 constexpr quint32 longValueLengthMask = 0x3FFFFFFF;
 // No card text comes near this; a longer length is a damaged reference.
 constexpr quint32 longestLongValue = 16 * 1024 * 1024;
+// Access holds at most this many columns and indexes in a table; a definition that counts more
+// is damaged, and libmdb would read on through the pages after it.
+constexpr unsigned int mostColumns = 255;
+constexpr unsigned int mostIndexes = 32;
+// The catalog's definition is always on this page.
+constexpr unsigned long catalogPage = 2;
 
 QString quoted(const QString& name)
 {
@@ -127,11 +139,264 @@ struct Value
     }
 };
 
+// libmdb finds a table's pages through the map its definition points to, and trusts it: a map
+// too short to name a page, or of no type it knows, would send it astray.
+bool hasPageMap(const MdbTableDef* table)
+{
+    constexpr size_t shortestMap = 5;
+    return table->usage_map && table->map_sz >= shortestMap &&
+           (table->usage_map[0] == 0 || table->usage_map[0] == 1);
+}
+
+// The position of the column `name` among the table's columns, or -1 when it has none of that
+// name and type.
+int columnIndex(const MdbTableDef* table, const char* name, int type)
+{
+    for (guint i = 0; i < table->num_cols; ++i) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (g_ascii_strcasecmp(column->name, name) == 0)
+            return column->col_type == type ? int(i) : -1;
+    }
+    return -1;
+}
+
+// Where a row's bytes lie on its page.
+struct RowPlace
+{
+    int start;
+    int size;
+};
+
+// A Jet file open in libmdb, whose pages are walked here with every count, offset and link
+// checked against the page and the file. libmdb trusts them: a damaged file sends its own walks
+// past the page, or round in a circle for ever. (Its reader of the catalog also parses every
+// object's properties, and a damaged property list is such a circle; the catalog is read here.)
+class JetFile
+{
+public:
+    explicit JetFile(MdbHandle* mdb)
+        : m_mdb(mdb), m_pageSize(mdb->fmt->pg_size), m_rowCountAt(mdb->fmt->row_count_offset)
+    {
+    }
+    MdbHandle* handle() const { return m_mdb; }
+
+    bool readCatalog(QString* error);
+    // The definition of the table `name`, found without regard to case, with its columns.
+    Table openTable(const QString& name, QString* error);
+
+    // Hands every row of the table to `visit` while libmdb holds its page. A deleted row is
+    // no row; a moved one is handed over at its new place.
+    using RowVisitor = std::function<bool(const RowPlace& place, QString* error)>;
+    bool walkRows(MdbTableDef* table, const QString& name, const RowVisitor& visit,
+                  unsigned int* rows, QString* error);
+
+    // Whether libmdb, reading the long value that `reference` (its 12 bytes in a row) names,
+    // will find all of it. It follows a value spread over pages from row to row until a row
+    // names no next one, trusting every link: the chain is walked here first, as it will walk
+    // it, and must deliver the value's length without coming back on itself.
+    bool longValueIsWhole(const char* reference);
+
+private:
+    Table readDefinition(MdbCatalogEntry* entry) const;
+    int rowCount(const unsigned char* page) const
+    {
+        return qFromLittleEndian<quint16>(page + m_rowCountAt);
+    }
+    int offsetOf(const unsigned char* page, int row) const
+    {
+        return qFromLittleEndian<quint16>(page + m_rowCountAt + 2 + 2 * row);
+    }
+    // Rows lie between the page's offsets and its end.
+    bool rowsFit(const unsigned char* page) const
+    {
+        return m_rowCountAt + 2 + 2 * rowCount(page) <= m_pageSize;
+    }
+    std::optional<RowPlace> findRow(const unsigned char* page, int row) const;
+    std::optional<RowPlace> followMovedRow(const MdbTableDef* table, const RowPlace& place);
+
+    MdbHandle* m_mdb;
+    int m_pageSize;
+    int m_rowCountAt;
+    // The tables the catalog lists; libmdb keeps a pointer to the entry of each table it reads.
+    std::deque<MdbCatalogEntry> m_tables;
+};
+
+std::optional<RowPlace> JetFile::findRow(const unsigned char* page, int row) const
+{
+    if (!rowsFit(page) || row >= rowCount(page))
+        return std::nullopt;
+    const int start = offsetOf(page, row) & rowOffsetMask;
+    const int end = row == 0 ? m_pageSize : offsetOf(page, row - 1) & rowOffsetMask;
+    if (start < m_rowCountAt + 2 + 2 * rowCount(page) || start > end || end > m_pageSize)
+        return std::nullopt;
+    return RowPlace{start, end - start};
+}
+
+// A moved row holds the address of its new place, on another data page of the table (where it
+// is marked deleted, so that a walk meets it only through that address). A row moved on again
+// from there would lead on, so none is followed.
+std::optional<RowPlace> JetFile::followMovedRow(const MdbTableDef* table, const RowPlace& place)
+{
+    if (place.size < 4)
+        return std::nullopt;
+    const auto address = qFromLittleEndian<quint32>(m_mdb->pg_buf + place.start);
+    const int row = int(address & 0xFF);
+    if (mdb_read_pg(m_mdb, address >> 8) != m_pageSize || m_mdb->pg_buf[0] != MDB_PAGE_DATA ||
+        qFromLittleEndian<quint32>(m_mdb->pg_buf + 4) != table->entry->table_pg ||
+        row >= rowCount(m_mdb->pg_buf) || (offsetOf(m_mdb->pg_buf, row) & movedRow))
+        return std::nullopt;
+    return findRow(m_mdb->pg_buf, row);
+}
+
+bool JetFile::walkRows(MdbTableDef* table, const QString& name, const RowVisitor& visit,
+                       unsigned int* rows, QString* error)
+{
+    const auto unreadable = [&] {
+        *error = QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(name));
+        return false;
+    };
+    mdb_rewind_table(table);
+    while (mdb_read_next_dpg(table)) {
+        const unsigned long page = table->cur_phys_pg;
+        if (!rowsFit(m_mdb->pg_buf)) {
+            *error = QStringLiteral("a page of the table %1 counts more rows than it can hold.")
+                         .arg(quoted(name));
+            return false;
+        }
+        const int count = rowCount(m_mdb->pg_buf);
+        for (int row = 0; row < count; ++row) {
+            // The flag comes first: the offset of a row whose bytes were reclaimed points past
+            // the page's rows.
+            const int offset = offsetOf(m_mdb->pg_buf, row);
+            if (offset & deletedRow)
+                continue;
+            std::optional<RowPlace> place = findRow(m_mdb->pg_buf, row);
+            if (!place)
+                return unreadable();
+            if (offset & movedRow) {
+                place = followMovedRow(table, *place);
+                const bool visited = place && visit(*place, error);
+                mdb_read_pg(m_mdb, page);
+                if (!place)
+                    return unreadable();
+                if (!visited)
+                    return false;
+            } else if (!visit(*place, error)) {
+                return false;
+            }
+            ++*rows;
+        }
+    }
+    return true;
+}
+
+bool JetFile::longValueIsWhole(const char* reference)
+{
+    const auto length = qFromLittleEndian<quint32>(reference);
+    // A value within the row, or in one row elsewhere, which libmdb finds or reports empty;
+    // other flags libmdb does not read, and reports empty too.
+    if (length & 0xFF000000)
+        return true;
+    quint32 gathered = 0;
+    QSet<quint32> visited;
+    auto address = qFromLittleEndian<quint32>(reference + 4);
+    do {
+        if (visited.contains(address))
+            return false;
+        visited.insert(address);
+        if (mdb_read_alt_pg(m_mdb, address >> 8) != m_pageSize)
+            return false;
+        const std::optional<RowPlace> place = findRow(m_mdb->alt_pg_buf, int(address & 0xFF));
+        // Each row begins with the address of the next.
+        if (!place || place->size < 4 || quint32(place->size - 4) > length - gathered)
+            return false;
+        gathered += quint32(place->size - 4);
+        address = qFromLittleEndian<quint32>(m_mdb->alt_pg_buf + place->start);
+    } while (address != 0);
+    return gathered == length;
+}
+
+Table JetFile::readDefinition(MdbCatalogEntry* entry) const
+{
+    Table table(mdb_read_table(entry));
+    if (!table || !hasPageMap(table.get()) || table->num_cols > mostColumns ||
+        table->num_real_idxs > mostIndexes || !mdb_read_columns(table.get()))
+        return {};
+    return table;
+}
+
+bool JetFile::readCatalog(QString* error)
+{
+    const auto unreadable = [&] {
+        *error = QStringLiteral("its list of tables cannot be read.");
+        return false;
+    };
+    MdbCatalogEntry catalog{};
+    catalog.mdb = m_mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = catalogPage;
+    qstrncpy(catalog.object_name, "MSysObjects", sizeof catalog.object_name);
+    const Table table = readDefinition(&catalog);
+    if (!table)
+        return unreadable();
+    const int idColumn = columnIndex(table.get(), "Id", MDB_LONGINT);
+    const int nameColumn = columnIndex(table.get(), "Name", MDB_TEXT);
+    const int typeColumn = columnIndex(table.get(), "Type", MDB_INT);
+    if (idColumn < 0 || nameColumn < 0 || typeColumn < 0)
+        return unreadable();
+
+    std::vector<MdbField> fields(table->num_cols);
+    const auto listTable = [&](const RowPlace& place, QString*) {
+        if (mdb_crack_row(table.get(), place.start, size_t(place.size), fields.data()) < 0)
+            return false;
+        const MdbField& id = fields[idColumn];
+        const MdbField& name = fields[nameColumn];
+        const MdbField& type = fields[typeColumn];
+        if (id.is_null || id.siz < 4 || name.is_null || type.is_null || type.siz < 2)
+            return false;
+        // Access keeps flags in the type's top bit.
+        if ((qFromLittleEndian<quint16>(type.value) & 0x7F) != MDB_TABLE)
+            return true;
+        mdb_set_bind_size(m_mdb, size_t(name.siz) * 3 + 16);
+        char* text = mdb_col_to_string(m_mdb, m_mdb->pg_buf, name.start, MDB_TEXT, name.siz);
+        const bool named = text && qstrlen(text) < sizeof catalog.object_name;
+        if (named) {
+            MdbCatalogEntry& entry = m_tables.emplace_back();
+            entry.mdb = m_mdb;
+            entry.object_type = MDB_TABLE;
+            // The page is in the id's low three bytes.
+            entry.table_pg = qFromLittleEndian<quint32>(id.value) & 0x00FFFFFF;
+            qstrncpy(entry.object_name, text, sizeof entry.object_name);
+        }
+        g_free(text);
+        return named;
+    };
+    unsigned int rows = 0;
+    QString walkError;
+    return walkRows(table.get(), QStringLiteral("MSysObjects"), listTable, &rows, &walkError) ||
+           unreadable();
+}
+
+Table JetFile::openTable(const QString& name, QString* error)
+{
+    for (MdbCatalogEntry& entry : m_tables) {
+        if (name.compare(QString::fromUtf8(entry.object_name), Qt::CaseInsensitive) != 0)
+            continue;
+        Table table = readDefinition(&entry);
+        if (!table)
+            *error = QStringLiteral("the definition of the table %1 cannot be read.")
+                         .arg(quoted(name));
+        return table;
+    }
+    *error = QStringLiteral("the file has no table %1.").arg(quoted(name));
+    return {};
+}
+
 class TableCopier
 {
 public:
-    TableCopier(MdbHandle* mdb, QSqlDatabase& target, sqlite3* sqlite)
-        : m_mdb(mdb), m_target(target), m_sqlite(sqlite)
+    TableCopier(JetFile& file, QSqlDatabase& target, sqlite3* sqlite)
+        : m_file(file), m_mdb(file.handle()), m_target(target), m_sqlite(sqlite)
     {
     }
     bool copy(const CardSchema::Table& schema, QString* error);
@@ -155,11 +420,11 @@ private:
         std::vector<MdbField> fields;
     };
     bool prepare(Copy& copy, QString* error);
-    bool walkRows(Copy& copy, unsigned int* rows, QString* error);
-    bool copyRow(Copy& copy, int start, size_t size, QString* error);
+    bool copyRow(Copy& copy, const RowPlace& place, QString* error);
     bool read(const Source& source, const MdbField& field, Value* value);
     bool readText(const MdbColumn* column, const MdbField& field, Value* value);
 
+    JetFile& m_file;
     MdbHandle* m_mdb;
     QSqlDatabase& m_target;
     sqlite3* m_sqlite;
@@ -187,9 +452,9 @@ bool TableCopier::readText(const MdbColumn* column, const MdbField& field, Value
     if (column->col_type == MDB_MEMO) {
         if (field.siz < MDB_MEMO_OVERHEAD)
             return false;
-        length =
-            qFromLittleEndian<quint32>(static_cast<const char*>(field.value)) & longValueLengthMask;
-        if (length > longestLongValue)
+        const char* reference = static_cast<const char*>(field.value);
+        length = qFromLittleEndian<quint32>(reference) & longValueLengthMask;
+        if (length > longestLongValue || !m_file.longValueIsWhole(reference))
             return false;
     }
     // libmdb cuts converted text at its bind size. A stored byte becomes at most three bytes
@@ -252,15 +517,6 @@ bool TableCopier::read(const Source& source, const MdbField& field, Value* value
     }
 }
 
-// libmdb finds a table's pages through the map its definition points to, and trusts it: a map
-// too short to name a page, or of no type it knows, would send it astray.
-bool hasPageMap(const MdbTableDef* table)
-{
-    constexpr size_t shortestMap = 5;
-    return table->usage_map && table->map_sz >= shortestMap &&
-           (table->usage_map[0] == 0 || table->usage_map[0] == 1);
-}
-
 // Decks, piles and messages name a card by a 16-bit id, so a card needs one that fits.
 QString badId(const Value& value)
 {
@@ -282,23 +538,18 @@ QString badId(const Value& value)
 
 bool TableCopier::copy(const CardSchema::Table& schema, QString* error)
 {
-    MdbCatalogEntry* entry = mdb_get_catalogentry_by_name(m_mdb, schema.name.toUtf8().constData());
-    if (!entry || entry->object_type != MDB_TABLE) {
-        *error = QStringLiteral("the file has no table %1.").arg(quoted(schema.name));
+    const Table table = m_file.openTable(schema.name, error);
+    if (!table)
         return false;
-    }
-    const Table table(mdb_read_table(entry));
-    if (!table || !hasPageMap(table.get()) || !mdb_read_columns(table.get())) {
-        *error = QStringLiteral("the definition of the table %1 cannot be read.")
-                     .arg(quoted(schema.name));
-        return false;
-    }
     Copy copy{schema, table.get(), {}, nullptr, nullptr, std::vector<MdbField>(table->num_cols)};
     if (!prepare(copy, error))
         return false;
     const Statement insert(copy.insert);
     unsigned int rows = 0;
-    if (!walkRows(copy, &rows, error))
+    const auto copyOne = [&](const RowPlace& place, QString* rowError) {
+        return copyRow(copy, place, rowError);
+    };
+    if (!m_file.walkRows(table.get(), schema.name, copyOne, &rows, error))
         return false;
     // A page that cannot be read ends the walk early, and silently. The definition counts the
     // rows (it holds 0 when Access was not closed properly, and then cannot be checked).
@@ -366,52 +617,10 @@ bool TableCopier::prepare(Copy& copy, QString* error)
     return true;
 }
 
-// libmdb's own walk of the rows (in the version Debian ships) reads a deleted row as a live one
-// and skips a row that was moved to another page, so the rows are walked here. A deleted row has
-// 0x8000 in its offset. A moved row (0x4000) holds the address of its new place, where the row
-// is marked deleted so that a walk meets it only through that address.
-bool TableCopier::walkRows(Copy& copy, unsigned int* rows, QString* error)
+// Reads the row at `place` of the current page, value by value, into the copy.
+bool TableCopier::copyRow(Copy& copy, const RowPlace& place, QString* error)
 {
-    const auto unreadable = [&] {
-        *error =
-            QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(copy.schema.name));
-        return false;
-    };
-    mdb_rewind_table(copy.table);
-    while (mdb_read_next_dpg(copy.table)) {
-        const unsigned long page = copy.table->cur_phys_pg;
-        const int count = mdb_get_int16(m_mdb->pg_buf, m_mdb->fmt->row_count_offset);
-        for (int row = 0; row < count; ++row) {
-            int start = 0;
-            size_t size = 0;
-            if (mdb_find_row(m_mdb, row, &start, &size) != 0)
-                return unreadable();
-            if (start & deletedRow)
-                continue;
-            if (start & movedRow) {
-                if (size < 4)
-                    return unreadable();
-                const auto address = quint32(mdb_get_int32(m_mdb->pg_buf, start & rowOffsetMask));
-                if (mdb_read_pg(m_mdb, address >> 8) <= 0 ||
-                    mdb_find_row(m_mdb, int(address & 0xFF), &start, &size) != 0)
-                    return unreadable();
-                const bool copied = copyRow(copy, start, size, error);
-                mdb_read_pg(m_mdb, page);
-                if (!copied)
-                    return false;
-            } else if (!copyRow(copy, start, size, error)) {
-                return false;
-            }
-            ++*rows;
-        }
-    }
-    return true;
-}
-
-// Reads the row at `start` of the current page, value by value, into the copy.
-bool TableCopier::copyRow(Copy& copy, int start, size_t size, QString* error)
-{
-    if (mdb_crack_row(copy.table, start & rowOffsetMask, size, copy.fields.data()) < 0) {
+    if (mdb_crack_row(copy.table, place.start, size_t(place.size), copy.fields.data()) < 0) {
         *error =
             QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(copy.schema.name));
         return false;
@@ -511,11 +720,10 @@ bool JetCardReader::copy(const QString& path, QSqlDatabase& target, QString* err
         *error = QStringLiteral("its first page cannot be read.");
         return false;
     }
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) {
-        *error = QStringLiteral("its list of tables cannot be read.");
+    JetFile jet(mdb.get());
+    if (!jet.readCatalog(error))
         return false;
-    }
-    TableCopier copier(mdb.get(), target, sqlite);
+    TableCopier copier(jet, target, sqlite);
     target.transaction();
     for (const CardSchema::Table& table : CardSchema::tables()) {
         if (!copier.copy(table, error)) {

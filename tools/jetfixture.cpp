@@ -1,5 +1,6 @@
-// Writes a Jet 4 card database for tests and benchmarks: the sample card set with the edge cards
-// added, or a made-up set of N cards. Nothing on a build machine makes Jet files otherwise.
+// Writes a Jet card database for tests, benchmarks and fuzz seeds: the sample card set with the
+// edge cards added, or a made-up set of N cards, as Jet 4 (Access 2000) or, asked for, Jet 3
+// (Access 97). Nothing on a build machine makes Jet files otherwise.
 
 #include "tools/cardsource.h"
 #include "tools/jetcardfile.h"
@@ -21,7 +22,12 @@ int fail(const QString& message)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    JetWriter::Format format;
+    if (args.size() == 4 && args[3] == "jet3") {
+        format.version = JetWriter::Version::Jet3;
+        args.removeLast();
+    }
     QList<Card> cards;
     QString error;
     if (args.size() == 3 && args[0] == "sample") {
@@ -40,11 +46,11 @@ int main(int argc, char* argv[])
     } else {
         QTextStream(stderr)
             << "usage:\n"
-            << "  jet-fixture sample CARDS.txt OUT.mdb   the cards and the edge cards\n"
-            << "  jet-fixture synthetic COUNT OUT.mdb\n";
+            << "  jet-fixture sample CARDS.txt OUT.mdb [jet3]   the cards and the edge cards\n"
+            << "  jet-fixture synthetic COUNT OUT.mdb [jet3]\n";
         return 2;
     }
-    if (!JetCardFile::write(args[2], cards, &error))
+    if (!JetCardFile::write(args[2], cards, &error, format))
         return fail(args[2] + ": " + error);
     return 0;
 }

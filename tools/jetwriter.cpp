@@ -53,8 +53,9 @@ constexpr int longValueFieldSize = 12;
 // Access compresses a long text only up to this many characters.
 constexpr int longestCompressedMemo = 1024;
 constexpr int longestText = 255;
-// The catalog's property column; written Null only.
-constexpr Type oleType = Type(0x0B);
+constexpr int rowOffsetMask = 0x1FFF;
+constexpr quint16 deletedRow = 0x8000;
+constexpr quint16 deletedAsAccessFlagsIt = 0xC000;
 constexpr quint32 systemTableFlags = 0x80000002;
 constexpr int catalogPage = 2;
 constexpr quint16 generalSortOrder = 0x409;
@@ -171,6 +172,8 @@ private:
                    QByteArray* row, QString* error);
     QByteArray rowTail(const std::vector<int>& offsets, int end, int nullMaskSize) const;
     bool storeLongText(const QString& text, QByteArray* field, QString* error);
+    void storeLongValue(const QByteArray& data, QByteArray* field);
+    void markRow(quint32 address, JetWriter::RowState state);
     bool writeTable(const JetWriter::Table& table, int definitionPage, bool system, QString* error);
     QByteArray usageMap(const std::vector<int>& dataPages, bool withPages) const;
     void writeHeader();
@@ -243,7 +246,8 @@ int FileBuilder::addRow(int page, const QByteArray& row)
     const int countAt = m_geometry.rowCount;
     const int rows = qFromLittleEndian<quint16>(bytes.constData() + countAt);
     const int end = rows == 0 ? m_geometry.pageSize
-                              : qFromLittleEndian<quint16>(bytes.constData() + countAt + rows * 2);
+                              : qFromLittleEndian<quint16>(bytes.constData() + countAt + rows * 2) &
+                                    rowOffsetMask;
     const int start = end - int(row.size());
     if (rows >= maxRowsPerPage || start < dataHeaderSize() + (rows + 1) * 2)
         return -1;
@@ -266,6 +270,17 @@ quint32 FileBuilder::addRowSomewhere(int* page, const QByteArray& row,
     return quint32(*page) << 8 | quint32(number);
 }
 
+void FileBuilder::markRow(quint32 address, JetWriter::RowState state)
+{
+    using State = JetWriter::RowState;
+    if (state == State::Live)
+        return;
+    QByteArray& bytes = m_pages[address >> 8];
+    const int at = m_geometry.rowCount + 2 + int(address & 0xFF) * 2;
+    const quint16 flags = state == State::DeletedFlagOnly ? deletedRow : deletedAsAccessFlagsIt;
+    put16(bytes, at, qFromLittleEndian<quint16>(bytes.constData() + at) | flags);
+}
+
 // A long text lives on long-value pages: on one when it fits, else as a chain of rows that
 // each begin with the address of the next. The row itself holds a 12-byte reference.
 bool FileBuilder::storeLongText(const QString& text, QByteArray* field, QString* error)
@@ -273,17 +288,23 @@ bool FileBuilder::storeLongText(const QString& text, QByteArray* field, QString*
     QByteArray data;
     if (!encodeText(text, text.size() <= longestCompressedMemo, &data, error))
         return false;
+    storeLongValue(data, field);
+    return true;
+}
+
+void FileBuilder::storeLongValue(const QByteArray& data, QByteArray* field)
+{
     *field = QByteArray(longValueFieldSize, '\0');
     if (data.isEmpty()) {
         put32(*field, 0, inlineLongValue);
-        return true;
+        return;
     }
     if (data.size() <= rowCapacity()) {
         const quint32 address =
             addRowSomewhere(&m_longValuePage, data, [this] { return newLongValuePage(); });
         put32(*field, 0, singlePageLongValue | quint32(data.size()));
         put32(*field, 4, address);
-        return true;
+        return;
     }
     const int chunk = rowCapacity() - 4;
     const int chunks = int((data.size() + chunk - 1) / chunk);
@@ -299,7 +320,6 @@ bool FileBuilder::storeLongText(const QString& text, QByteArray* field, QString*
     }
     put32(*field, 0, quint32(data.size()));
     put32(*field, 4, quint32(first) << 8);
-    return true;
 }
 
 // What follows a row's values: where its variable columns start and end, how many there are,
@@ -396,10 +416,11 @@ bool FileBuilder::encodeRow(const JetWriter::Table& table, const Layout& layout,
             if (!storeLongText(value.toString(), &variable[layout.varIndex[i]], error))
                 return false;
             break;
-        default:
-            *error = QStringLiteral("%1 in %2: only Null is written to this column")
-                         .arg(columns[i].name, table.name);
-            return false;
+        case Type::Ole:
+            storeLongValue(value.toByteArray(), &variable[layout.varIndex[i]]);
+            break;
+        case Type::YesNo:
+            break;
         }
     }
 
@@ -451,14 +472,21 @@ bool FileBuilder::writeTable(const JetWriter::Table& table, int definitionPage, 
     const Layout layout(table.columns);
     std::vector<int> dataPages;
     int page = -1;
-    for (const QVariantList& values : table.rows) {
+    quint32 liveRows = 0;
+    for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        using State = JetWriter::RowState;
+        const State state = i < table.rowStates.size() ? table.rowStates[i] : State::Live;
         QByteArray row;
-        if (!encodeRow(table, layout, values, &row, error))
+        if (state != State::Reclaimed && !encodeRow(table, layout, table.rows[i], &row, error))
             return false;
         const int before = page;
-        addRowSomewhere(&page, row, [&] { return newDataPage(quint32(definitionPage)); });
+        const quint32 address =
+            addRowSomewhere(&page, row, [&] { return newDataPage(quint32(definitionPage)); });
         if (page != before)
             dataPages.push_back(page);
+        markRow(address, state);
+        if (state == State::Live)
+            ++liveRows;
     }
 
     const auto mapPage = [this] { return newDataPage(0); };
@@ -471,7 +499,7 @@ bool FileBuilder::writeTable(const JetWriter::Table& table, int definitionPage, 
     definition[1] = 0x01;
     if (!jet4())
         definition.replace(2, 2, "VC", 2);
-    put32(definition, g.tableRows, quint32(table.rows.size()));
+    put32(definition, g.tableRows, liveRows);
     definition[g.tableType] = system ? 0x53 : 0x4E;
     put16(definition, g.tableMaxColumns, quint16(table.columns.size()));
     put16(definition, g.tableColumns - 2, quint16(layout.varCount));
@@ -550,13 +578,15 @@ bool FileBuilder::write(const QString& path, const QList<JetWriter::Table>& user
     QList<QVariantList> catalogRows = {
         {catalogPage, QStringLiteral("MSysObjects"), 1, int(systemTableFlags), QVariant()}};
     for (qsizetype i = 0; i < userTables.size(); ++i)
-        catalogRows.append({newPage(), userTables[i].name, 1, 0, QVariant()});
+        catalogRows.append({newPage(), userTables[i].name, 1, 0,
+                            userTables[i].properties.isEmpty() ? QVariant()
+                                                               : QVariant(userTables[i].properties)});
     const JetWriter::Table catalog{QStringLiteral("MSysObjects"),
                                    {{"Id", Type::LongInteger},
                                     {"Name", Type::Text},
                                     {"Type", Type::Integer},
                                     {"Flags", Type::LongInteger},
-                                    {"LvProp", oleType}},
+                                    {"LvProp", Type::Ole}},
                                    catalogRows};
     if (!writeTable(catalog, catalogPage, true, error))
         return false;

@@ -17,6 +17,8 @@ public:
         Integer = 0x03,
         LongInteger = 0x04,
         Text = 0x0A,
+        // Long binary data (an OLE Object), written as its bytes.
+        Ole = 0x0B,
         Memo = 0x0C
     };
 
@@ -26,12 +28,23 @@ public:
         Type type;
     };
 
+    // How a row stands on its page. Access flags a row it deletes with 0xC000 in the row's
+    // offset and keeps its bytes until it reclaims the page's space; then the offset points past
+    // the row before it (for the page's first row, past the page's end), and the row has no
+    // length. Some writers flag a deleted row with 0x8000 alone.
+    enum class RowState { Live, Deleted, DeletedFlagOnly, Reclaimed };
+
     // A row holds one value per column; a null QVariant is Null.
     struct Table
     {
         QString name;
         QList<Column> columns;
         QList<QVariantList> rows;
+        // The state of each row; a row without one is live. The table counts its live rows.
+        QList<RowState> rowStates = {};
+        // The bytes of the properties Access keeps in the table's catalog row (captions,
+        // formats, ...); none when empty.
+        QByteArray properties = {};
     };
 
     // Jet 4 keeps text as UTF-16; Jet 3 in the code page the file names (1252 is Western

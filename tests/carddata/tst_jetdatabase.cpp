@@ -30,6 +30,8 @@ using TableChange = std::function<void(Tables&)>;
 using FileChange = std::function<void(QByteArray&)>;
 Q_DECLARE_METATYPE(TableChange)
 Q_DECLARE_METATYPE(FileChange)
+Q_DECLARE_METATYPE(JetWriter::Version)
+Q_DECLARE_METATYPE(JetWriter::RowState)
 
 namespace {
 
@@ -122,6 +124,25 @@ void setValue(Tables& tables, qint16 id, const QString& column, const QVariant& 
         if (row[0].toInt() == id)
             row[columnIndex(cards, column)] = value;
     }
+}
+
+// A page of a long text's chain (a long-value page whose one row begins with the address of the
+// next page) made to hold a link to itself and nothing more. libmdb read on from the row to
+// itself for ever.
+void linkLongValueToItself(QByteArray& file)
+{
+    for (int page = 1; page < file.size() / pageSize; ++page) {
+        char* bytes = file.data() + page * pageSize;
+        if (bytes[0] != '\x01' || ownerOf(file, page) != longValueOwner)
+            continue;
+        const quint16 start = qFromLittleEndian<quint16>(bytes + 14);
+        if (qFromLittleEndian<quint32>(bytes + start) != quint32(page + 1) << 8)
+            continue;
+        qToLittleEndian<quint16>(pageSize - 4, bytes + 14);
+        qToLittleEndian<quint32>(quint32(page) << 8, bytes + pageSize - 4);
+        return;
+    }
+    qFatal("no chain of long-value pages in the fixture");
 }
 
 QString opening(const QString& path)
@@ -579,6 +600,16 @@ private slots:
         QTest::newRow("data page of another type") << none << FileChange([](QByteArray& file) {
             file[findPage(file, '\x01', cardTablePage) * pageSize] = '\x04';
         }) << "the definition of the table \"ironvale2\" counts 203 rows, but ";
+        QTest::newRow("a data page counting more rows than it can hold")
+            << none << FileChange([](QByteArray& file) {
+                   const int page = findPage(file, '\x01', cardTablePage);
+                   qToLittleEndian<quint16>(0x7FFF, file.data() + page * pageSize + 12);
+               })
+            << "a page of the table \"ironvale2\" counts more rows than it can hold.";
+        QTest::newRow("a long value that links back to itself")
+            << none << FileChange(linkLongValueToItself)
+            << "the value in the column \"cardtext\" of a row of the table \"ironvale2\" cannot "
+               "be read.";
         QTest::newRow("long values lost")
             << none << FileChange([](QByteArray& file) {
                    const int page = findPage(file, '\x01', longValueOwner);
@@ -658,6 +689,135 @@ private slots:
         for (const Card& card : jet.cards())
             QCOMPARE(described(card), described(*sqlite.card(card.id)));
         QVERIFY(jet.card(m_cards[1].id));
+    }
+
+    // Access flags a row it deletes with 0xC000 and keeps its bytes until it reclaims the page's
+    // space; then the row's offset has no length, and for the first row of a page it points past
+    // the page's end. Such a row is no card, and the rows around it are read as they are.
+    void readsPastDeletedAndReclaimedRows_data()
+    {
+        QTest::addColumn<JetWriter::Version>("version");
+        QTest::addColumn<JetWriter::RowState>("state");
+        using State = JetWriter::RowState;
+        for (const auto& [version, name] :
+             {std::pair(JetWriter::Version::Jet3, "Jet 3"), {JetWriter::Version::Jet4, "Jet 4"}}) {
+            QTest::addRow("%s, deleted as Access flags it", name) << version << State::Deleted;
+            QTest::addRow("%s, deleted with 0x8000 alone", name)
+                << version << State::DeletedFlagOnly;
+            QTest::addRow("%s, reclaimed", name) << version << State::Reclaimed;
+        }
+    }
+
+    void readsPastDeletedAndReclaimedRows()
+    {
+        QFETCH(JetWriter::Version, version);
+        QFETCH(JetWriter::RowState, state);
+        const bool jet3 = version == JetWriter::Version::Jet3;
+        const int size = jet3 ? 2048 : 4096;
+        // Jet 3 keeps text in a code page: the cards that Western European holds.
+        QStringEncoder encoder("windows-1252");
+        QStringDecoder decoder("windows-1252");
+        QList<Card> cards;
+        for (const Card& card : std::as_const(m_cards)) {
+            if (!jet3 || QString(decoder.decode(encoder.encode(described(card)))) == described(card))
+                cards.append(card);
+        }
+        // The first row of the first page, one of the middle and the last.
+        const QList<qsizetype> gone = {0, cards.size() / 2, cards.size() - 1};
+        Tables tables = JetCardFile::tables(cards);
+        tables[0].rowStates = QList<JetWriter::RowState>(cards.size(), JetWriter::RowState::Live);
+        for (const qsizetype row : gone)
+            tables[0].rowStates[row] = state;
+        const QString jet = m_dir.filePath(QStringLiteral("deleted.mdb"));
+        const QString sqlite = m_dir.filePath(QStringLiteral("deleted-sqlite.mdb"));
+        QString error;
+        QVERIFY2(JetWriter::write(jet, tables, &error, {version, 1252}), qPrintable(error));
+        QVERIFY2(writeCardDatabase(sqlite, cards, &error), qPrintable(error));
+
+        // The offset of the card table's first row, as the writer wrote it.
+        const QByteArray file = contents(jet);
+        int page = 1;
+        while (file[page * size] != '\x01' ||
+               qFromLittleEndian<quint32>(file.constData() + page * size + 4) != cardTablePage)
+            ++page;
+        const auto first = qFromLittleEndian<quint16>(file.constData() + page * size +
+                                                      (jet3 ? 10 : 14));
+        if (state == JetWriter::RowState::Reclaimed)
+            QCOMPARE(first, quint16(0xC000 + size));
+        else
+            QCOMPARE(first & 0xC000,
+                     state == JetWriter::RowState::Deleted ? 0xC000 : 0x8000);
+
+        CardDatabase fromJet;
+        CardDatabase fromSqlite;
+        QVERIFY2(fromJet.open(jet, &error), qPrintable(error));
+        QVERIFY2(fromSqlite.open(sqlite, &error), qPrintable(error));
+        QCOMPARE(fromJet.cards().size(), cards.size() - gone.size());
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const Card* card = fromJet.card(cards[i].id);
+            if (gone.contains(i)) {
+                QVERIFY2(!card, qPrintable(cards[i].name));
+            } else {
+                QVERIFY2(card, qPrintable(cards[i].name));
+                QCOMPARE(described(*card), described(*fromSqlite.card(cards[i].id)));
+            }
+        }
+    }
+
+    // Damage that sent libmdb round in a circle for ever, printing a warning at each turn: the
+    // import, which opens the file as the programs do, ends at once with a line, or reads a
+    // file whose damage lies where no card is.
+    void endsInAMessageNeverAHang_data()
+    {
+        QTest::addColumn<TableChange>("tableChange");
+        QTest::addColumn<FileChange>("fileChange");
+        QTest::addColumn<QString>("reason");
+        // The card table's properties in the catalog: a list whose first record has no length.
+        QTest::newRow("table properties that never end")
+            << TableChange([](Tables& tables) {
+                   tables[0].properties = QByteArray("KKD\0\0\0\0\0\x80\0", 10);
+               })
+            << FileChange([](QByteArray&) {}) << QString();
+        QTest::newRow("a long value that links back to itself")
+            << TableChange([](Tables&) {}) << FileChange(linkLongValueToItself)
+            << "the value in the column \"cardtext\" of a row of the table \"ironvale2\" cannot "
+               "be read.";
+    }
+
+    void endsInAMessageNeverAHang()
+    {
+        QFETCH(TableChange, tableChange);
+        QFETCH(FileChange, fileChange);
+        QFETCH(QString, reason);
+        Tables tables = JetCardFile::tables(m_cards);
+        tableChange(tables);
+        const QString path = writeJet(tables);
+        QByteArray bytes = contents(path);
+        fileChange(bytes);
+        QVERIFY(save(path, bytes));
+        const QString converted = m_dir.filePath(QStringLiteral("never-a-hang.mdb"));
+
+        QProcess process;
+        process.start(QStringLiteral(IRONVALE_TOOLS_DIR "/ironvale-data"),
+                      {"import", path, converted});
+        const bool ended = process.waitForFinished(10000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(ended, "the import still runs after 10 seconds");
+        const QByteArray said = process.readAllStandardError();
+        QVERIFY2(said.size() < 1000, said.left(1000).constData());
+        if (reason.isEmpty()) {
+            QCOMPARE(process.exitCode(), 0);
+            CardDatabase db;
+            QString error;
+            QVERIFY2(db.open(converted, &error), qPrintable(error));
+            QCOMPARE(db.cards().size(), m_cards.size());
+        } else {
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(QString::fromUtf8(said).contains(opening(path) + reason), said.constData());
+        }
     }
 
     void refusesLaterAccessFiles()
