@@ -37,6 +37,22 @@ QString listOfNames(const QStringList& names)
                             : quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// Damage that SQLite meets only on the page a query reads would show as a card list that ends
+// early, or a card missing later: the whole file is checked when it opens. The structural check
+// reads every page once, which costs little for a card set.
+QString damageIn(const QSqlDatabase& db)
+{
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next())
+        return QStringLiteral("the file is damaged: %1.").arg(check.lastError().databaseText());
+    const QString verdict = check.value(0).toString();
+    if (verdict == QLatin1String("ok"))
+        return {};
+    // SQLite heads its findings with the database's name; the finding follows.
+    return QStringLiteral("the file is damaged: %1.")
+        .arg(verdict.section(u'\n', -1).trimmed());
+}
+
 } // namespace
 
 CardDatabase::CardDatabase() : m_connectionName(nextConnectionName()) {}
@@ -100,7 +116,12 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
         close();
         return false;
     }
-    QString problem;
+    QString problem = jet ? QString() : damageIn(m_db);
+    if (!problem.isEmpty()) {
+        *error = failure(path, problem);
+        close();
+        return false;
+    }
     if (jet && !JetCardReader::copy(info.absoluteFilePath(), m_db, &problem)) {
         *error = failure(path, problem);
         close();
@@ -213,6 +234,9 @@ QList<Card> CardDatabase::queryCards(const QString& jetSql, QString* error) cons
     const CardRowReader reader(query.record());
     while (query.next())
         rows.append(reader.read(query));
+    // A read that fails part way ends the rows as if they were all.
+    if (error && query.lastError().isValid())
+        *error = query.lastError().text();
     return rows;
 }
 

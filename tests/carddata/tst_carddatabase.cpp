@@ -3,6 +3,7 @@
 #include "tests/common/describedcard.h"
 #include "tests/common/samplecard.h"
 #include "tools/carddatabasewriter.h"
+#include "tools/cardsource.h"
 
 #include <QDir>
 #include <QFile>
@@ -435,6 +436,50 @@ private slots:
         QVERIFY2(error.contains("\"ironvale.mdb\""), qPrintable(error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(dir.path())), qPrintable(error));
         QCOMPARE(QFile::exists(path), exists);
+    }
+
+    // Bytes flipped across the file. SQLite meets such damage only on the pages a query reads:
+    // the deck builder listed no cards, and the table opened the file and then refused the
+    // deck's cards. The file is refused when it opens, as damaged.
+    void saysADamagedFileIsDamaged_data()
+    {
+        QTest::addColumn<Reading>("reading");
+        QTest::newRow("all cards") << Reading::AllCards;
+        QTest::newRow("on demand") << Reading::OnDemand;
+    }
+
+    void saysADamagedFileIsDamaged()
+    {
+        QFETCH(Reading, reading);
+        QFile source(IRONVALE_DATA_DIR "/cards.txt");
+        QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Text));
+        QList<Card> cards;
+        QString error;
+        QVERIFY2(CardSource::parseCards(QString::fromUtf8(source.readAll()), &cards, &error),
+                 qPrintable(error));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ironvale.mdb");
+        QVERIFY2(writeCardDatabase(path, cards, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        // Past the first page, which holds the list of tables: the file still opens.
+        constexpr int firstPage = 4096;
+        constexpr int flips = 200;
+        for (int i = 0; i < flips; ++i)
+            bytes[firstPage + qsizetype(i) * (bytes.size() - firstPage) / flips] ^= char(0xFF);
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+
+        CardDatabase db;
+        QVERIFY(!db.open(path, &error, reading));
+        QVERIFY(!db.isOpen());
+        const QString damaged =
+            QStringLiteral("The card database \"ironvale.mdb\" in the folder \"%1\" cannot be "
+                           "opened: the file is damaged: ")
+                .arg(QDir::toNativeSeparators(dir.path()));
+        QVERIFY2(error.startsWith(damaged), qPrintable(error));
+        QVERIFY2(error.endsWith(u'.'), qPrintable(error));
     }
 
     void neverWritesToTheFile()
