@@ -171,8 +171,9 @@ void CardCommands::setcounters(int slot, int damage, int general, int constructi
 
 void CardCommands::receive(const Protocol::CardGiven& given)
 {
+    // Only the card's owner can give it: a peer cannot give this player what it already holds.
     TableSlot* slot = m_context.state.table().slot(given.slot);
-    if (!slot)
+    if (!slot || slot->card.owner != m_context.state.oppindex())
         return;
     slot->card.owner = qint16(m_context.state.myindex());
     m_context.chat.append(m_context.state.opponentName() + QStringLiteral(" gives you ") +

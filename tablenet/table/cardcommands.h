@@ -48,7 +48,8 @@ public:
     // Stores the counters, each held within 0 to 99 whatever a peer sends.
     void setcounters(int slot, int damage, int general, int construction, int hidegeneral);
 
-    // The peer's commands; a message naming a slot that does not exist is ignored.
+    // The peer's commands; a message naming a slot that does not exist is ignored, and so is
+    // a gift of a card the peer does not own.
     void receive(const Protocol::CardGiven& given);
     void receive(const Protocol::CardMarked& marked);
     void receive(const Protocol::CardHidden& hidden);

@@ -240,8 +240,12 @@ void Moves::refuse(const QString& text) const
 
 void Moves::receive(const Protocol::CardMoved& moved)
 {
-    if (m_context.state.table().slot(moved.slot))
-        setPosition(moved.slot, QPoint(moved.left, moved.top), Shown::EachCard);
+    // Held on the table as this player's own moves are: the peer's table clamps them alike, so
+    // only a place no table would give changes.
+    if (m_context.state.table().slot(moved.slot)) {
+        setPosition(moved.slot, TableGeometry::clamped(QPoint(moved.left, moved.top), m_tableSize),
+                    Shown::EachCard);
+    }
 }
 
 void Moves::receive(const Protocol::CardRemoved& removed)

@@ -22,7 +22,9 @@ int Placement::addcard_send(int owner, int x, int y, qint16 ind, int hdn)
 void Placement::receive(const Protocol::CardPlaced& placed)
 {
     const std::optional<int> peerSlot = std::exchange(m_peerSlot, std::nullopt);
-    if ((placed.owner != 0 && placed.owner != 1) ||
+    // The peer places only cards of its own: a card it says is this player's would be one this
+    // player never placed.
+    if (placed.owner != m_context.state.oppindex() ||
         m_context.state.table().cardcount() >= SlotMap::maxSlot) {
         if (peerSlot)
             m_slotMap.peerPlacementRefused(*peerSlot);

@@ -25,6 +25,7 @@ public:
     // Places a card and always announces it.
     int addcard_send(int owner, int x, int y, qint16 ind, int hdn);
 
+    // The peer's placement of a card of its own; one naming another owner is refused.
     void receive(const Protocol::CardPlaced& placed);
 
     // Offers the slot exchange, once; the host does so before its first words, the joiner in

@@ -1,6 +1,8 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
+#include "tablenet/connection/frame.h"
+#include "tablenet/table/boardlayout.h"
 #include "tablenet/table/game.h"
 #include "tablenet/table/moves.h"
 #include "tests/common/scriptedprompter.h"
@@ -475,18 +477,22 @@ private slots:
     {
         QTest::addColumn<int>("slot");
         QTest::addColumn<QPoint>("to");
-        QTest::newRow("slot 0") << 0 << QPoint(10, 10);
-        QTest::newRow("negative slot") << -5 << QPoint(10, 10);
-        QTest::newRow("beyond the last slot") << 3 << QPoint(10, 10);
-        QTest::newRow("largest slot number") << 32767 << QPoint(10, 10);
-        QTest::newRow("a card that left the table") << 2 << QPoint(10, 10);
-        QTest::newRow("far off the table") << 1 << QPoint(-32768, 32767);
+        QTest::addColumn<QPoint>("lands");
+        const QPoint nowhere;
+        QTest::newRow("slot 0") << 0 << QPoint(10, 10) << nowhere;
+        QTest::newRow("negative slot") << -5 << QPoint(10, 10) << nowhere;
+        QTest::newRow("beyond the last slot") << 3 << QPoint(10, 10) << nowhere;
+        QTest::newRow("largest slot number") << 32767 << QPoint(10, 10) << nowhere;
+        QTest::newRow("a card that left the table") << 2 << QPoint(10, 10) << nowhere;
+        // Held on the table of 11415 x 9155 twips, 75 twips inside its far edges.
+        QTest::newRow("far off the table") << 1 << QPoint(-32768, 32767) << QPoint(1, 8255);
     }
 
     void badMovesFromThePeer()
     {
         QFETCH(int, slot);
         QFETCH(QPoint, to);
+        QFETCH(QPoint, lands);
         SeededRandom random(7);
         Table table(m_cards, random, Seat::Host);
         table.placement.addcard(0, 100, 100, 16, 0);
@@ -501,7 +507,91 @@ private slots:
         QCOMPARE(table.state.table().stackingOrder(), order);
         QVERIFY(!table.state.table().slot(2)->onTable);
         if (slot == 1)
-            QCOMPARE(QPoint(table.state.table().slot(1)->x, table.state.table().slot(1)->y), to);
+            QCOMPARE(QPoint(table.state.table().slot(1)->x, table.state.table().slot(1)->y), lands);
+    }
+
+    // Ann hosts; her card lies in slot 1, Eve's in slot 2. Eve may place and give only cards of
+    // her own, and moves any card only to a place on the table, as Ann's own moves are held:
+    // any other frame leaves Ann's table and chat as they were.
+    void thePeerActsOnlyWithinItsRights_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QList<int>>("owners");
+        QTest::addColumn<QList<QPoint>>("places");
+        QTest::addColumn<QStringList>("lines");
+
+        const auto field = [](int number) { return Frame::padfield(QString::number(number), 10); };
+        const auto placed = [&](int owner, int id) {
+            return "010:" + field(100) + field(200) + field(owner) + field(id) + "F";
+        };
+        const auto moved = [&](int slot, int left, int top) {
+            return "015:" + field(slot) + field(left) + field(top);
+        };
+        const QSize table = BoardLayout::compute().b1.size();
+        const int farLeft = table.width() - 750 - 75;
+        const int farTop = table.height() - 825 - 75;
+        const QPoint ann(3000, 2000);
+        const QPoint eve(5000, 2000);
+
+        QTest::newRow("Eve gives her card")
+            << "011:2" << QList<int>{0, 0} << QList<QPoint>{ann, eve}
+            << QStringList{"Eve gives you %1."};
+        QTest::newRow("Eve gives Ann's card")
+            << "011:1" << QList<int>{0, 1} << QList<QPoint>{ann, eve} << QStringList{};
+        QTest::newRow("Eve places her card")
+            << placed(1, 16) << QList<int>{0, 1, 1} << QList<QPoint>{ann, eve, QPoint(100, 200)}
+            << QStringList{};
+        QTest::newRow("Eve places a card as Ann's")
+            << placed(0, 9999) << QList<int>{0, 1} << QList<QPoint>{ann, eve} << QStringList{};
+        QTest::newRow("Eve places a card of nobody's")
+            << placed(7, 16) << QList<int>{0, 1} << QList<QPoint>{ann, eve} << QStringList{};
+        QTest::newRow("Eve moves Ann's card on the table")
+            << moved(1, 4000, 3000) << QList<int>{0, 1} << QList<QPoint>{QPoint(4000, 3000), eve}
+            << QStringList{};
+        QTest::newRow("Eve moves a card past the far corner")
+            << moved(2, 32767, 32767) << QList<int>{0, 1}
+            << QList<QPoint>{ann, QPoint(farLeft, farTop)} << QStringList{};
+        QTest::newRow("Eve moves a card far off to the lower left")
+            << moved(1, -32768, 32767) << QList<int>{0, 1} << QList<QPoint>{QPoint(1, farTop), eve}
+            << QStringList{};
+        QTest::newRow("Eve moves a card above the table")
+            << moved(2, 200, -5000) << QList<int>{0, 1} << QList<QPoint>{ann, QPoint(200, 1)}
+            << QStringList{};
+    }
+    void thePeerActsOnlyWithinItsRights()
+    {
+        QFETCH(QString, frame);
+        QFETCH(QList<int>, owners);
+        QFETCH(QList<QPoint>, places);
+        QFETCH(QStringList, lines);
+
+        SeededRandom random(7);
+        ScriptedPrompter prompter;
+        std::unique_ptr<Game> game = makeGame(random, prompter, Seat::Host);
+        game->state().setOpponentName(QStringLiteral("Eve"));
+        game->placement().addcard(0, 3000, 2000, 16, 0);
+        game->receive(*Protocol::decode(QStringLiteral("010:5000      2000      1         16"
+                                                       "        F")));
+        const qsizetype linesBefore = game->chat().text().size();
+
+        const std::optional<Protocol::Message> message = Protocol::decode(frame);
+        QVERIFY(message);
+        game->receive(*message);
+
+        const TableCards& table = game->state().table();
+        QList<int> ownersAfter;
+        QList<QPoint> placesAfter;
+        for (int slot = 1; slot <= table.cardcount(); ++slot) {
+            ownersAfter.append(table.slot(slot)->card.owner);
+            placesAfter.append(QPoint(table.slot(slot)->x, table.slot(slot)->y));
+        }
+        QCOMPARE(ownersAfter, owners);
+        QCOMPARE(placesAfter, places);
+        const QString name = m_cards.card(16)->name.left(40).trimmed();
+        QStringList expected;
+        for (const QString& line : lines)
+            expected.append(line.arg(name));
+        QCOMPARE(game->chat().text().mid(linesBefore).split("\r\n", Qt::SkipEmptyParts), expected);
     }
 
     // A move of a card that left the table while it was being dragged moves nothing.

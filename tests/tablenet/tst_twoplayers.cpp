@@ -637,6 +637,59 @@ private slots:
         QVERIFY(m_host->chatLines().contains("Bo:Viewing your opponent's Hand."));
     }
 
+    // Bo rearranges Ann's stockpile while she draws: his order comes too late. Her stockpile
+    // stays as her draw left it, and both chat panes, and so both logs, say why.
+    void anOrderThatComesTooLateIsSaidOnBothTables()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        bo.useStockpileMenu("View Opponent's Entire Stockpile");
+        QWidget* theirs = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((theirs = bo.board()->findChild<QWidget*>("Form11")), patience);
+        ann.prompter.textAnswers = {"1"};
+        ann.useStockpileMenu("Draw X Cards");
+        const QList<PileCard> afterDraw = ann.game()->state().stockpile();
+
+        auto* list = theirs->findChild<QListWidget*>("List1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QTest::mouseClick(theirs->findChild<QAbstractButton*>("bUp"), Qt::LeftButton);
+        QTest::mouseClick(theirs->findChild<QAbstractButton*>("bClose"), Qt::LeftButton);
+
+        const QString notUsed = "arrived: the order came too late and was not used.";
+        const QString annReads = "Your stockpile changed before Bo's new order of it " + notUsed;
+        const QString boReads = "Ann:My stockpile changed before your new order of it " + notUsed;
+        QTRY_VERIFY_WITH_TIMEOUT(bo.chatLines().contains(boReads), patience);
+        QCOMPARE(ann.chatLines().count(annReads), 1);
+        QCOMPARE(ann.game()->state().stockpile(), afterDraw);
+        for (const auto& [player, line] : {std::pair{&ann, annReads}, std::pair{&bo, boReads}}) {
+            QFile log(player->game()->chat().logpath());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY2(log.readAll().contains(line.toLatin1() + "\r\n"), qPrintable(line));
+        }
+    }
+
+    // Ann drags her card past the table's far corner: it stops inside on both tables alike.
+    void aCardHeldAtTheTableEdgeLiesAlikeOnBothTables()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        const int card = 1;
+        const QSize table = ann.board()->boardLayout().b1.size();
+        ann.click(card);
+        QVERIFY(ann.dropOnTable({TableDrag::Source::Card, card, QPoint(100, 100)},
+                                QPoint(table.width() - 10, table.height() - 10)));
+        const QPoint held(table.width() - 750 - 75, table.height() - 825 - 75);
+        const auto at = [card](const Player& player) {
+            const TableSlot& slot = *player.table().slot(card);
+            return QPoint(slot.x, slot.y);
+        };
+        QCOMPARE(at(ann), held);
+        QTRY_COMPARE_WITH_TIMEOUT(at(bo), held, patience);
+    }
+
     void endGame_data()
     {
         QTest::addColumn<bool>("hostEnds");
