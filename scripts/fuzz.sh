@@ -24,7 +24,10 @@ nice -n 10 cmake --build "$build" --target fuzzers
 
 # The frame dictionary helps the targets that read frames; the others find their words alone.
 declare -A dictionaries=([frames]="$root/fuzz/frames.dict")
-targets=(frames deckfile filterquery jetsql carddatabase)
+# A damaged Jet file once sent libmdb round in a circle: an input that takes this long is a hang
+# (each one takes milliseconds), and counts as a failure.
+declare -A timeouts=([jetdatabase]=10)
+targets=(frames deckfile filterquery jetsql carddatabase jetdatabase)
 mkdir -p "$build/crashes"
 summary=()
 status=0
@@ -34,8 +37,8 @@ for target in "${targets[@]}"; do
     # Under the sanitizers a long run's resident size creeps up (the filter target passed 1 GB in
     # 20 minutes), and past half of libFuzzer's default 2 GB limit it purges its caches every
     # second, which slows a run to a fifth; the limit is set well above what an hour reaches.
-    options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=8192 -print_final_stats=1
-        -artifact_prefix="$build/crashes/$target-")
+    options=(-max_total_time="$seconds" -timeout="${timeouts[$target]:-30}" -rss_limit_mb=8192
+        -print_final_stats=1 -artifact_prefix="$build/crashes/$target-")
     if [ -n "${dictionaries[$target]:-}" ]; then
         options+=(-dict="${dictionaries[$target]}")
     fi
