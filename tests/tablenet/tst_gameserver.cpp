@@ -467,7 +467,8 @@ private slots:
         host->receive("015:" + field(2) + field(2400) + field(-300) + "+");
         const TableSlot* slot = host->game.state().table().slot(2);
         QCOMPARE(slot->x, 2400);
-        QCOMPARE(slot->y, -300);
+        // Held on the table, as the player's own moves are.
+        QCOMPARE(slot->y, 1);
         const QStringList after = snapshot(host->game);
         before[2] = after[2];
         QCOMPARE(after, before);
