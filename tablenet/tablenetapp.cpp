@@ -66,10 +66,12 @@ void TablenetApp::setLogFolders(const QString& programFolder, const QString& fal
     m_fallbackLogFolder = fallbackFolder;
 }
 
-void TablenetApp::setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds)
+void TablenetApp::setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds,
+                                    int handshakeMilliseconds)
 {
     m_joinTimer->setInterval(joinTickMilliseconds);
     m_watchInterval = watchMilliseconds;
+    m_link->setHandshakeMilliseconds(handshakeMilliseconds);
 }
 
 void TablenetApp::start()
@@ -253,6 +255,7 @@ void TablenetApp::beginHost(const QString& name, const QString& deckPath)
         return;
     }
     createGame(Mode::Host, name);
+    m_game->greet();
     m_pendingDeck = deck;
     m_host->setWaiting(true);
 }

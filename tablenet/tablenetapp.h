@@ -2,6 +2,7 @@
 
 #include "carddata/deckfile.h"
 #include "tablenet/connection/joincountdown.h"
+#include "tablenet/connection/peerlink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,6 @@ class FrmHost;
 class FrmJoin;
 class Game;
 class GameServer;
-class PeerLink;
 class Prompter;
 class QTimer;
 class RandomSource;
@@ -41,8 +41,10 @@ public:
     void setLogFolders(const QString& programFolder, const QString& fallbackFolder);
     // The port to host on and join to; tests use a free one.
     void setPort(quint16 port) { m_port = port; }
-    // The join countdown's and the table's watch intervals; tests shorten them.
-    void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds);
+    // The join countdown's and the table's watch intervals, and how long a connection to a
+    // waiting host may take to name its player; tests shorten them.
+    void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds,
+                           int handshakeMilliseconds = PeerLink::handshakeMilliseconds);
 
     // What keeps a deck from being played, in words: cards the card table does not know.
     // Empty when every card is known.

@@ -1,6 +1,7 @@
 #include "tablenet/connection/peerlink.h"
 
 #include "carddata/ansitext.h"
+#include "tablenet/connection/pendingjoiner.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -55,6 +56,8 @@ void PeerLink::stopListening()
 {
     if (m_server)
         m_server->close();
+    dropAllPending();
+    m_greeting.clear();
 }
 
 void PeerLink::acceptConnection()
@@ -66,9 +69,44 @@ void PeerLink::acceptConnection()
             incoming->deleteLater();
             continue;
         }
-        adopt(incoming);
-        emit peerConnected();
+        if (m_pending.size() >= maxPendingJoiners)
+            dropPending(m_pending.first());
+        auto* joiner = new PendingJoiner(incoming, m_greeting, m_handshakeMilliseconds, this);
+        connect(joiner, &PendingJoiner::named, this, &PeerLink::seat);
+        connect(joiner, &PendingJoiner::gone, this, &PeerLink::dropPending);
+        m_pending.append(joiner);
     }
+}
+
+void PeerLink::seat(PendingJoiner* joiner)
+{
+    if (m_socket || !m_pending.removeOne(joiner))
+        return;
+    QTcpSocket* socket = joiner->takeSocket();
+    const QByteArray received = joiner->takeReceived();
+    joiner->deleteLater();
+    dropAllPending();
+    m_greeting.clear();
+    adopt(socket);
+    // Far less than a frame may hold, so the reader takes it whole.
+    m_reader.feed(AnsiText::decode(received), &m_waiting);
+    emit peerConnected();
+    handOnWaiting();
+}
+
+// Called from the joiner's own signals, so it goes once they have returned.
+void PeerLink::dropPending(PendingJoiner* joiner)
+{
+    if (!m_pending.removeOne(joiner))
+        return;
+    joiner->disconnect(this);
+    joiner->deleteLater();
+}
+
+void PeerLink::dropAllPending()
+{
+    while (!m_pending.isEmpty())
+        dropPending(m_pending.first());
 }
 
 void PeerLink::connectToHost(const QString& address, quint16 port)
@@ -115,6 +153,12 @@ bool PeerLink::hasUnhandedFrames() const
 
 void PeerLink::send(const QString& frame)
 {
+    if (!m_socket && isListening()) {
+        m_greeting.append(frame);
+        for (PendingJoiner* joiner : std::as_const(m_pending))
+            joiner->say(frame);
+        return;
+    }
     if (!isConnected())
         return;
     m_socket->write(AnsiText::encode(frame));

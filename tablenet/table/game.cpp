@@ -72,12 +72,19 @@ void Game::openLog()
     m_chat.append(QDir::toNativeSeparators(path));
 }
 
+void Game::greet()
+{
+    if (m_greeted)
+        return;
+    m_greeted = true;
+    m_placement.offerSlotExchange();
+    m_session.sendHello();
+}
+
 void Game::begin(const Deck& deck, const QRect& ownStockpile)
 {
-    if (!m_state.solomode() && !m_state.isjoiner()) {
-        m_placement.offerSlotExchange();
-        m_session.sendHello();
-    }
+    if (!m_state.solomode() && !m_state.isjoiner())
+        greet();
     m_pendingDeck = deck;
     m_pendingStockpile = ownStockpile;
     if (m_state.isjoiner() && m_state.opponentName().isEmpty())

@@ -54,8 +54,12 @@ public:
     // Starts the game's log file with what the chat holds so far.
     void openLog();
 
-    // The table window's first activation: the log starts, the host offers the slot exchange
-    // and greets the opponent, and this side's opening cards are dealt. The joiner deals once
+    // The host's first words, said once: the offer of the slot exchange and the greeting. A
+    // waiting host says them before any opponent is seated, so each connection hears them as it
+    // arrives and the one that answers with its name takes the seat.
+    void greet();
+    // The table window's first activation: the log starts, the host greets the opponent unless
+    // it has already, and this side's opening cards are dealt. The joiner deals once
     // the host's name has come: the host sends its name only after the placements of its own
     // opening cards, so those reach the joiner first and both tables give every card the same
     // slot number; by then each side has heard whether the other exchanges slot numbers.
@@ -94,6 +98,7 @@ private:
     QString m_logFolder;
     QString m_fallbackLogFolder;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    bool m_greeted = false;
     // The deck waiting to be dealt, and where, while the joiner waits for the host's name.
     std::optional<Deck> m_pendingDeck;
     QRect m_pendingStockpile;

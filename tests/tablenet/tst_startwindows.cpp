@@ -6,6 +6,8 @@
 #include "tablenet/connection/frmjoin.h"
 #include "tablenet/connection/imagebutton.h"
 #include "tablenet/connection/startmenu.h"
+#include "tablenet/table/frmboard.h"
+#include "tablenet/table/game.h"
 #include "tablenet/tablenetapp.h"
 #include "tests/common/scriptedprompter.h"
 
@@ -65,6 +67,59 @@ void click(ImageButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+constexpr int patience = 10000;
+
+// A copy of the program hosting a game on a free port, waiting for its opponent.
+struct WaitingHost
+{
+    ScriptedPrompter prompter;
+    SeededRandom random{1};
+    QTemporaryDir logs;
+    TablenetApp app;
+    quint16 port = freePort();
+    QSignalSpy finished{&app, &TablenetApp::finished};
+
+    WaitingHost(const CardDatabase& cards, int handshakeMilliseconds)
+        : app(cards, prompter, random)
+    {
+        app.setPort(port);
+        app.setLogFolders(logs.path(), logs.filePath("fallback"));
+        app.setTimerIntervals(5, 20, handshakeMilliseconds);
+    }
+    bool begin() { return app.startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Outpost.ZDK"); }
+    bool waiting() const
+    {
+        return !app.board() && app.hostDialog() &&
+               app.hostDialog()->findChild<QLabel*>("Lwait")->isVisible();
+    }
+    QString opponent() const { return app.board() ? app.game()->state().opponentName() : QString(); }
+};
+
+// A connection to the host from a plain socket, as a port check or another program makes it,
+// keeping everything the host says.
+struct Caller
+{
+    QTcpSocket socket;
+    QByteArray heard;
+
+    explicit Caller(quint16 port)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { heard += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+    }
+    bool greeted() { return QTest::qWaitFor([&] { return heard.contains("001:+"); }, patience); }
+    bool droppedByHost()
+    {
+        return QTest::qWaitFor(
+            [&] { return socket.state() == QAbstractSocket::UnconnectedState; }, patience);
+    }
+    void say(const QByteArray& frames)
+    {
+        socket.write(frames);
+        socket.flush();
+    }
+};
+
 } // namespace
 
 class TestStartWindows : public QObject
@@ -72,6 +127,7 @@ class TestStartWindows : public QObject
     Q_OBJECT
 
 private:
+    CardDatabase m_cards;
     QTemporaryDir m_dir;
     QString m_deckPath;
     QString m_shortPath;
@@ -87,12 +143,13 @@ private:
 private slots:
     void initTestCase()
     {
+        QString error;
+        QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
         QVERIFY(m_dir.isValid());
         Deck deck;
         deck.header.deckName = "Iron Wolves";
         deck.entries.append({12, 3, "Rust Hound"});
         m_deckPath = m_dir.filePath("wolves.zdk");
-        QString error;
         QVERIFY2(DeckFile::write(m_deckPath, deck, &error), qPrintable(error));
 
         // Half a header: the file opens but cannot be read as a deck.
@@ -509,11 +566,127 @@ private slots:
         QByteArray received;
         connect(&opponent, &QTcpSocket::readyRead, [&] { received += opponent.readAll(); });
         opponent.connectToHost(QHostAddress::LocalHost, port);
-        // The host offers the slot exchange and greets its opponent as soon as its table is up.
+        // The host offers the slot exchange and greets whoever connects; the table is up once
+        // the opponent has named itself.
         QTRY_VERIFY2(received.startsWith("092:+001:+"), received.left(80).constData());
-        QVERIFY(app.board());
+        opponent.write("002:Bo+");
+        QTRY_VERIFY(app.board());
         QCOMPARE(opponent.state(), QAbstractSocket::ConnectedState);
         QVERIFY(!prompter.texts().contains("Your opponent has disconnected."));
+    }
+
+    // Connections that never name a player, as a port check makes them, are dropped without a
+    // word and the host goes on waiting; the joiner that comes next is seated.
+    void aConnectionThatNamesNoPlayerLeavesTheHostWaiting_data()
+    {
+        QTest::addColumn<QByteArray>("said");
+        QTest::addColumn<bool>("closes");
+
+        QTest::newRow("connects and closes") << QByteArray() << true;
+        QTest::newRow("answers the slot offer and closes") << QByteArray("092:+") << true;
+        QTest::newRow("an unfinished name, then closes") << QByteArray("002:Mall") << true;
+        QTest::newRow("an empty name, then closes") << QByteArray("002:  +") << true;
+        QTest::newRow("chats instead of naming itself") << QByteArray("004:hello+") << false;
+        QTest::newRow("says nothing") << QByteArray() << false;
+        QTest::newRow("more than any joiner says first")
+            << QByteArray("004:x+").repeated(60000) << false;
+    }
+    void aConnectionThatNamesNoPlayerLeavesTheHostWaiting()
+    {
+        QFETCH(QByteArray, said);
+        QFETCH(bool, closes);
+        WaitingHost host(m_cards, 300);
+        QVERIFY(host.begin());
+
+        Caller check(host.port);
+        QVERIFY(check.greeted());
+        check.say(said);
+        if (closes)
+            check.socket.disconnectFromHost();
+        QVERIFY(check.droppedByHost());
+        QVERIFY(host.waiting());
+
+        Caller joiner(host.port);
+        QVERIFY(joiner.greeted());
+        joiner.say("092:+002:Bo+");
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
+        QTRY_VERIFY_WITH_TIMEOUT(joiner.heard.contains("002:Ann+"), patience);
+        // Long enough for the disconnect watch to have looked many times.
+        QTest::qWait(100);
+        QVERIFY2(host.prompter.shown.isEmpty(), qPrintable(host.prompter.texts().join(u'\n')));
+        QCOMPARE(host.finished.count(), 0);
+        QCOMPARE(joiner.socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // A connection that holds the table without a word no longer keeps the opponent out: the
+    // real joiner, another copy of the program, takes the seat and both tables open, and the
+    // silent connection is let go.
+    void aSilentConnectionGivesWayToTheJoiner()
+    {
+        WaitingHost host(m_cards, PeerLink::handshakeMilliseconds);
+        QVERIFY(host.begin());
+        Caller silent(host.port);
+        QVERIFY(silent.greeted());
+
+        ScriptedPrompter joinerPrompter;
+        SeededRandom joinerRandom(2);
+        TablenetApp joiner(m_cards, joinerPrompter, joinerRandom);
+        joiner.setPort(host.port);
+        joiner.setLogFolders(host.logs.path(), host.logs.filePath("fallback"));
+        joiner.setTimerIntervals(5, 20);
+        QVERIFY(joiner.startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Outpost.ZDK",
+                                 "127.0.0.1"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
+        QTRY_VERIFY_WITH_TIMEOUT(joiner.board() && joiner.game()->state().opponentName() == "Ann",
+                                 patience);
+        QVERIFY(silent.droppedByHost());
+        QTest::qWait(100);
+        QVERIFY(host.prompter.shown.isEmpty());
+        QVERIFY(joinerPrompter.shown.isEmpty());
+        QCOMPARE(host.finished.count(), 0);
+    }
+
+    // Several connections wait side by side; the first to name its player takes the seat and
+    // the others are let go, whenever they came.
+    void theFirstToNameItsPlayerTakesTheSeat()
+    {
+        WaitingHost host(m_cards, PeerLink::handshakeMilliseconds);
+        QVERIFY(host.begin());
+        std::vector<std::unique_ptr<Caller>> callers;
+        for (int i = 0; i < 3; ++i) {
+            callers.push_back(std::make_unique<Caller>(host.port));
+            QVERIFY(callers.back()->greeted());
+        }
+        callers[1]->say("092:+002:Cy+004:first words+");
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Cy"), patience);
+        callers[0]->say("002:Al+");
+        QVERIFY(callers[0]->droppedByHost());
+        QVERIFY(callers[2]->droppedByHost());
+        // What the seated joiner said with its name is heard, in order.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            host.app.game()->chat().text().contains("QZ:Cy is online!\r\nCy:first words\r\n"),
+            patience);
+        QCOMPARE(host.opponent(), QStringLiteral("Cy"));
+        QCOMPARE(callers[1]->socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // Cancelling the wait lets every waiting connection go; hosting again greets anew.
+    void cancellingTheWaitLetsWaitingConnectionsGo()
+    {
+        WaitingHost host(m_cards, PeerLink::handshakeMilliseconds);
+        QVERIFY(host.begin());
+        Caller early(host.port);
+        QVERIFY(early.greeted());
+        click(host.app.hostDialog()->button(StartDialog::Cancel));
+        QVERIFY(early.droppedByHost());
+
+        QVERIFY(host.begin());
+        Caller joiner(host.port);
+        QVERIFY(joiner.greeted());
+        QCOMPARE(joiner.heard, QByteArray("092:+001:+"));
+        joiner.say("002:Bo+");
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
     }
 
     void aboutBoxVersion_data()
