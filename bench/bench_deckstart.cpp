@@ -6,8 +6,8 @@
 #include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
-#include "carddata/carddatabase.h"
 #include "carddata/cardlistview.h"
+#include "deck/deckbuilderapp.h"
 #include "deck/mdimain.h"
 
 #include <QApplication>
@@ -53,14 +53,14 @@ int main(int argc, char* argv[])
     const double empty = bestSeconds(5, showAnEmptyMainWindow);
 
     // From nothing to a main window on screen with every card in the browser: the database
-    // opened, the window built and filled, shown and painted once.
+    // opened and the window built and filled as the program does it, shown and painted once.
     SilentPrompter prompter;
     QString error;
     const double start = bestSeconds(5, [&] {
-        CardDatabase cards;
-        if (!cards.open(path, &error, CardDatabase::Reading::OnDemand))
+        DeckBuilderApp deckBuilder(&prompter);
+        if (!deckBuilder.open(path, &error))
             qFatal("%s", qPrintable(error));
-        MDIMain window(cards, prompter);
+        MDIMain& window = *deckBuilder.window();
         window.resize(windowSize);
         window.show();
         QApplication::processEvents();

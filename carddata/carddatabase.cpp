@@ -75,6 +75,7 @@ void CardDatabase::close()
     m_cards.clear();
     m_byId.clear();
     m_readOnDemand.clear();
+    m_idByName.clear();
 }
 
 bool CardDatabase::open(const QString& path, QString* error, Reading reading)
@@ -213,6 +214,23 @@ const Card* CardDatabase::lookUp(qint16 id) const
     m_lookup->finish();
     m_byId.insert(id, found);
     return found;
+}
+
+const Card* CardDatabase::cardNamed(const QString& name) const
+{
+    if (m_idByName.isEmpty()) {
+        // In id order, so that a name printed in several sets keeps its lowest id.
+        const QList<CardLine> lines = queryLines(QStringLiteral("select * from ") + cardTable +
+                                                 QStringLiteral(" order by id"));
+        m_idByName.reserve(lines.size());
+        for (const CardLine& line : lines) {
+            const QString folded = line.name.toCaseFolded();
+            if (!m_idByName.contains(folded))
+                m_idByName.insert(folded, line.id);
+        }
+    }
+    const auto found = m_idByName.constFind(name.trimmed().toCaseFolded());
+    return found == m_idByName.constEnd() ? nullptr : card(*found);
 }
 
 bool CardDatabase::exec(QSqlQuery& query, const QString& sql, QString* error) const

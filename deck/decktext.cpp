@@ -38,13 +38,15 @@ QList<DeckText::Line> DeckText::read(const QString& text)
     return lines;
 }
 
-const Card* DeckText::cardNamed(const QList<Card>& cards, const QString& name)
+DeckText::Matched DeckText::match(const QList<Line>& lines, const CardByName& cardNamed)
 {
-    const QString wanted = name.trimmed();
-    const Card* found = nullptr;
-    for (const Card& card : cards) {
-        if (card.name.compare(wanted, Qt::CaseInsensitive) == 0 && (!found || card.id < found->id))
-            found = &card;
+    Matched matched;
+    for (const Line& line : lines) {
+        const Card* card = line.count > 0 ? cardNamed(line.name) : nullptr;
+        if (card)
+            matched.cards.append({card->id, card->name, line.count});
+        else
+            matched.unmatched.append(line.text);
     }
-    return found;
+    return matched;
 }

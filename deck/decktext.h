@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A deck as the plain text players paste into forums and chats: one line per card, "3 Card
 // Name". Reading takes such lines back, also with "3x", "3 x" or "3 -" before the name, or a
 // name alone for one copy.
@@ -28,8 +30,26 @@ struct Line
 // as a line that could not be read.
 QList<Line> read(const QString& text);
 
-// The card of that name (case-insensitive, surrounding blanks ignored); the lowest id when
-// several sets print a card of that name. nullptr when none does.
-const Card* cardNamed(const QList<Card>& cards, const QString& name);
+// A card a line names, with the copies the line asks for.
+struct ListedCard
+{
+    qint16 id = 0;
+    QString name;
+    int count = 0;
+};
+
+struct Matched
+{
+    // In the order of the lines.
+    QList<ListedCard> cards;
+    // The lines that name no card, or whose count could not be read, as they were written.
+    QStringList unmatched;
+};
+
+// The card of a name, or nullptr.
+using CardByName = std::function<const Card*(const QString& name)>;
+
+// The cards that the lines name, each found by its name.
+Matched match(const QList<Line>& lines, const CardByName& cardNamed);
 
 } // namespace DeckText

@@ -223,24 +223,18 @@ QString frmDeck::deckText() const
     return DeckText::write(m_deck.entries);
 }
 
-void frmDeck::addFromText(const QString& text)
+void frmDeck::addListed(const DeckText::Matched& listed)
 {
     QStringList refusals;
-    QStringList unmatched;
-    for (const DeckText::Line& line : DeckText::read(text)) {
-        const Card* card = DeckText::cardNamed(m_cards.cards(), line.name);
-        if (!card || line.count <= 0) {
-            unmatched.append(line.text);
-            continue;
-        }
+    for (const DeckText::ListedCard& card : listed.cards) {
         // The first refused copy ends the line: the rest would meet the same rule.
-        for (int copy = 0; copy < line.count; ++copy) {
-            if (!addCard(card->id, card->name, &refusals))
+        for (int copy = 0; copy < card.count; ++copy) {
+            if (!addCard(card.id, card.name, &refusals))
                 break;
         }
     }
     refreshList();
-    tellRefusals(refusals, unmatched);
+    tellRefusals(refusals, listed.unmatched);
 }
 
 void frmDeck::showStats()

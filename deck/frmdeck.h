@@ -2,6 +2,7 @@
 
 #include "carddata/twips.h"
 #include "deck/deckdocument.h"
+#include "deck/decktext.h"
 
 #include <QWidget>
 
@@ -70,8 +71,8 @@ public:
     // The deck as lines "3 Card Name".
     QString deckText() const;
     // Adds the cards of a text deck list, each copy through the construction rules, and names
-    // in one message the lines that match no card and the copies the rules refused.
-    void addFromText(const QString& text);
+    // in one message the lines that matched no card and the copies the rules refused.
+    void addListed(const DeckText::Matched& listed);
 
     // Save: writes to the deck's file, or asks for one when the deck has none yet.
     SaveOutcome msave_Click();

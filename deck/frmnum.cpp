@@ -4,6 +4,7 @@
 #include "carddata/prompter.h"
 #include "deck/decktexts.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -89,8 +92,13 @@ frmNum::frmNum(const Card& card, int current, OtherCopies others, const DeckHead
     // The start value always fits: opening the dialog and pressing "&Done" changes nothing.
     setBarCount(m_rules.startValue());
     Tquan->setText(QString::number(m_rules.startValue()));
+    // Typing replaces the count instead of adding digits to it.
+    Tquan->setFocus();
+    Tquan->selectAll();
     connect(Tquan, &QLineEdit::textChanged, this, &frmNum::Tquan_Change);
+    connect(VScroll1, &QAbstractSlider::actionTriggered, this, &frmNum::VScroll1_Action);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmNum::VScroll1_Change);
+    VScroll1->installEventFilter(this);
     connect(done, &QPushButton::clicked, this, &frmNum::Done_Click);
 }
 
@@ -111,23 +119,59 @@ void frmNum::setBarCount(int count)
     VScroll1->setValue(m_rules.bound() - count);
 }
 
-void frmNum::VScroll1_Change(int position)
+// A step is checked before the bar's value changes: past the deck's size the bar stays at the
+// most that fits. The warning waits until the bar is let go. A message box opened while an arrow
+// is held would take the button's release, and the bar would go on stepping, and warning, for
+// ever.
+void frmNum::VScroll1_Action()
 {
-    const int value = m_rules.bound() - position;
-    // Each copy given back is announced, as if the user had stepped down once per message; the
-    // box shows only what fits, so its own check has nothing to add.
-    const int fitting = m_rules.fittingValue(value);
-    if (fitting != value) {
-        for (int step = value; step > fitting; --step)
-            m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
-        setBarCount(fitting);
+    const int wanted = m_rules.bound() - VScroll1->sliderPosition();
+    const int fitting = m_rules.fittingValue(wanted);
+    if (fitting == wanted)
         return;
-    }
-    Tquan->setText(QString::number(value));
+    VScroll1->setSliderPosition(m_rules.bound() - fitting);
+    m_sizeWarningOwed = true;
+    if (!m_barHeld)
+        QTimer::singleShot(0, this, &frmNum::warnOfDeckSize);
 }
 
-// A typed number meets the bound silently and the size limit as the arrows do: with the message,
-// once for each change of the text, and the most that fits in its place.
+void frmNum::warnOfDeckSize()
+{
+    if (!m_sizeWarningOwed)
+        return;
+    m_sizeWarningOwed = false;
+    m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
+}
+
+bool frmNum::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == VScroll1) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_barHeld = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            m_barHeld = false;
+            // Told once the bar has seen the release and stopped stepping.
+            if (m_sizeWarningOwed)
+                QTimer::singleShot(0, this, &frmNum::warnOfDeckSize);
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmNum::VScroll1_Change(int position)
+{
+    Tquan->setText(QString::number(m_rules.bound() - position));
+}
+
+// A typed number meets the bound silently and the size limit with the message, once for each
+// change of the text, and the most that fits in its place. The bar follows the number, so the
+// arrows step from what is shown.
 void frmNum::Tquan_Change(const QString& text)
 {
     const QString clamped = m_rules.clampedText(text);
@@ -136,10 +180,16 @@ void frmNum::Tquan_Change(const QString& text)
         return;
     }
     const std::optional<int> number = QuantityRules::wholeNumber(text);
-    if (number && m_rules.exceedsDeckSize(*number)) {
+    if (!number)
+        return;
+    if (m_rules.exceedsDeckSize(*number)) {
         m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
         Tquan->setText(QString::number(m_rules.fittingValue(*number)));
+        return;
     }
+    // The arrows step from the number shown.
+    const QSignalBlocker quiet(VScroll1);
+    setBarCount(*number);
 }
 
 void frmNum::Done_Click()

@@ -26,16 +26,23 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setBarCount(int count);
+    void VScroll1_Action();
     void VScroll1_Change(int position);
     void Tquan_Change(const QString& text);
     void Done_Click();
+    void warnOfDeckSize();
 
     QuantityRules m_rules;
     Prompter& m_prompter;
     int m_quantity;
+    // A mouse button is down on the bar, stepping it on its own while held.
+    bool m_barHeld = false;
+    // A step of the bar went past the deck size and the user has not been told yet.
+    bool m_sizeWarningOwed = false;
     QLabel* Label1;
     QLineEdit* Tquan;
     QScrollBar* VScroll1;

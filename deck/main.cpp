@@ -1,23 +1,10 @@
 #include "carddata/carddatabase.h"
-#include "carddata/messageboxprompter.h"
+#include "deck/deckbuilderapp.h"
 #include "deck/decktexts.h"
-#include "deck/mdimain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
-
-namespace {
-
-void refuseToStart(const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, deckBuilderCaption(), text);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -29,27 +16,14 @@ int main(int argc, char* argv[])
     // The card database lives beside the program and is opened by its bare name.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
 
-    // Cards are read as they are needed: the browser reads only the names it lists, so the
-    // start does not wait for every card to be read whole.
-    CardDatabase cards;
+    DeckBuilderApp deckBuilder;
     QString error;
-    if (!cards.open(QString::fromLatin1(CardDatabase::fileName), &error,
-                    CardDatabase::Reading::OnDemand)) {
-        refuseToStart(error);
+    if (!deckBuilder.open(QString::fromLatin1(CardDatabase::fileName), &error)) {
+        QMessageBox box(QMessageBox::Critical, deckBuilderCaption(), error);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
-
-    MessageBoxPrompter prompter;
-    MDIMain window(cards, prompter);
-    prompter.setParent(&window);
-    if (window.browserIds().isEmpty()) {
-        const QFileInfo file(cards.path());
-        refuseToStart(QStringLiteral("The card database \"%1\" in the folder \"%2\" holds no "
-                                     "cards. The deck builder cannot work without them.")
-                          .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
-        return 1;
-    }
-    window.showMaximized();
-    window.showAbout();
+    deckBuilder.show();
     return app.exec();
 }

@@ -362,15 +362,27 @@ void MDIMain::copyActiveDeckAsText()
 
 frmDeck* MDIMain::newDeckFromText(const QString& text)
 {
-    if (DeckText::read(text).isEmpty()) {
+    const QList<DeckText::Line> lines = DeckText::read(text);
+    if (lines.isEmpty()) {
         m_prompter.message(deckBuilderCaption(),
                            QStringLiteral("There is no deck list here. A deck list gives each card "
                                           "a line of its own, such as \"3 Card Name\"."),
                            Prompter::Icon::Information);
         return nullptr;
     }
+    const DeckText::Matched listed =
+        DeckText::match(lines, [this](const QString& name) { return m_cards.cardNamed(name); });
+    // A list without a single known card would leave an empty deck behind.
+    if (listed.cards.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(),
+                           QStringLiteral("No deck was made: none of these lines names a card of "
+                                          "the card database:\r\n\r\n") +
+                               listed.unmatched.join(QStringLiteral("\r\n")),
+                           Prompter::Icon::Warning);
+        return nullptr;
+    }
     frmDeck* deck = newDeck();
-    deck->addFromText(text);
+    deck->addListed(listed);
     return deck;
 }
 

@@ -51,7 +51,7 @@ public:
     // cannot be read.
     frmDeck* openDeck();
     // A new deck from a text deck list ("3 Card Name" a line), its properties dialog first;
-    // nullptr when the text holds no card line.
+    // nullptr, and no window, when the text holds no line that names a card.
     frmDeck* newDeckFromText(const QString& text);
     // Shows the card in the detail panel.
     void showCard(qint16 id);

@@ -9,6 +9,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/deck/deckbuilder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -106,7 +108,9 @@ class TestCardFilter : public QObject
     Q_OBJECT
 
 private:
-    CardDatabase m_cards;
+    // The program's database for the filter dialog alone, opened as the program opens it.
+    std::unique_ptr<DeckBuilderApp> m_app;
+    CardCatalogue m_cards;
 
     // The ids of the sample cards that `selects` accepts, in the browser's order.
     QList<qint16> expected(const std::function<bool(const Card&)>& selects) const
@@ -134,9 +138,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QString error;
-        QVERIFY2(m_cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
-                 qPrintable(error));
+        m_app = startDeckBuilder();
+        m_cards = CardCatalogue(*m_app);
         // Quick typing stays one search; a short interval keeps the waits between picks short.
         QApplication::setKeyboardInputInterval(100);
     }
@@ -144,7 +147,8 @@ private slots:
     void filterByTypeAndAffiliation()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -180,7 +184,8 @@ private slots:
     void ctrlCOpensTheFilterOutsideTextBoxes()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAction* filter = window.findChild<QAction*>("Tb4");
@@ -221,7 +226,8 @@ private slots:
     void aFilterMatchingNothingIsRefusedAndChangesNothing()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         filterThroughTheToolbar(window, [](QWidget* dialog) {
@@ -252,7 +258,8 @@ private slots:
     void selectAffiliationsNeedsOneTicked()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QList<qint16> before = window.browserIds();
@@ -275,8 +282,8 @@ private slots:
     void affiliationListTicks()
     {
         ScriptedPrompter prompter;
-        BrowserQuery browserSet(m_cards);
-        ironvalefilter dialog(m_cards, browserSet, prompter);
+        BrowserQuery browserSet(m_app->cards());
+        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
@@ -307,8 +314,8 @@ private slots:
     void theMechsTabFollowsTheTypeAndKeepsItsChoices()
     {
         ScriptedPrompter prompter;
-        BrowserQuery browserSet(m_cards);
-        ironvalefilter dialog(m_cards, browserSet, prompter);
+        BrowserQuery browserSet(m_app->cards());
+        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* tabs = child<QTabWidget>(&dialog, "SSTab1");
@@ -334,8 +341,8 @@ private slots:
     void resetReturnsEveryChoiceToItsStart()
     {
         ScriptedPrompter prompter;
-        BrowserQuery browserSet(m_cards);
-        ironvalefilter dialog(m_cards, browserSet, prompter);
+        BrowserQuery browserSet(m_app->cards());
+        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         choose(&dialog, "Ccat", "'Vude");
@@ -364,8 +371,8 @@ private slots:
     void listsAreFilledFromTheLookupTables()
     {
         ScriptedPrompter prompter;
-        BrowserQuery browserSet(m_cards);
-        ironvalefilter dialog(m_cards, browserSet, prompter);
+        BrowserQuery browserSet(m_app->cards());
+        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(items(&dialog, "Cexp"), (QStringList{"All", "Ashen Marches", "Crown of Cinders",
                                                       "Founders Box", "Iron Dawn", "Promotional"}));
@@ -405,11 +412,11 @@ private slots:
         }
         QSqlDatabase::removeDatabase("fixture");
 
-        CardDatabase cards;
-        QString error;
-        QVERIFY2(cards.open(path, &error, CardDatabase::Reading::OnDemand), qPrintable(error));
         ScriptedPrompter prompter;
-        MDIMain window(cards, prompter);
+        DeckBuilderApp app(&prompter);
+        QString error;
+        QVERIFY2(app.open(path, &error), qPrintable(error));
+        MDIMain& window = *app.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList artists;
@@ -433,7 +440,8 @@ private slots:
     void searchNarrowsTheFilteredBrowserAndEscapeClears()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -440,14 +440,17 @@ private slots:
                  QStringList{QStringLiteral("This action will exceed your deck size limit!")});
     }
 
-    void eachCopyGivenBackIsAnnounced()
+    // A move of several copies past the size limit is told once, and stops at what fits.
+    void aMovePastTheSizeIsAnnouncedOnce()
     {
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 1, others(57), limits(6), prompter);
         // Home takes the bar to its top, the bound of 6, in one move.
         QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
+        QCoreApplication::processEvents();
         QCOMPARE(shownQuantity(dialog), QStringLiteral("3"));
-        QCOMPARE(prompter.shown.size(), 3);
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("This action will exceed your deck size limit!")});
     }
 
     // The deck holds 63 copies with room for 60: opening and "&Done" leave it as it is, and
@@ -511,28 +514,38 @@ private slots:
         QCOMPARE(dialog.quantity(), 9);
     }
 
+    // The up arrow steps from the last number the box showed: text that is no number leaves
+    // the bar where the number before it put it.
     void typedTextIsKeptWithinTheBound_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("afterUpArrow");
         QTest::newRow("below 0") << "-3"
-                                 << "0";
+                                 << "0"
+                                 << "1";
         QTest::newRow("above the bound") << "70"
+                                         << "6"
                                          << "6";
         QTest::newRow("far above the bound") << "99999999999"
+                                             << "6"
                                              << "6";
         QTest::newRow("within the bound") << "5"
-                                          << "5";
+                                          << "5"
+                                          << "6";
         QTest::newRow("letters") << "abc"
-                                 << "abc";
+                                 << "abc"
+                                 << "3";
         QTest::newRow("a fraction") << "3.5"
-                                    << "3.5";
+                                    << "3.5"
+                                    << "4";
     }
 
     void typedTextIsKeptWithinTheBound()
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(QString, afterUpArrow);
         ScriptedPrompter prompter;
         frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
         auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
@@ -540,9 +553,8 @@ private slots:
         QTest::keyClicks(Tquan, typed);
         QCOMPARE(Tquan->text(), shown);
         QVERIFY(prompter.shown.isEmpty());
-        // Typing does not move the bar: it still stands at 2.
         press(quantityBar(dialog), Press::UpArrow);
-        QCOMPARE(Tquan->text(), QStringLiteral("3"));
+        QCOMPARE(Tquan->text(), afterUpArrow);
     }
 
     // An entry of 2 in a deck of 58 with room for 60: typed, as with the arrows, 4 is the most.

@@ -1,16 +1,22 @@
 #include "carddata/ansitext.h"
 #include "carddata/card.h"
+#include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
 #include "deck/deckreport.h"
 #include "deck/deckstats.h"
 #include "deck/decktext.h"
 #include "deck/sampledraw.h"
+#include "tests/common/samplecard.h"
 #include "tests/deck/fixturecards.h"
+#include "tools/carddatabasewriter.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+
+Q_DECLARE_METATYPE(CardDatabase::Reading)
 
 namespace {
 
@@ -343,14 +349,59 @@ private slots:
         QCOMPARE(readNames, names);
     }
 
-    void cardNamedIgnoresCaseAndTakesTheLowestId()
+    // Each line's card, found by name; a line without a card, or without a count, as written.
+    void linesAreMatchedToCards()
     {
-        QList<Card> cards = fixture().cards();
-        Card reprint = *fixture().find(FastVude);
-        reprint.id = 500;
-        cards.prepend(reprint);
-        QCOMPARE(DeckText::cardNamed(cards, "  cinderHOUND ")->id, qint16(FastVude));
-        QCOMPARE(DeckText::cardNamed(cards, "Cinderhound Prime"), nullptr);
+        const auto byName = [](const QString& name) -> const Card* {
+            for (const Card& card : fixture().cards()) {
+                if (card.name == name)
+                    return fixture().find(card.id);
+            }
+            return nullptr;
+        };
+        const QList<DeckText::Line> lines =
+            DeckText::read("3 Cinderhound\n0 Brasshand\n2x No Such Card\nTessellate\n");
+        const DeckText::Matched matched = DeckText::match(lines, byName);
+        QCOMPARE(matched.cards.size(), 2);
+        QCOMPARE(matched.cards[0].id, qint16(FastVude));
+        QCOMPARE(matched.cards[0].name, QStringLiteral("Cinderhound"));
+        QCOMPARE(matched.cards[0].count, 3);
+        QCOMPARE(matched.cards[1].id, qint16(SlowVude));
+        QCOMPARE(matched.cards[1].count, 1);
+        QCOMPARE(matched.unmatched, (QStringList{"0 Brasshand", "2x No Such Card"}));
+    }
+
+    void databaseFindsACardByName_data()
+    {
+        QTest::addColumn<CardDatabase::Reading>("reading");
+        QTest::newRow("all cards read") << CardDatabase::Reading::AllCards;
+        QTest::newRow("read on demand, as the deck builder reads") << CardDatabase::Reading::OnDemand;
+    }
+
+    // Whatever its case and blanks; of a name that several sets print, the lowest id.
+    void databaseFindsACardByName()
+    {
+        QFETCH(CardDatabase::Reading, reading);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("names.mdb");
+        QString error;
+        QVERIFY2(writeCardDatabase(path,
+                                   {sampleCard(9, "Cinderhound"), sampleCard(4, "CINDERHOUND"),
+                                    sampleCard(12, "Cinderhound Prime"),
+                                    sampleCard(7, QStringLiteral("\u00c6ther Lance"))},
+                                   &error),
+                 qPrintable(error));
+        CardDatabase db;
+        QVERIFY2(db.open(path, &error, reading), qPrintable(error));
+
+        QVERIFY(db.cardNamed("  cinderHOUND "));
+        QCOMPARE(db.cardNamed("  cinderHOUND ")->id, qint16(4));
+        QCOMPARE(db.cardNamed("Cinderhound Prime")->id, qint16(12));
+        QVERIFY(db.cardNamed(QStringLiteral("\u00e6THER LANCE")));
+        QCOMPARE(db.cardNamed(QStringLiteral("\u00e6THER LANCE"))->name,
+                 QStringLiteral("\u00c6ther Lance"));
+        QCOMPARE(db.cardNamed("Cinderhound Pri"), nullptr);
+        QCOMPARE(db.cardNamed(""), nullptr);
     }
 };
 

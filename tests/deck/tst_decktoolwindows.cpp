@@ -18,6 +18,7 @@
 #include "tests/common/controls.h"
 #include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
+#include "tests/deck/deckbuilder.h"
 #include "tests/deck/deckfiles.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -67,6 +70,20 @@ QToolButton* toolButtonOf(QMainWindow& window, QAction* action)
     qFatal("no toolbar button for %s", qPrintable(action->text()));
 }
 
+// A command of the main window's File menu, as the player finds it there.
+QAction* fileCommand(const QMainWindow& window, const QString& text)
+{
+    for (QAction* menu : window.menuBar()->actions()) {
+        if (menu->text() != QStringLiteral("&File") || !menu->menu())
+            continue;
+        for (QAction* command : menu->menu()->actions()) {
+            if (command->text() == text)
+                return command;
+        }
+    }
+    qFatal("no command %s in the File menu", qPrintable(text));
+}
+
 } // namespace
 
 class TestDeckToolWindows : public QObject
@@ -74,7 +91,7 @@ class TestDeckToolWindows : public QObject
     Q_OBJECT
 
 private:
-    CardDatabase m_cards;
+    CardCatalogue m_cards;
     QTemporaryDir m_dir;
     QList<DeckEntry> m_vanguard;
     // 60 'Vude entries: with the seven lines of headings, a report of 67 lines.
@@ -97,10 +114,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QString error;
-        QVERIFY2(m_cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
-                 qPrintable(error));
+        m_cards = CardCatalogue(*startDeckBuilder());
         Deck vanguard;
+        QString error;
         QVERIFY2(
             DeckFile::read(QStringLiteral(IRONVALE_PROGRAM_DIR "/Vanguard.ZDK"), &vanguard, &error),
             qPrintable(error));
@@ -122,7 +138,8 @@ private slots:
     void deckStatsButtonShowsTheCounts()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeck(window, prompter, m_vanguard);
         QVERIFY(deck);
         const DeckStats expected = DeckStats::count(m_vanguard, lookup());
@@ -150,7 +167,8 @@ private slots:
     void deckStatsOfAnEmptyDeckIsAMessage()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeck(window, prompter, {});
         QVERIFY(deck);
         click(deck, "cmdStats");
@@ -165,7 +183,8 @@ private slots:
     void sampleDrawButton()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 700);
         window.show();
         const QList<DeckEntry> entries{m_plainVude[0], m_plainVude[1]};
@@ -264,7 +283,8 @@ private slots:
     {
         QFETCH(bool, toolbar);
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         QVERIFY(!window.printDeckButton()->isVisible());
         frmDeck* deck = openDeck(window, prompter, m_vanguard);
@@ -444,20 +464,99 @@ private slots:
     void deckCopiedAsText()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         QList<DeckEntry> entries{m_plainVude[0], m_plainVude[1]};
         entries[0].count = 3;
         frmDeck* deck = openDeck(window, prompter, entries);
         QVERIFY(deck);
-        QAction* copy = nullptr;
-        for (QAction* action : window.findChildren<QAction*>()) {
-            if (action->text() == QStringLiteral("Copy Deck as &Text"))
-                copy = action;
-        }
-        QVERIFY(copy);
-        copy->trigger();
+        fileCommand(window, QStringLiteral("Copy Deck as &Text"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  "3 " + entries[0].name.trimmed() + "\n1 " + entries[1].name.trimmed() + "\n");
+    }
+
+    // A deck copied as text comes back as the same deck, through the File menu's commands of a
+    // deck builder started as the program starts: its database finds every card by name.
+    void deckListComesBackThroughTheMenus_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("New Deck from Clipboard Text") << false;
+        QTest::newRow("New Deck from Text File") << true;
+    }
+
+    void deckListComesBackThroughTheMenus()
+    {
+        QFETCH(bool, fromFile);
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
+        QList<DeckEntry> entries = m_vanguard;
+        frmDeck* deck = openDeck(window, prompter, entries);
+        QVERIFY(deck);
+
+        fileCommand(window, QStringLiteral("Copy Deck as &Text"))->trigger();
+        QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Sent to Clipboard!")});
+        prompter.shown.clear();
+        const QString list = m_dir.filePath("vanguard.txt");
+        if (fromFile) {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QGuiApplication::clipboard()->text().toUtf8());
+            file.close();
+            QGuiApplication::clipboard()->clear();
+            prompter.fileAnswers << list;
+        }
+        // The new deck's properties dialog closes with its close box.
+        onNextDialog([](QWidget* dialog) { dialog->close(); });
+        fileCommand(window, fromFile ? QStringLiteral("New Deck from Text F&ile...")
+                                     : QStringLiteral("New Deck from C&lipboard Text"))
+            ->trigger();
+
+        QCOMPARE(prompter.shown.size(), fromFile ? 1 : 0);
+        QCOMPARE(window.deckWindows().size(), 2);
+        frmDeck* copy = window.deckWindows().last();
+        QCOMPARE(lines(copy->list()), lines(deck->list()));
+        QCOMPARE(copy->document().entries.size(), entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QCOMPARE(copy->document().entries[i].id, entries[i].id);
+            QCOMPARE(copy->document().entries[i].count, entries[i].count);
+        }
+    }
+
+    // A list none of whose lines names a card makes no deck: the lines are named and no empty
+    // window is left behind.
+    void aListNamingNoCardMakesNoDeck()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
+        QGuiApplication::clipboard()->setText("3 No Such Card\n0 " +
+                                              m_plainVude[0].name.trimmed() + "\n");
+        // Should the properties dialog of a new deck open after all, this closes it, so the
+        // test fails instead of waiting.
+        bool dialogOpened = false;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&dialogOpened] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                dialog->close();
+            }
+        });
+        guard.start();
+        fileCommand(window, QStringLiteral("New Deck from C&lipboard Text"))->trigger();
+        guard.stop();
+
+        QVERIFY(!dialogOpened);
+        QVERIFY(window.deckWindows().isEmpty());
+        QVERIFY(!window.saveDeckButton()->isVisible());
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(prompter.shown[0].text,
+                 "No deck was made: none of these lines names a card of the card "
+                 "database:\r\n\r\n3 No Such Card\r\n0 " +
+                     m_plainVude[0].name.trimmed());
     }
 
     // A text deck list makes a new deck through the rules; the lines that match no card and
@@ -465,7 +564,8 @@ private slots:
     void newDeckFromText()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         const QString a = m_plainVude[0].name.trimmed();
         const QString b = m_plainVude[1].name.trimmed();
         const QString text =
@@ -500,15 +600,11 @@ private slots:
     // buttons stay on the screen, listing every refusal.
     void aLargeDropIsOneBoxThatFitsTheScreen()
     {
-        const QString path = m_dir.filePath("drop196.ZDK");
-        Deck empty;
-        QString error;
-        QVERIFY2(DeckFile::write(path, empty, &error), qPrintable(error));
-        MessageBoxPrompter prompter;
-        SeededRandom random(3);
-        frmDeck deck(m_cards, prompter, random, QStringLiteral("0"));
-        QVERIFY(deck.load(path));
-        deck.show();
+        const auto app = startDeckBuilder();
+        app->window()->show();
+        // The new deck's properties dialog closes with its close box.
+        onNextDialog([](QWidget* dialog) { dialog->close(); });
+        frmDeck* deck = app->window()->newDeck();
 
         QList<qint16> ids;
         for (const Card& card : m_cards.cards()) {
@@ -530,7 +626,7 @@ private slots:
         });
         answerer.start();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
-        QVERIFY(deck.dropCards(data.get()));
+        QVERIFY(deck->dropCards(data.get()));
         answerer.stop();
 
         QCOMPARE(boxes, 1);
@@ -547,7 +643,8 @@ private slots:
     void textWithoutCardLinesMakesNoDeck()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         QVERIFY(!window.newDeckFromText(QStringLiteral("\n  \n# nothing\n")));
         QVERIFY(window.deckWindows().isEmpty());
         QCOMPARE(prompter.shown.size(), 1);

@@ -13,21 +13,25 @@
 #include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/common/scrollbararrows.h"
+#include "tests/deck/deckbuilder.h"
 #include "tests/deck/deckfiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 #include <memory>
@@ -98,7 +102,7 @@ class TestDeckWindows : public QObject
     Q_OBJECT
 
 private:
-    CardDatabase m_cards;
+    CardCatalogue m_cards;
     QTemporaryDir m_dir;
     // Cards that no rule refuses in a small deck, with names that differ.
     QList<const Card*> m_plain;
@@ -118,9 +122,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QString error;
-        QVERIFY2(m_cards.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
-                 qPrintable(error));
+        m_cards = CardCatalogue(*startDeckBuilder());
         QStringList names;
         for (const Card& card : m_cards.cards()) {
             if (ordinary(card) && !names.contains(card.name) && m_plain.size() < 4) {
@@ -142,7 +144,8 @@ private slots:
     void browserListsEveryCardByTypeThenName()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         const CardListView* List1 = window.browser();
         const QList<qint16> ids = window.browserIds();
 
@@ -172,7 +175,8 @@ private slots:
     void clickingABrowserLineShowsItsCard()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -197,7 +201,8 @@ private slots:
         QFETCH(bool, starts);
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -230,7 +235,8 @@ private slots:
     void doubleClickOnTheCardTextOpensTheViewer()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Card* shown = m_cards.card(window.browserIds()[0]);
@@ -250,7 +256,8 @@ private slots:
     void newDeckAsksForPropertiesFirstAndStartsUnchanged()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         bool windowShownDuringDialog = true;
         onNextDialog([&](QWidget* dialog) {
@@ -292,7 +299,8 @@ private slots:
         for (int i : inDeck)
             entries.append(entry(plain(i), 1));
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeckFile(window, prompter, writeDeck("browser.ZDK", entries));
         QVERIFY(deck);
 
@@ -314,7 +322,8 @@ private slots:
     void dropFromAnotherDeckAddsOneCopyOfEachCard()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* a = openDeckFile(window, prompter,
                                   writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
         frmDeck* b = openDeckFile(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
@@ -332,7 +341,8 @@ private slots:
     void dropOnItsOwnListDoesNothing()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* a = openDeckFile(window, prompter, writeDeck("own.ZDK", {entry(plain(0), 3)}));
         QVERIFY(a);
         std::unique_ptr<QMimeData> data(DeckMime::deckLines(a->tag(), a->document().entries));
@@ -345,7 +355,8 @@ private slots:
     void dropOfForeignDataDoesNothing()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeckFile(window, prompter, writeDeck("foreign.ZDK", {}));
         QVERIFY(deck);
         QMimeData text;
@@ -384,7 +395,8 @@ private slots:
         noLimit.maxCopies = 0;
         const QString path = writeDeck("full.ZDK", {entry(plain(0), qint16(copies))}, noLimit);
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         const Card* card = dropped < 0 ? m_banned : plain(dropped);
@@ -427,7 +439,8 @@ private slots:
         QFETCH(bool, bannedAdded);
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck =
             openDeckFile(window, prompter, writeDeck("rules.ZDK", {entry(m_unique, 1)}));
         QVERIFY(deck);
@@ -473,7 +486,8 @@ private slots:
         QFETCH(QList<int>, kept);
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         const QList<DeckEntry> entries{entry(plain(0), 2), entry(plain(1), 1), entry(plain(2), 4)};
         frmDeck* deck = openDeckFile(window, prompter, writeDeck("delete.ZDK", entries));
         QVERIFY(deck);
@@ -493,7 +507,8 @@ private slots:
     void clickingADeckLineShowsItsCard()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 700);
         window.show();
         frmDeck* deck = openDeckFile(
@@ -509,7 +524,8 @@ private slots:
     void quantityZeroTakesTheEntryOut()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeckFile(
             window, prompter, writeDeck("quantity.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
         QVERIFY(deck);
@@ -546,7 +562,8 @@ private slots:
             entries.append(entry(card, 1));
         }
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 700);
         window.show();
         frmDeck* deck = openDeckFile(window, prompter, writeDeck("legal.ZDK", entries, noLimit));
@@ -585,7 +602,8 @@ private slots:
         const QList<DeckEntry> entries{entry(plain(0), 20), entry(plain(1), 20),
                                        entry(plain(2), 20)};
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.resize(1000, 700);
         window.show();
         frmDeck* deck = openDeckFile(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
@@ -614,6 +632,140 @@ private slots:
         }
     }
 
+    // A deck at its size limit of 20, every copy one card's, made as a player makes it: Ctrl+N
+    // with the Maximum Deck Size 20, a card dragged in, its quantity typed as 20. In the quantity
+    // dialog the up arrow is then held down, the real message box answered, and the arrow let go:
+    // one warning, and the count stays.
+    void holdingTheUpArrowOfAFullDeckWarnsOnce()
+    {
+        const auto app = startDeckBuilder();
+        MDIMain& window = *app->window();
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        onNextDialog([](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QStringLiteral("frmProp"));
+            auto* Tsize = child<QLineEdit>(dialog, "Tsize");
+            Tsize->selectAll();
+            QTest::keyClicks(Tsize, "20");
+            child<QComboBox>(dialog, "Cmax")->setCurrentIndex(0);
+            click(dialog, "cmdDone");
+        });
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(window.deckWindows().size(), 1);
+        frmDeck* deck = window.deckWindows().first();
+        QCOMPARE(deck->document().header.maxSize, qint16(20));
+        QVERIFY(QTest::qWaitForWindowExposed(deck));
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
+        QVERIFY(dragOnto(deck, data.get()));
+        onNextDialog([](QWidget* dialog) {
+            auto* Tquan = child<QLineEdit>(dialog, "Tquan");
+            Tquan->selectAll();
+            QTest::keyClicks(Tquan, "20");
+            QTest::keyClick(Tquan, Qt::Key_Return);
+        });
+        doubleClickLine(deck, 0);
+        QCOMPARE(lines(deck->list()), QStringList{"20 - " + plain(0)->name});
+
+        int boxes = 0;
+        int boxesWhileHeld = -1;
+        QStringList said;
+        QTimer answerer;
+        answerer.setInterval(20);
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                said << box->windowTitle() << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        // Nothing here stops before the dialog is closed: a failed check would leave it open.
+        QStringList shown;
+        onNextDialog([&](QWidget* dialog) {
+            auto* bar = child<QScrollBar>(dialog, "VScroll1");
+            answerer.start();
+            ScrollBarArrows::holdUpArrow(bar);
+            // Long enough for the bar to step on by itself many times.
+            QTest::qWait(1500);
+            shown << child<QLineEdit>(dialog, "Tquan")->text();
+            boxesWhileHeld = boxes;
+            ScrollBarArrows::letGoOfUpArrow(bar);
+            QTest::qWaitFor([&boxes] { return boxes > 0; }, 2000);
+            // Time for a second warning, should one come.
+            QTest::qWait(300);
+            shown << child<QLineEdit>(dialog, "Tquan")->text();
+            click(dialog, "cmdDone");
+        });
+        doubleClickLine(deck, 0);
+        answerer.stop();
+
+        QCOMPARE(boxesWhileHeld, 0);
+        QCOMPARE(boxes, 1);
+        QCOMPARE(said, (QStringList{"Valdrake", "This action will exceed your deck size limit!"}));
+        QCOMPARE(shown, (QStringList{"20", "20"}));
+        QCOMPARE(lines(deck->list()), QStringList{"20 - " + plain(0)->name});
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // Keys typed into the quantity dialog as it opens replace the count, and the arrows step on
+    // from the number typed; Enter takes it.
+    void typedQuantityReplacesTheCount_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<int>("quantity");
+
+        // The duplicate limit of the deck is 6.
+        QTest::newRow("4 typed over 1") << 1 << "4" << 0 << 4;
+        QTest::newRow("down arrow after 3 typed over 6") << 6 << "3" << -1 << 2;
+        QTest::newRow("up arrow after 3 typed over 1") << 1 << "3" << 1 << 4;
+    }
+
+    void typedQuantityReplacesTheCount()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, typed);
+        QFETCH(int, arrow);
+        QFETCH(int, quantity);
+
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
+        window.resize(1000, 700);
+        window.show();
+        frmDeck* deck = openDeckFile(window, prompter,
+                                     writeDeck("typed.ZDK", {entry(plain(0), qint16(start))}));
+        QVERIFY(deck);
+        QVERIFY(QTest::qWaitForWindowExposed(deck));
+
+        QString focused;
+        QString shown;
+        onNextDialog([&](QWidget* dialog) {
+            QTest::qWaitForWindowActive(dialog);
+            QWidget* keys = dialog->focusWidget();
+            if (!keys) {
+                dialog->close();
+                return;
+            }
+            focused = keys->objectName();
+            QTest::keyClicks(keys, typed);
+            if (arrow != 0)
+                ScrollBarArrows::press(child<QScrollBar>(dialog, "VScroll1"),
+                                       arrow > 0 ? ScrollBarArrows::Press::UpArrow
+                                                 : ScrollBarArrows::Press::DownArrow);
+            shown = child<QLineEdit>(dialog, "Tquan")->text();
+            QTest::keyClick(keys, Qt::Key_Return);
+        });
+        doubleClickLine(deck, 0);
+
+        QCOMPARE(focused, QStringLiteral("Tquan"));
+        QCOMPARE(shown, QString::number(quantity));
+        QCOMPARE(lines(deck->list()), QStringList{QString::number(quantity) + " - " + plain(0)->name});
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
     // Many cards dropped at once: every refusal in one message that lists them; the question
     // about a banned card still comes for that card.
     void refusalsOfOneDropComeInOneMessage()
@@ -633,7 +785,8 @@ private slots:
         DeckHeader small;
         small.maxSize = 20;
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck = openDeckFile(window, prompter, writeDeck("many.ZDK", {}, small));
         QVERIFY(deck);
         prompter.yesNoAnswers << true;
@@ -667,7 +820,8 @@ private slots:
         QFETCH(bool, overwrite);
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         const QString original = writeDeck("original.ZDK", {entry(plain(0), 2)});
         frmDeck* deck = openDeckFile(window, prompter, original);
         QVERIFY(deck);
@@ -735,7 +889,8 @@ private slots:
             file.write(other);
         }
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         frmDeck* deck =
             openDeckFile(window, prompter, writeDeck("named.ZDK", {entry(plain(0), 2)}));
         QVERIFY(deck);
@@ -763,7 +918,8 @@ private slots:
     void saveOfANeverSavedDeckAsksForAName()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         closeNextDialog();
         frmDeck* deck = window.newDeck();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
@@ -806,7 +962,8 @@ private slots:
         QFETCH(bool, written);
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         const QString path = writeDeck("close.ZDK", {entry(plain(0), 1)});
         frmDeck* deck = openDeckFile(window, prompter, path);
@@ -847,7 +1004,8 @@ private slots:
         QFETCH(bool, nameTaken);
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         closeNextDialog();
         frmDeck* deck = window.newDeck();
@@ -881,7 +1039,8 @@ private slots:
     void cancelStopsTheExitBeforeLaterWindowsAreAsked()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
         for (const char* name : {"first.ZDK", "second.ZDK"}) {
@@ -896,7 +1055,8 @@ private slots:
     void saveDeckIsShownWhileADeckWindowIsOpen()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         QAction* saveDeck = window.saveDeckButton();
         QCOMPARE(saveDeck->text(), QStringLiteral("Save Deck"));
@@ -926,7 +1086,8 @@ private slots:
         file.close();
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         prompter.fileAnswers << path;
         QVERIFY(!window.openDeck());
         QVERIFY(window.deckWindows().isEmpty());
@@ -945,7 +1106,8 @@ private slots:
             "unknown.ZDK", {entry(plain(0), 1), {unknown, 2, QStringLiteral("Lost Card")}});
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         prompter.fileAnswers << path;
         frmDeck* deck = window.openDeck();
         QVERIFY(deck);
@@ -976,7 +1138,8 @@ private slots:
         file.close();
 
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         window.show();
         frmDeck* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
@@ -988,7 +1151,8 @@ private slots:
     void cancelledOpenChangesNothing()
     {
         ScriptedPrompter prompter;
-        MDIMain window(m_cards, prompter);
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
         QVERIFY(!window.openDeck());
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Open Deck"));
