@@ -226,11 +226,10 @@ void Viewers::receive(const Protocol::StockOrder& order)
         // Both players must learn the order was not used: the opponent would otherwise believe
         // its cards lie as it arranged them. A chat line reaches any peer.
         m_context.chat.append(QStringLiteral("Your stockpile changed before ") +
-                              state.opponentName() +
-                              QStringLiteral("'s new order of it arrived: ") + tooLate);
+                              state.opponentName() + QStringLiteral("'s order arrived: ") +
+                              tooLate);
         m_context.send(Protocol::ChatLine{
-            QStringLiteral("My stockpile changed before your new order of it arrived: ") +
-            tooLate});
+            QStringLiteral("My stockpile changed before your order arrived: ") + tooLate});
         return;
     }
     const qsizetype count = std::min(order.names.size(), shown.size());

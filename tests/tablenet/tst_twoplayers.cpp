@@ -658,8 +658,8 @@ private slots:
         QTest::mouseClick(theirs->findChild<QAbstractButton*>("bClose"), Qt::LeftButton);
 
         const QString notUsed = "arrived: the order came too late and was not used.";
-        const QString annReads = "Your stockpile changed before Bo's new order of it " + notUsed;
-        const QString boReads = "Ann:My stockpile changed before your new order of it " + notUsed;
+        const QString annReads = "Your stockpile changed before Bo's order " + notUsed;
+        const QString boReads = "Ann:My stockpile changed before your order " + notUsed;
         QTRY_VERIFY_WITH_TIMEOUT(bo.chatLines().contains(boReads), patience);
         QCOMPARE(ann.chatLines().count(annReads), 1);
         QCOMPARE(ann.game()->state().stockpile(), afterDraw);

@@ -499,10 +499,8 @@ private slots:
 
         QCOMPARE(namesOf(b.game.state().stockpile()), stockpile);
         const QString notUsed = "arrived: the order came too late and was not used.";
-        const QStringList annReads{"Your stockpile changed before Bob's new order of it " +
-                                   notUsed};
-        const QStringList bobIsSent{"004:My stockpile changed before your new order of it " +
-                                    notUsed + "+"};
+        const QStringList annReads{"Your stockpile changed before Bob's order " + notUsed};
+        const QStringList bobIsSent{"004:My stockpile changed before your order " + notUsed + "+"};
         QCOMPARE(b.chatLines().mid(linesBefore), tooLate ? annReads : QStringList{});
         QCOMPARE(b.sent, tooLate ? bobIsSent : QStringList{});
         // The order was answered once: a second one says nothing more.
