@@ -352,7 +352,8 @@ bool JetFile::readCatalog(QString* error)
         const MdbField& id = fields[idColumn];
         const MdbField& name = fields[nameColumn];
         const MdbField& type = fields[typeColumn];
-        if (id.is_null || id.siz < 4 || name.is_null || type.is_null || type.siz < 2)
+        if (id.is_null || id.siz < 4 || name.is_null || name.siz < 0 || type.is_null ||
+            type.siz < 2)
             return false;
         // Access keeps flags in the type's top bit.
         if ((qFromLittleEndian<quint16>(type.value) & 0x7F) != MDB_TABLE)

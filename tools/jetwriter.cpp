@@ -420,6 +420,7 @@ bool FileBuilder::encodeRow(const JetWriter::Table& table, const Layout& layout,
             storeLongValue(value.toByteArray(), &variable[layout.varIndex[i]]);
             break;
         case Type::YesNo:
+            // Held in the null mask alone, as above.
             break;
         }
     }

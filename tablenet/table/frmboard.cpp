@@ -18,10 +18,12 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -30,6 +32,29 @@
 namespace {
 
 const QString boardTitle = QStringLiteral("Valdrake");
+
+// A yes/no question that Escape sets aside without an answer, as the close box does; a plain
+// message box takes Escape for No.
+class SetAsideQuestion : public QMessageBox
+{
+public:
+    SetAsideQuestion(const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                      parent)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
 
 bool shiftAlone(Qt::KeyboardModifiers modifiers)
 {
@@ -503,8 +528,39 @@ void frmBoard::dropOnTable(const QMimeData* data, const QPoint& twips)
     const Pile from = drag->source == TableDrag::Source::Hand ? Pile::Hand : Pile::Scrapheap;
     const QList<int> rows = selectedRows(drag->source);
     QMetaObject::invokeMethod(
-        this, [this, from, rows, twips] { m_game.moves().pileToTable(from, rows, twips); },
+        this, [this, from, rows, twips] { dropListOnTable(from, rows, twips); },
         Qt::QueuedConnection);
+}
+
+void frmBoard::dropListOnTable(Pile from, const QList<int>& rows, const QPoint& twips)
+{
+    const std::optional<QString> question = m_game.moves().pileToTableQuestion(from, rows);
+    if (!question) {
+        showRefusal(m_game.moves().pileToTable(from, rows, twips, false));
+        return;
+    }
+    // The card stays in the hand until the answer, so a request from the opponent answered
+    // meanwhile finds it there; set aside, the drop leaves everything as it was.
+    askYesNo(*question, [this, from, rows, twips](bool faceDown) {
+        showRefusal(m_game.moves().pileToTable(from, rows, twips, faceDown));
+    });
+}
+
+void frmBoard::askYesNo(const QString& question, const std::function<void(bool yes)>& answered)
+{
+    auto* box = new SetAsideQuestion(boardTitle, question, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [answered](int result) {
+        if (result == QMessageBox::Yes || result == QMessageBox::No)
+            answered(result == QMessageBox::Yes);
+    });
+    box->open();
+}
+
+void frmBoard::showRefusal(const MoveResult& result)
+{
+    if (result.kind == MoveResult::Kind::Refused)
+        m_prompter.message(boardTitle, result.refusal, Prompter::Icon::Warning);
 }
 
 void frmBoard::dropOnPile(const QMimeData* data, Pile target)

@@ -5,6 +5,7 @@
 #include "tablenet/table/boardlayout.h"
 #include "tablenet/table/frmcount.h"
 #include "tablenet/table/gamestate.h"
+#include "tablenet/table/moves.h"
 #include "tablenet/table/tabledrag.h"
 #include "tablenet/table/tablegeometry.h"
 #include "tablenet/table/viewers.h"
@@ -107,8 +108,13 @@ private:
     // they ask is answered with the pointer free.
     bool takesDrop(const QMimeData* data, std::optional<Pile> target) const;
     void dropOnTable(const QMimeData* data, const QPoint& twips);
+    void dropListOnTable(Pile from, const QList<int>& rows, const QPoint& twips);
     void dropOnPile(const QMimeData* data, Pile target);
     QList<int> selectedRows(TableDrag::Source source) const;
+    // Asks without waiting for the answer: `answered` runs once the player chose Yes or No,
+    // never when he set the question aside.
+    void askYesNo(const QString& question, const std::function<void(bool yes)>& answered);
+    void showRefusal(const MoveResult& result);
 
     void firstActivation();
     void showOpeningCards();

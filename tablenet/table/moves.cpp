@@ -101,31 +101,38 @@ void Moves::closeBand(const QRect& band)
     emit m_context.events.tableChanged();
 }
 
-void Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop)
+std::optional<QString> Moves::pileToTableQuestion(Pile from, const QList<int>& rows) const
 {
-    if (from == Pile::Stockpile)
-        return;
+    if (from != Pile::Hand || validRows(rows, m_context.state.hand().size()).size() != 1)
+        return std::nullopt;
+    return QStringLiteral("Drop Hidden (face down)?");
+}
+
+MoveResult Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown)
+{
+    if (from == Pile::Stockpile || rows.isEmpty())
+        return {MoveResult::Kind::Nothing, {}};
     GameState& state = m_context.state;
     const QList<int> chosen = validRows(rows, state.pile(from).size());
-    if (chosen.isEmpty())
-        return;
-    if (chosen.size() > 1) {
-        refuse(QStringLiteral("You can only drop 1 card at a time to the table!"));
-        return;
+    if (chosen.isEmpty()) {
+        return {MoveResult::Kind::Refused,
+                from == Pile::Hand ? QStringLiteral("That card is no longer in your hand.")
+                                   : QStringLiteral("That card is no longer in your scrapheap.")};
     }
+    if (chosen.size() > 1)
+        return {MoveResult::Kind::Refused,
+                QStringLiteral("You can only drop 1 card at a time to the table!")};
+
     const PileCard card = state.pile(from)[chosen.first()];
     state.remove(from, chosen);
     emit m_context.events.pilesChanged();
 
     const QPoint topLeft = TableGeometry::dropCentre(drop);
     const QString name = card.name.trimmed();
-    bool faceDown = false;
+    faceDown = faceDown && from == Pile::Hand;
     QString local;
     QString peer;
     if (from == Pile::Hand) {
-        // Frames keep arriving while the player answers: the slot number is taken only after.
-        faceDown = m_context.prompter.askYesNo(
-            refusalTitle, QStringLiteral("Drop Hidden (face down)?"), Prompter::Icon::Question);
         local = faceDown
                     ? QStringLiteral("Dropped ") + name +
                           QStringLiteral(" (hidden) to table from hand.")
@@ -140,6 +147,7 @@ void Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop)
     m_context.chat.append(local);
     m_context.send(Protocol::ChatLine{peer});
     m_placement.addcard(state.myindex(), topLeft.x(), topLeft.y(), card.id, faceDown ? -1 : 0);
+    return {};
 }
 
 void Moves::pileToPile(Pile from, const QList<int>& rows, Pile to)

@@ -7,9 +7,20 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <optional>
 
 class Placement;
 struct TableContext;
+
+// What a move came to: made, nothing to do, or refused with the text the player is shown.
+struct MoveResult
+{
+    enum class Kind { Done, Nothing, Refused };
+    Kind kind = Kind::Done;
+    QString refusal;
+};
 
 // Cards moving between the four zones a player works with: the hand, the scrapheap, the own
 // stockpile and the table; and the pointer's choices on the table that come before a move:
@@ -33,8 +44,14 @@ public:
     void openBand();
     void closeBand(const QRect& band);
 
+    // The question a drop of `rows` of a list on the table puts before it is made: "Drop
+    // Hidden (face down)?" for one hand card, none otherwise.
+    std::optional<QString> pileToTableQuestion(Pile from, const QList<int>& rows) const;
     // The drops, by route. `rows` are the selected lines of the source list, in list order.
-    void pileToTable(Pile from, const QList<int>& rows, const QPoint& drop);
+    // A hand card lands face down when `faceDown` is set; a scrapheap card always face up.
+    // The rows are read against the pile as it is when the drop is made, after any question:
+    // rows that no longer name a card of the pile are refused.
+    MoveResult pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown);
     void pileToPile(Pile from, const QList<int>& rows, Pile to);
     // The one selected table card leaves the table for a pile.
     void tableToPile(Pile to);

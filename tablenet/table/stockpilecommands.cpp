@@ -1,10 +1,12 @@
 #include "tablenet/table/stockpilecommands.h"
 
 #include "carddata/prompter.h"
+#include "tablenet/table/boardlayout.h"
 #include "tablenet/table/dealing.h"
 #include "tablenet/table/placement.h"
 #include "tablenet/table/promptnumber.h"
 #include "tablenet/table/tablecontext.h"
+#include "tablenet/table/tablegeometry.h"
 
 #include <cmath>
 
@@ -73,11 +75,13 @@ PileCard StockpileCommands::takeTopCard()
     return top;
 }
 
-void StockpileCommands::placeOnOwnStockpile(const PileCard& card)
+void StockpileCommands::placeBesideOwnStockpile(const PileCard& card)
 {
     const GameState& state = m_context.state;
     const QRect& own = state.ownsStockpile(true) ? m_lowerStockpile : m_upperStockpile;
-    m_placement.addcard_send(state.myindex(), 0, own.top(), card.id, 0);
+    const QPoint place =
+        TableGeometry::besideStockpile(state.table(), own, BoardLayout::compute().b1.width());
+    m_placement.addcard_send(state.myindex(), place.x(), place.y(), card.id, 0);
 }
 
 void StockpileCommands::revealTop()
@@ -89,7 +93,7 @@ void StockpileCommands::revealTop()
     }
     const PileCard top = takeTopCard();
     m_context.announce(QStringLiteral("Revealed top card of my stockpile."));
-    placeOnOwnStockpile(top);
+    placeBesideOwnStockpile(top);
 }
 
 void StockpileCommands::revealOpponentsTop()
@@ -106,7 +110,7 @@ void StockpileCommands::receive(const Protocol::RevealTop&)
 {
     // An empty stockpile has no top card to show; the opponent sees none arrive.
     if (m_context.state.stockcount() > 0)
-        placeOnOwnStockpile(takeTopCard());
+        placeBesideOwnStockpile(takeTopCard());
 }
 
 void StockpileCommands::reshuffle()

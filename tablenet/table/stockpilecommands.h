@@ -15,7 +15,7 @@ class StockpileCommands
 {
 public:
     // `lowerStockpile` and `upperStockpile` are the host's and the joiner's stockpile pictures
-    // on the table, in twips: a revealed card lies on its owner's.
+    // on the table, in twips: a revealed card lies beside its owner's.
     StockpileCommands(const TableContext& context, Dealing& dealing, Placement& placement,
                       const QRect& lowerStockpile, const QRect& upperStockpile)
         : m_context(context), m_dealing(dealing), m_placement(placement),
@@ -37,8 +37,8 @@ public:
 private:
     // The top card, which the stockpile must hold, leaves it.
     PileCard takeTopCard();
-    // A revealed card lies face up on its owner's stockpile picture, announced.
-    void placeOnOwnStockpile(const PileCard& card);
+    // A revealed card lies face up beside its owner's stockpile picture, announced.
+    void placeBesideOwnStockpile(const PileCard& card);
     bool mulliganAllowed() const;
     void refuse(const QString& text) const;
     QString tooFew() const;

@@ -101,4 +101,22 @@ QPoint dropCentre(const QPoint& drop)
             halfToEven(2 * drop.y() - TableSlot::height)};
 }
 
+QPoint besideStockpile(const TableCards& table, const QRect& stockpile, int tableWidth)
+{
+    // The spots lie a picture's width and 20 twips apart, as the opening cards are dealt.
+    const int step = stockpile.width() + 20;
+    const QPoint first(stockpile.left() + step, stockpile.top());
+    for (QPoint spot = first; spot.x() + TableSlot::width <= tableWidth; spot.rx() += step) {
+        const QRect place(spot, QSize(TableSlot::width, TableSlot::height));
+        bool covered = false;
+        table.visitNear({place}, [&](int number) {
+            covered = cardRect(*table.slot(number)).intersects(place);
+            return !covered;
+        });
+        if (!covered)
+            return spot;
+    }
+    return first;
+}
+
 } // namespace TableGeometry

@@ -490,13 +490,15 @@ void TableSurface::setDropHighlight(std::optional<bool> stockpile)
 
 void TableSurface::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Taken on entry when anywhere on the table could take it, so the moves that follow are
-    // asked place by place.
+    // Taken on entry when anywhere on the table could take it, even when the pointer comes in
+    // over a place that takes nothing, such as the other player's stockpile beside the hand
+    // list: Qt sends no further move and no drop to a widget that turned the entry away. The
+    // moves that follow are asked place by place.
     const QMimeData* data = event->mimeData();
     if (m_dropCheck &&
         (m_dropCheck(data, std::nullopt) || m_dropCheck(data, true) || m_dropCheck(data, false))) {
+        takesDragAt(event);
         event->acceptProposedAction();
-        dragMoveEvent(event);
     }
 }
 

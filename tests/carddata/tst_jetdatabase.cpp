@@ -606,6 +606,20 @@ private slots:
                    qToLittleEndian<quint16>(0x7FFF, file.data() + page * pageSize + 12);
                })
             << "a page of the table \"ironvale2\" counts more rows than it can hold.";
+        // The card table's first row, its second text starting before its first: the first
+        // would be of negative length.
+        QTest::newRow("a row whose values run backwards")
+            << none << FileChange([](QByteArray& file) {
+                   char* page = file.data() + findPage(file, '\x01', cardTablePage) * pageSize;
+                   const int nullMaskSize = (int(CardSchema::tables()[0].columns.size()) + 7) / 8;
+                   // The row ends with the page; before its null mask, the count of variable
+                   // values, then where each begins, the first last.
+                   char* firstStart = page + pageSize - nullMaskSize - 4;
+                   qToLittleEndian<quint16>(qFromLittleEndian<quint16>(firstStart) - 2,
+                                            firstStart - 2);
+               })
+            << "the value in the column \"Card Name\" of a row of the table \"ironvale2\" "
+               "cannot be read.";
         QTest::newRow("a long value that links back to itself")
             << none << FileChange(linkLongValueToItself)
             << "the value in the column \"cardtext\" of a row of the table \"ironvale2\" cannot "

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,4 +22,26 @@ inline void onNextDialog(std::function<void(QWidget*)> act)
         }
     });
     timer->start();
+}
+
+// The message box open over `window` without holding up its caller, if any.
+inline QMessageBox* openMessageBox(const QWidget* window)
+{
+    for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// Presses a button of the message box open over `window`, as the pointer does. False when no
+// box is open or it has no such button.
+inline bool pressInMessageBox(const QWidget* window, QMessageBox::StandardButton button)
+{
+    QMessageBox* box = openMessageBox(window);
+    QAbstractButton* pressed = box ? box->button(button) : nullptr;
+    if (!pressed)
+        return false;
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    return true;
 }

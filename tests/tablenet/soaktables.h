@@ -191,7 +191,8 @@ public:
             const int count = int(m_game.state().pile(from).size());
             if (count > 0) {
                 ++actions;
-                m_game.moves().pileToTable(from, {int(m_random() % count)}, tablePoint());
+                m_game.moves().pileToTable(from, {int(m_random() % count)}, tablePoint(),
+                                           m_random() % 2);
                 return true;
             }
         }
@@ -236,7 +237,8 @@ private:
         const Pile from = m_random() % 4 ? Pile::Hand : Pile::Scrapheap;
         const int count = int(m_game.state().pile(from).size());
         if (count > 0)
-            m_game.moves().pileToTable(from, someRows(count).mid(0, 1), tablePoint());
+            m_game.moves().pileToTable(from, someRows(count).mid(0, 1), tablePoint(),
+                                       m_random() % 2);
     }
     void listToPile()
     {

@@ -275,9 +275,8 @@ private slots:
         const auto step = [&] { return deliver(*host, *joiner, Order(order)); };
 
         // Both drop a hand card at once, Bo's face down.
-        joiner->prompter.yesNoAnswers = {true};
-        host->game.moves().pileToTable(Pile::Hand, {0}, QPoint(3000, 5000));
-        joiner->game.moves().pileToTable(Pile::Hand, {0}, QPoint(3000, 2000));
+        host->game.moves().pileToTable(Pile::Hand, {0}, QPoint(3000, 5000), false);
+        joiner->game.moves().pileToTable(Pile::Hand, {0}, QPoint(3000, 2000), true);
         const int annAtAnn = host->table().cardcount();
         const int boAtBo = joiner->table().cardcount();
         QVERIFY(step());
@@ -306,11 +305,11 @@ private slots:
         QVERIFY(step());
 
         // Both drop a second card at once and act on it before the other has seen it.
-        host->game.moves().pileToTable(Pile::Hand, {0}, QPoint(9000, 5000));
+        host->game.moves().pileToTable(Pile::Hand, {0}, QPoint(9000, 5000), false);
         const int secondAtAnn = host->table().cardcount();
         host->game.cardCommands().toggle(secondAtAnn, Protocol::Marker::Guarding);
         host->game.moves().pressCard(secondAtAnn, false);
-        joiner->game.moves().pileToTable(Pile::Hand, {0}, QPoint(9000, 2000));
+        joiner->game.moves().pileToTable(Pile::Hand, {0}, QPoint(9000, 2000), false);
         const int secondAtBo = joiner->table().cardcount();
         joiner->game.cardCommands().toggle(secondAtBo, Protocol::Marker::Tapped);
         joiner->game.moves().moveOnTable(secondAtBo, QPoint(1300, 1400), QPoint(300, 400));
@@ -367,7 +366,7 @@ private slots:
         host->game.begin(deck, QRect(0, 6592, 750, 840));
         const qint16 bos = m_handCards[0];
         host->receiveEach({"002:Bo", placed(1000, 500, 1, bos), tapped(6), "080:1"});
-        host->game.moves().pileToTable(Pile::Hand, {0}, QPoint(3000, 5000));
+        host->game.moves().pileToTable(Pile::Hand, {0}, QPoint(3000, 5000), false);
         const QString annName = host->table().slot(7)->card.name.trimmed();
         host->receiveEach({"015:" + field(7) + field(4000) + field(4500)});
         host->game.cardCommands().toggle(7, Protocol::Marker::Guarding);

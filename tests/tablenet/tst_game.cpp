@@ -621,7 +621,7 @@ private slots:
         table.moves.pileToPile(Pile::Hand, {-1, 1, 1, 7}, Pile::Scrapheap);
         QCOMPARE(ids(table.state.hand()), (QList<qint16>{1, 3}));
         QCOMPARE(ids(table.state.scrapheap()), (QList<qint16>{2}));
-        table.moves.pileToTable(Pile::Hand, {5}, QPoint(3000, 3000));
+        table.moves.pileToTable(Pile::Hand, {5}, QPoint(3000, 3000), false);
         QCOMPARE(table.state.table().cardcount(), 0);
         QVERIFY(table.prompter.shown.isEmpty());
     }

@@ -199,18 +199,34 @@ private slots:
         QCOMPARE(b.table().slot(1)->card.id, stockpile.first().id);
     }
 
+    // The revealed card lies in the row beside the own stockpile picture, at the first spot no
+    // card covers; the picture still opens the Stockpile menu.
     void revealOwnTopCard_data()
     {
         QTest::addColumn<int>("seat");
-        QTest::newRow("host") << int(Seat::Host);
-        QTest::newRow("joiner") << int(Seat::Joiner);
-        QTest::newRow("alone") << int(Seat::Solo);
+        QTest::addColumn<QList<int>>("covered"); // left edges of cards lying in the row first
+        QTest::addColumn<int>("left");
+        QTest::newRow("host") << int(Seat::Host) << QList<int>{} << 770;
+        QTest::newRow("joiner") << int(Seat::Joiner) << QList<int>{} << 770;
+        QTest::newRow("alone") << int(Seat::Solo) << QList<int>{} << 770;
+        QTest::newRow("first spot taken") << int(Seat::Host) << QList<int>{770} << 1540;
+        QTest::newRow("first spot partly covered") << int(Seat::Host) << QList<int>{1400} << 2310;
+        QTest::newRow("the joiner's first two taken")
+            << int(Seat::Joiner) << QList<int>{770, 1540} << 2310;
     }
 
     void revealOwnTopCard()
     {
         QFETCH(int, seat);
+        QFETCH(QList<int>, covered);
+        QFETCH(int, left);
         TableBoard& b = seated(Seat(seat));
+        const QRect own = Seat(seat) == Seat::Joiner ? b.board.boardLayout().ostock
+                                                     : b.board.boardLayout().image2;
+        for (int x : covered)
+            b.place(b.game.state().myindex(), b.game.state().hand()[0].id, x, own.top() + 100);
+        b.sent.clear();
+        const int first = b.table().cardcount() + 1;
         const QList<PileCard> stockpile = b.game.state().stockpile();
         const int lines = int(b.chatLines().size());
         b.useStockpileMenu("Reveal Top Card of your Stockpile");
@@ -219,21 +235,24 @@ private slots:
         QCOMPARE(b.game.state().stockpile(), stockpile.mid(1));
         QCOMPARE(b.board.stockpileStatus()->text(),
                  QStringLiteral("Stockpile: %1").arg(stockpile.size() - 1));
-        const TableSlot& shown = *b.table().slot(1);
-        const QRect own = Seat(seat) == Seat::Joiner ? b.board.boardLayout().ostock
-                                                     : b.board.boardLayout().image2;
-        QCOMPARE(QPoint(shown.x, shown.y), QPoint(0, own.top()));
+        const TableSlot& shown = *b.table().slot(first);
+        QCOMPARE(QPoint(shown.x, shown.y), QPoint(left, own.top()));
         QCOMPARE(shown.card.id, stockpile.first().id);
         QCOMPARE(shown.card.hdn, qint16(0));
         QCOMPARE(int(shown.card.owner), b.game.state().myindex());
         if (Seat(seat) == Seat::Solo) {
             QVERIFY(b.sent.isEmpty());
-            return;
+        } else {
+            QCOMPARE(b.sent, (QStringList{"004:Revealed top card of my stockpile.+",
+                                          Protocol::encode(Protocol::CardPlaced{
+                                              left, own.top(), b.game.state().myindex(),
+                                              stockpile.first().id, false})}));
         }
-        QCOMPARE(b.sent, (QStringList{"004:Revealed top card of my stockpile.+",
-                                      Protocol::encode(Protocol::CardPlaced{
-                                          0, own.top(), b.game.state().myindex(),
-                                          stockpile.first().id, false})}));
+
+        // A press on the picture opens the menu again, End Game and all.
+        b.prompter.yesNoAnswers = {false};
+        b.useStockpileMenu("End Game (Disconnect)");
+        QCOMPARE(b.prompter.texts().last(), QStringLiteral("Are you sure?"));
     }
 
     void revealingAnEmptyStockpileIsRefused()
@@ -274,7 +293,7 @@ private slots:
         b.game.receive(Protocol::RevealTop{});
         const int top = b.board.boardLayout().ostock.top();
         QCOMPARE(b.sent, QStringList{Protocol::encode(
-                             Protocol::CardPlaced{0, top, 1, stockpile.first().id, false})});
+                             Protocol::CardPlaced{770, top, 1, stockpile.first().id, false})});
         QCOMPARE(b.chatLines().size(), lines);
         QCOMPARE(b.game.state().stockpile(), stockpile.mid(1));
         QCOMPARE(b.board.stockpileStatus()->text(),

@@ -235,6 +235,46 @@ private slots:
         QCOMPARE(TableGeometry::clamped(moved, QSize(10000, 8000)), rests);
     }
 
+    // A revealed card goes to the first spot of the row beside its stockpile that no card on the
+    // table covers, never onto the picture or its name label.
+    void aRevealedCardLiesBesideItsStockpile_data()
+    {
+        QTest::addColumn<QList<QPoint>>("lying"); // cards on the table, top left corners
+        QTest::addColumn<QList<int>>("gone");     // of those, the ones taken off again
+        QTest::addColumn<int>("left");
+        const int top = BoardLayout::compute().image2.top();
+        QTest::newRow("an empty row") << QList<QPoint>{} << QList<int>{} << 770;
+        QTest::newRow("the first spot taken") << QList<QPoint>{{770, top}} << QList<int>{} << 1540;
+        QTest::newRow("a card reaching into the row from above")
+            << QList<QPoint>{{100, top - 800}} << QList<int>{} << 1540;
+        QTest::newRow("a card just above the row leaves it free")
+            << QList<QPoint>{{770, top - 825}} << QList<int>{} << 770;
+        QTest::newRow("a card taken off leaves its spot free")
+            << QList<QPoint>{{770, top}} << QList<int>{1} << 770;
+        QList<QPoint> full;
+        for (int x = 770; x + 750 <= BoardLayout::compute().b1.width(); x += 770)
+            full.append({x, top});
+        QTest::newRow("a full row: the first spot") << full << QList<int>{} << 770;
+    }
+
+    void aRevealedCardLiesBesideItsStockpile()
+    {
+        QFETCH(QList<QPoint>, lying);
+        QFETCH(QList<int>, gone);
+        QFETCH(int, left);
+        const BoardLayout layout = BoardLayout::compute();
+        TableCards table;
+        for (const QPoint& corner : lying)
+            table.place(ownedBy(0), corner.x(), corner.y(), CardPicture::Red);
+        for (int slot : gone)
+            table.takeOff(slot);
+        const QPoint spot = TableGeometry::besideStockpile(table, layout.image2, layout.b1.width());
+        QCOMPARE(spot, QPoint(left, layout.image2.top()));
+        const QRect revealed(spot, QSize(TableSlot::width, TableSlot::height));
+        QVERIFY(!revealed.intersects(layout.image2));
+        QVERIFY(!TableGeometry::stockpileAt(layout, revealed.center()));
+    }
+
     void aDroppedCardIsCentredOnTheDropPoint_data()
     {
         QTest::addColumn<QPoint>("drop");

@@ -11,6 +11,7 @@
 #include "tablenet/table/tabledrag.h"
 #include "tablenet/table/tablesurface.h"
 #include "tests/common/dropevents.h"
+#include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/tablenet/tableboard.h"
 
@@ -20,6 +21,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -115,6 +117,27 @@ struct Board : TableBoard
         }
     }
     QStringList chatLines() const { return game.chat().text().split("\r\n", Qt::SkipEmptyParts); }
+
+    // Selects one line of a list and pulls it with the left button: the drag the list starts.
+    QDrag* pullFromList(PileList* list, int row)
+    {
+        selectRows(list, {row});
+        const QPoint line = list->visualItemRect(list->item(row)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, line);
+        // The list takes the first move as the start of a drag, the next as its pull.
+        QTest::mouseMove(list->viewport(), line + QPoint(20, 5));
+        QTest::mouseMove(list->viewport(), line + QPoint(40, 10));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, line);
+        return startedDrag(list);
+    }
+    // Drops the selected hand card on a bare point of the table: the question it asks opens.
+    QMessageBox* dropHandCard(const QPoint& twips)
+    {
+        std::unique_ptr<QMimeData> data(board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
+        if (!dropOn(surface(), onScreen(twips), data.get()))
+            return nullptr;
+        return openMessageBox(&board);
+    }
 };
 
 // Collects the regions the table is repainted in.
@@ -432,17 +455,14 @@ private slots:
         const int slotsBefore = b.table().cardcount();
         const PileCard dropped = b.game.state().hand()[0];
         const qint16 peerCard = b.game.state().hand()[1].id;
-        b.prompter.yesNoAnswers = {true};
-        b.prompter.whileAsking = [&] {
-            b.game.receive(Protocol::CardPlaced{200, 300, 1, peerCard, false});
-            b.game.receive(Protocol::CardMoved{slotsBefore + 1, 400, 500});
-            b.game.receive(Protocol::CardRemoved{mine});
-            b.game.receive(Protocol::CardToFront{slotsBefore + 1});
-        };
         b.selectRows(b.board.handList(), {0});
         b.sent.clear();
-        QVERIFY(dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)),
-                       b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
+        QVERIFY(b.dropHandCard(QPoint(6000, 3000)));
+        b.game.receive(Protocol::CardPlaced{200, 300, 1, peerCard, false});
+        b.game.receive(Protocol::CardMoved{slotsBefore + 1, 400, 500});
+        b.game.receive(Protocol::CardRemoved{mine});
+        b.game.receive(Protocol::CardToFront{slotsBefore + 1});
+        QVERIFY(pressInMessageBox(&b.board, QMessageBox::Yes));
 
         const TableSlot& peers = *b.table().slot(slotsBefore + 1);
         QCOMPARE(peers.card.owner, qint16(1));
@@ -454,6 +474,162 @@ private slots:
         QCOMPARE(b.table().stackingOrder().last(), slotsBefore + 2);
         QCOMPARE(b.sent, encoded({Protocol::ChatLine{"Dropped a hidden card to table from hand."},
                                   Protocol::CardPlaced{placed.x, placed.y, 0, dropped.id, true}}));
+    }
+
+    // "Drop Hidden (face down)?" in its real box: Yes lays the card face down, No face up; Escape
+    // and the close box set the drop aside, the card staying in the hand and nothing sent.
+    void theHiddenQuestionIsAnsweredOrSetAside_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("hdn"); // 1: nothing placed
+        QTest::newRow("yes") << "yes" << -1;
+        QTest::newRow("no") << "no" << 0;
+        QTest::newRow("escape") << "escape" << 1;
+        QTest::newRow("close box") << "close" << 1;
+    }
+
+    void theHiddenQuestionIsAnsweredOrSetAside()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, hdn);
+        Board& b = host();
+        const QList<PileCard> hand = b.game.state().hand();
+        const int placedBefore = b.table().cardcount();
+        const int lines = int(b.chatLines().size());
+        b.selectRows(b.board.handList(), {1});
+        b.sent.clear();
+        QMessageBox* box = b.dropHandCard(QPoint(6000, 3000));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Drop Hidden (face down)?"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Valdrake"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        if (answer == "yes")
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        else if (answer == "no")
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        else if (answer == "escape")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+        QVERIFY(!openMessageBox(&b.board));
+
+        if (hdn == 1) {
+            QCOMPARE(b.game.state().hand(), hand);
+            QCOMPARE(b.board.handList()->count(), hand.size());
+            QCOMPARE(b.table().cardcount(), placedBefore);
+            QCOMPARE(b.chatLines().size(), lines);
+            QVERIFY(b.sent.isEmpty());
+            return;
+        }
+        QCOMPARE(b.game.state().hand(), QList<PileCard>(hand).mid(0, 1) + hand.mid(2));
+        QCOMPARE(b.table().cardcount(), placedBefore + 1);
+        const TableSlot& placed = b.slot(placedBefore + 1);
+        QCOMPARE(placed.card.id, hand[1].id);
+        QCOMPARE(placed.card.hdn, qint16(hdn));
+        QCOMPARE(b.sent.size(), 2);
+    }
+
+    // While the player answers, the card is still in the hand: the opponent's requests for the
+    // hand and the status are answered as they were before the drop.
+    void theCardStaysInTheHandUntilTheAnswer()
+    {
+        Board& b = host();
+        b.sent.clear();
+        b.game.receive(Protocol::HandRequest{});
+        b.game.receive(Protocol::StatusRequest{});
+        const QStringList before = b.sent;
+        QCOMPARE(before.size(), 2);
+        b.selectRows(b.board.handList(), {0});
+        QVERIFY(b.dropHandCard(QPoint(6000, 3000)));
+        b.sent.clear();
+        b.game.receive(Protocol::HandRequest{});
+        b.game.receive(Protocol::StatusRequest{});
+        QCOMPARE(b.sent, before);
+        QCOMPARE(b.board.handList()->count(), 5);
+        QVERIFY(pressInMessageBox(&b.board, QMessageBox::No));
+        QCOMPARE(b.game.state().handcount(), 4);
+    }
+
+    // The card leaves the hand while the player is asked: the drop is refused when answered,
+    // and nothing else is placed.
+    void aCardGoneDuringTheQuestionIsRefused()
+    {
+        Board& b = host();
+        const int placedBefore = b.table().cardcount();
+        b.selectRows(b.board.handList(), {4});
+        QVERIFY(b.dropHandCard(QPoint(6000, 3000)));
+        b.game.moves().pileToPile(Pile::Hand, {4}, Pile::Scrapheap);
+        b.sent.clear();
+        QVERIFY(pressInMessageBox(&b.board, QMessageBox::Yes));
+        QCOMPARE(b.prompter.texts(), QStringList{"That card is no longer in your hand."});
+        QCOMPARE(b.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(b.table().cardcount(), placedBefore);
+        QCOMPARE(b.game.state().handcount(), 4);
+        QVERIFY(b.sent.isEmpty());
+    }
+
+    // A card dragged out of a list towards the table, the pointer entering the table over the
+    // other player's stockpile picture or its name label, which lie beside the lists, and
+    // going on over the bare table: it lands centred where the button is released.
+    void aDragCrossingTheOtherStockpileLandsWhereReleased_data()
+    {
+        QTest::addColumn<int>("seat");
+        QTest::addColumn<TableDrag::Source>("source");
+        QTest::addColumn<bool>("overLabel");
+        using S = TableDrag::Source;
+        QTest::newRow("host's hand card over the picture") << int(Seat::Host) << S::Hand << false;
+        QTest::newRow("host's hand card over the label") << int(Seat::Host) << S::Hand << true;
+        QTest::newRow("host's scrapheap card") << int(Seat::Host) << S::Scrapheap << false;
+        QTest::newRow("solo hand card") << int(Seat::Solo) << S::Hand << false;
+        QTest::newRow("joiner's hand card") << int(Seat::Joiner) << S::Hand << false;
+        QTest::newRow("joiner's scrapheap card") << int(Seat::Joiner) << S::Scrapheap << true;
+    }
+
+    void aDragCrossingTheOtherStockpileLandsWhereReleased()
+    {
+        QFETCH(int, seat);
+        QFETCH(TableDrag::Source, source);
+        QFETCH(bool, overLabel);
+        m_board = std::make_unique<Board>(m_cards, Seat(seat), m_dir.path());
+        Board& b = *m_board;
+        GameState& state = b.game.state();
+        if (source == TableDrag::Source::Scrapheap)
+            b.game.moves().pileToPile(Pile::Hand, {0}, Pile::Scrapheap);
+        const Pile pile = source == TableDrag::Source::Hand ? Pile::Hand : Pile::Scrapheap;
+        PileList* list =
+            source == TableDrag::Source::Hand ? b.board.handList() : b.board.scrapheapList();
+        const PileCard card = state.pile(pile).first();
+        const qsizetype pileSize = state.pile(pile).size();
+        QDrag* drag = b.pullFromList(list, 0);
+        QVERIFY(drag);
+
+        const BoardLayout& layout = b.board.boardLayout();
+        const bool otherIsLower = !state.ownsStockpile(true);
+        const QRect other = overLabel ? (otherIsLower ? layout.lsname : layout.lsoppo)
+                                      : (otherIsLower ? layout.image2 : layout.ostock);
+        const QPoint line = list->visualItemRect(list->item(0)).center();
+        const QPoint release(6000, 4005);
+        const QList<DragStep> path{
+            {list->viewport(), line},
+            {list->viewport(), QPoint(list->viewport()->width() - 2, line.y())},
+            {b.surface(), b.onScreen(QPoint(15, other.center().y()))},
+            {b.surface(), b.onScreen(other.center())},
+            {b.surface(), b.onScreen(QPoint(other.right() + 400, other.center().y()))},
+            {b.surface(), b.onScreen(release)}};
+        b.sent.clear();
+        QVERIFY(dragAlong(path, drag->mimeData()));
+        if (source == TableDrag::Source::Hand)
+            QVERIFY(pressInMessageBox(&b.board, QMessageBox::No));
+
+        const TableSlot& placed = b.slot(b.table().cardcount());
+        QCOMPARE(placed.card.id, card.id);
+        QCOMPARE(int(placed.card.owner), state.myindex());
+        QCOMPARE(QPoint(placed.x, placed.y), QPoint(6000 - 375, 3592));
+        QCOMPARE(state.pile(pile).size(), pileSize - 1);
+        const QString from = source == TableDrag::Source::Hand ? "hand" : "scrapheap";
+        QCOMPARE(b.chatLines().last(),
+                 "Dropped " + card.name.trimmed() + " to table from " + from + ".");
     }
 
     // Drags that are not this window's own are turned away by every target.
@@ -739,10 +915,21 @@ private slots:
             }
         }
         const QList<PileCard> stockBefore = state.stockpile();
-        b.prompter.yesNoAnswers = {faceDown};
         // A whole pixel on the table; its centre lies a half twip from the card's top edge.
         const QPoint dropPoint(6000, 4005);
         QVERIFY(dropOn(targetWidget(b, target), targetPoint(b, target, dropPoint), carried));
+        // Only a single hand card dropped on the table asks first; until the answer nothing
+        // has moved.
+        QMessageBox* question = openMessageBox(&b.board);
+        QCOMPARE(question != nullptr,
+                 source == TableDrag::Source::Hand && target == Target::Table && count == 1);
+        if (question) {
+            QCOMPARE(question->text(), QStringLiteral("Drop Hidden (face down)?"));
+            QCOMPARE(state.pile(pile), before);
+            QVERIFY(b.sent.isEmpty());
+            QTest::mouseClick(question->button(faceDown ? QMessageBox::Yes : QMessageBox::No),
+                              Qt::LeftButton);
+        }
 
         const auto named = [&](QString text) {
             for (int i = 0; i < names.size(); ++i)
@@ -769,11 +956,7 @@ private slots:
             expectedLines << named(line);
         QCOMPARE(b.chatLines().mid(linesBefore), expectedLines);
 
-        const QStringList shown = b.prompter.texts();
-        const QString question = "Drop Hidden (face down)?";
-        QCOMPARE(shown.contains(question),
-                 source == TableDrag::Source::Hand && target == Target::Table && count == 1);
-        QCOMPARE(shown.contains(refusal), !refusal.isEmpty());
+        QCOMPARE(b.prompter.texts().contains(refusal), !refusal.isEmpty());
         if (!refusal.isEmpty()) {
             QCOMPARE(state.pile(pile).size(), before.size());
             QVERIFY(b.table().slot(first)->onTable && b.table().slot(second)->onTable);

@@ -13,6 +13,7 @@
 #include "tablenet/table/tablesurface.h"
 #include "tablenet/tablenetapp.h"
 #include "tests/common/dropevents.h"
+#include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/tablenet/tablemenus.h"
 
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -221,15 +223,15 @@ private slots:
 
         // Ann drops a hand card face down, Bo one face up.
         const QString hidden = ann.handName(0);
-        ann.prompter.yesNoAnswers = {true};
         ann.selectRows(ann.board()->handList(), {0});
         QVERIFY(ann.dropOnTable({S::Hand, 0, {}}, QPoint(6000, 5000)));
+        QVERIFY(pressInMessageBox(ann.board(), QMessageBox::Yes));
         const int hiddenSlot = ann.table().cardcount();
         const QString shown = bo.handName(0);
-        bo.prompter.yesNoAnswers = {false};
         bo.selectRows(bo.board()->handList(), {0});
         QTRY_COMPARE(bo.table().cardcount(), hiddenSlot);
         QVERIFY(bo.dropOnTable({S::Hand, 0, {}}, QPoint(6000, 2000)));
+        QVERIFY(pressInMessageBox(bo.board(), QMessageBox::No));
         const int shownSlot = bo.table().cardcount();
         QTRY_COMPARE(ann.table().cardcount(), shownSlot);
         QCOMPARE(bo.table().slot(hiddenSlot)->label(), QStringLiteral("(Hidden)"));
@@ -367,7 +369,7 @@ private slots:
         // No mulligan once cards lie on the table.
         ann.useStockpileMenu("Mulligan");
         QVERIFY(ann.shown("Can't Mulligan anymore!"));
-        // A revealed card lies on its owner's stockpile picture, which then takes no press.
+        // A revealed card lies beside its owner's stockpile picture, at its height.
         const int before = ann.table().cardcount();
         ann.useStockpileMenu("Reveal Top Card of your Stockpile");
         QTRY_COMPARE(bo.table().cardcount(), before + 1);
@@ -378,8 +380,14 @@ private slots:
         QCOMPARE(revealed.card.id, annNextTop);
         QCOMPARE(revealed.card.owner, qint16(0));
         QCOMPARE(revealed.card.hdn, qint16(0));
-        QCOMPARE(QPoint(revealed.x, revealed.y), QPoint(0, bo.board()->boardLayout().image2.top()));
+        const QRect annStockpile = bo.board()->boardLayout().image2;
+        QCOMPARE(revealed.y, annStockpile.top());
+        QVERIFY(revealed.x > annStockpile.right());
         QCOMPARE(ann.table().slot(before + 2)->card.id, annNextTop);
+        QCOMPARE(QPoint(ann.table().slot(before + 2)->x, ann.table().slot(before + 2)->y),
+                 QPoint(revealed.x, revealed.y));
+        // Her stockpile picture still opens her menu; asked for no number, she draws none.
+        ann.useStockpileMenu("Draw X Cards");
 
         // Bo reshuffles.
         bo.prompter.yesNoAnswers = {true};
@@ -454,6 +462,10 @@ private slots:
             QApplication::sendEvent(table, &dropped);
             QVERIFY(dropped.isAccepted());
         }
+        // Both are asked "Drop Hidden (face down)?" and answer before either reads on.
+        QTRY_VERIFY(openMessageBox(ann.board()) && openMessageBox(bo.board()));
+        QVERIFY(pressInMessageBox(ann.board(), QMessageBox::No));
+        QVERIFY(pressInMessageBox(bo.board(), QMessageBox::No));
         QTRY_COMPARE(ann.table().cardcount(), before + 2);
         QTRY_COMPARE(bo.table().cardcount(), before + 2);
         QCOMPARE(ann.table().slot(before + 1)->card.owner, qint16(0));
