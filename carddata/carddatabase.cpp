@@ -219,13 +219,13 @@ const Card* CardDatabase::lookUp(qint16 id) const
 const Card* CardDatabase::cardNamed(const QString& name) const
 {
     if (m_idByName.isEmpty()) {
-        // In id order, so that a name printed in several sets keeps its lowest id.
-        const QList<CardLine> lines = queryLines(QStringLiteral("select * from ") + cardTable +
-                                                 QStringLiteral(" order by id"));
+        const QList<CardLine> lines = queryLines(QStringLiteral("select * from ") + cardTable);
         m_idByName.reserve(lines.size());
         for (const CardLine& line : lines) {
+            // A name printed in several sets keeps its lowest id.
             const QString folded = line.name.toCaseFolded();
-            if (!m_idByName.contains(folded))
+            const auto known = m_idByName.constFind(folded);
+            if (known == m_idByName.constEnd() || line.id < *known)
                 m_idByName.insert(folded, line.id);
         }
     }
