@@ -48,7 +48,10 @@ class TestFilterQuery : public QObject
     Q_OBJECT
 
 private:
+    // Opened as the deck builder opens it; its cards, read by a query of their own, give what
+    // each filter should select.
     CardDatabase m_sample;
+    QList<Card> m_sampleCards;
 
     void addAffiliationRows()
     {
@@ -98,8 +101,12 @@ private slots:
     void initTestCase()
     {
         QString error;
-        QVERIFY2(m_sample.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error),
+        QVERIFY2(m_sample.open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error,
+                               CardDatabase::Reading::OnDemand),
                  qPrintable(error));
+        m_sampleCards = m_sample.queryCards(QStringLiteral("select * from ironvale2"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!m_sampleCards.isEmpty());
     }
 
     // Each choice gives its exact text, and the text run on the sample cards selects exactly
@@ -274,7 +281,7 @@ private slots:
         const QList<CardLine> lines = m_sample.queryLines(sql, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QSet<qint16> expected;
-        for (const Card& card : m_sample.cards()) {
+        for (const Card& card : m_sampleCards) {
             if (selects(card))
                 expected.insert(card.id);
         }
@@ -424,7 +431,7 @@ private slots:
     {
         BrowserQuery query(m_sample);
         QCOMPARE(query.text(), QString::fromLatin1(BrowserQuery::everyCard));
-        QCOMPARE(query.lines().size(), m_sample.cards().size());
+        QCOMPARE(query.lines().size(), m_sampleCards.size());
 
         FilterSettings wolves;
         wolves.affiliationMode = AffiliationMode::Selected;
