@@ -1,6 +1,7 @@
 #include "carddata/deckfile.h"
 
 #include "carddata/ansitext.h"
+#include "carddata/playerfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,17 +168,21 @@ bool DeckFile::read(const QString& path, Deck* deck, QString* error)
     return true;
 }
 
-bool DeckFile::write(const QString& path, Deck& deck, QString* error)
+bool DeckFile::write(const QString& path, Deck& deck, QString* error, Tail tail)
 {
     deck.header.entryCount = qint16(deck.entries.size());
     QByteArray bytes = encodeHeader(deck.header);
     for (const DeckEntry& entry : deck.entries)
         bytes += encodeEntry(entry);
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (tail == Tail::Keep) {
+        QFile former(path);
+        if (former.open(QIODevice::ReadOnly) && former.size() > bytes.size() &&
+            former.seek(bytes.size()))
+            bytes += former.readAll();
+    }
+    if (!PlayerFile::write(path, bytes, error)) {
         *error = QStringLiteral("The deck file \"%1\" cannot be written: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+                     .arg(QDir::toNativeSeparators(path), *error);
         return false;
     }
     return true;

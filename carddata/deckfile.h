@@ -58,7 +58,10 @@ public:
     static bool readHeader(const QString& path, DeckHeader* header, QString* error);
     static bool read(const QString& path, Deck* deck, QString* error);
 
-    // Sets the header's entry count and writes header and entries from offset 0. An existing
-    // file is not truncated: bytes behind the last entry stay and every reader ignores them.
-    static bool write(const QString& path, Deck& deck, QString* error);
+    // What becomes of an existing file's bytes behind the new last entry. Save keeps them, as
+    // the deck builder always has (every reader ignores them); Save As replaces the file whole.
+    enum class Tail { Keep, Drop };
+    // Sets the header's entry count and writes header and entries from offset 0. The file is
+    // replaced in one step once it is complete, so a failure leaves the former file as it was.
+    static bool write(const QString& path, Deck& deck, QString* error, Tail tail = Tail::Keep);
 };

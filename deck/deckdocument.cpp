@@ -102,8 +102,21 @@ bool DeckDocument::open(const QString& filePath, QString* error)
 
 bool DeckDocument::save(QString* error)
 {
+    return write(path, DeckFile::Tail::Keep, error);
+}
+
+bool DeckDocument::saveAs(const QString& target, QString* error)
+{
+    if (!write(target, DeckFile::Tail::Drop, error))
+        return false;
+    path = target;
+    return true;
+}
+
+bool DeckDocument::write(const QString& target, DeckFile::Tail tail, QString* error)
+{
     Deck deck{header, entries};
-    if (!DeckFile::write(path, deck, error))
+    if (!DeckFile::write(target, deck, error, tail))
         return false;
     header.entryCount = deck.header.entryCount;
     changed = false;

@@ -44,7 +44,13 @@ public:
 
     // Reads the deck file at `path`; on failure nothing changes and `error` says why.
     bool open(const QString& path, QString* error);
-    // Writes to `path` without truncating (the bytes behind the last entry stay); clears
-    // `changed`.
+    // Writes to `path`, keeping the bytes of the former file behind the last entry; clears
+    // `changed`. On failure the file on disk is as it was and `error` says why.
     bool save(QString* error);
+    // Writes the deck as the whole of `target`, replacing any file there; on success `target`
+    // becomes `path` and `changed` clears, on failure nothing changes.
+    bool saveAs(const QString& target, QString* error);
+
+private:
+    bool write(const QString& target, DeckFile::Tail tail, QString* error);
 };

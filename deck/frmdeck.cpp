@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -328,25 +327,23 @@ frmDeck::SaveOutcome frmDeck::saveAs()
         if (!m_prompter.askYesNo(deckBuilderCaption(), QStringLiteral("Overwrite?"),
                                  Prompter::Icon::Warning))
             return SaveOutcome::Cancelled;
-        QFile::remove(chosen);
     }
-    const QString former = m_deck.path;
-    m_deck.path = chosen;
-    const SaveOutcome outcome = write();
-    // A later Save must not aim at a file that was never written.
-    if (outcome == SaveOutcome::Failed)
-        m_deck.path = former;
-    return outcome;
+    QString error;
+    return outcome(m_deck.saveAs(chosen, &error), error);
 }
 
 frmDeck::SaveOutcome frmDeck::write()
 {
     QString error;
-    if (!m_deck.save(&error)) {
-        m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
-        return SaveOutcome::Failed;
-    }
-    return SaveOutcome::Written;
+    return outcome(m_deck.save(&error), error);
+}
+
+frmDeck::SaveOutcome frmDeck::outcome(bool written, const QString& error)
+{
+    if (written)
+        return SaveOutcome::Written;
+    m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
+    return SaveOutcome::Failed;
 }
 
 void frmDeck::closeEvent(QCloseEvent* event)

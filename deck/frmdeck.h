@@ -94,6 +94,8 @@ private:
     void refreshCaption();
     void chooseRow(int row);
     SaveOutcome write();
+    // Says why a save failed; the caller's outcome either way.
+    SaveOutcome outcome(bool written, const QString& error);
     void bringToFront();
 
     const CardDatabase& m_cards;

@@ -1,5 +1,6 @@
 #include "deck/ptest.h"
 
+#include "carddata/playerfile.h"
 #include "carddata/prompter.h"
 #include "deck/deckreport.h"
 #include "deck/decktexts.h"
@@ -14,7 +15,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 ptest::ptest(const QList<DeckEntry>& entries, const CardLookup& lookup, Prompter& prompter,
@@ -80,12 +80,11 @@ void ptest::sendToFile()
         !m_prompter.askYesNo(deckBuilderCaption(), QStringLiteral("Replace Existing File?"),
                              Prompter::Icon::Question))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DeckReport::fileBytes(m_lines)) < 0 ||
-        !file.commit())
+    QString error;
+    if (!PlayerFile::write(path, DeckReport::fileBytes(m_lines), &error))
         m_prompter.message(deckBuilderCaption(),
                            QStringLiteral("The report could not be written to \"%1\": %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()),
+                               .arg(QDir::toNativeSeparators(path), error),
                            Prompter::Icon::Warning);
 }
 

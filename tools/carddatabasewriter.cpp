@@ -1,6 +1,7 @@
 #include "tools/carddatabasewriter.h"
 
 #include "carddata/cardschema.h"
+#include "carddata/playerfile.h"
 
 #include <QAtomicInt>
 #include <QFile>
@@ -159,16 +160,12 @@ CardLookups cardLookups(const QList<Card>& cards)
 
 bool writeCardDatabase(const QString& path, const QList<Card>& cards, QString* error)
 {
-    const QString partial = path + ".part";
-    QFile::remove(partial);
+    const QString partial = PlayerFile::createBeside(path, error);
+    if (partial.isEmpty())
+        return false;
     if (!build(partial, cards, error)) {
         QFile::remove(partial);
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        *error = QStringLiteral("cannot move %1 to %2").arg(partial, path);
-        return false;
-    }
-    return true;
+    return PlayerFile::replace(partial, path, error);
 }

@@ -5,6 +5,7 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/jetcardreader.h"
+#include "carddata/playerfile.h"
 #include "tools/carddatabasewriter.h"
 #include "tools/cardsource.h"
 
@@ -61,8 +62,7 @@ int buildDeck(const QString& source, const QString& databasePath, const QString&
     Deck deck;
     if (!CardSource::parseDeck(text, database, &deck, &error))
         return fail(source + ": " + error);
-    QFile::remove(target);
-    if (!DeckFile::write(target, deck, &error))
+    if (!DeckFile::write(target, deck, &error, DeckFile::Tail::Drop))
         return fail(error);
     return 0;
 }
@@ -111,15 +111,17 @@ int importJet(const QString& source, const QString& target)
         if (!database.open(source, &error))
             return fail(error);
     }
-    const QString partial = target + ".part";
-    QFile::remove(partial);
+    // Built beside the target and put in its place only when complete, so a failure leaves a
+    // former copy as it was.
+    const QString partial = PlayerFile::createBeside(target, &error);
+    if (partial.isEmpty())
+        return fail(target + ": " + error);
     if (!copyJet(source, partial, &error)) {
         QFile::remove(partial);
         return fail(source + ": " + error);
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target))
-        return fail(QStringLiteral("cannot move %1 to %2").arg(partial, target));
+    if (!PlayerFile::replace(partial, target, &error))
+        return fail(target + ": " + error);
     return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "tablenet/connection/chatlog.h"
 
+#include "carddata/playerfile.h"
+
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
 
 ChatLog::ChatLog(QObject* parent) : QObject(parent) {}
 
@@ -14,6 +16,8 @@ void ChatLog::append(const QString& line)
         m_pending += line.toUtf8();
         m_pending += "\r\n";
         writePending();
+    } else {
+        retryFirstWrite();
     }
     emit appended(line);
 }
@@ -35,20 +39,33 @@ QString ChatLog::startLog(const QString& programFolder, const QDateTime& localSt
     m_file.close();
     m_pending.clear();
     m_usesFallbackFolder = false;
+    m_waitingPath.clear();
     m_logpath = logFileName(programFolder, localStart);
     const QString path = claimLogFile(programFolder, localStart);
     if (!path.isEmpty() && openLog(path)) {
         m_logpath = path;
         return m_logpath;
     }
+    // The program folder cannot be written, or its disk is full: the fallback folder may lie on
+    // another disk.
     const QString fallbackPath =
         QDir().mkpath(fallbackFolder) ? claimLogFile(fallbackFolder, localStart) : QString();
     if (!fallbackPath.isEmpty() && openLog(fallbackPath)) {
+        dropClaim(path);
         m_logpath = fallbackPath;
         m_usesFallbackFolder = true;
-    } else {
-        reportFailure();
+        return m_logpath;
     }
+    // Claimed but not written, as on a disk already full when the game starts: the first file
+    // claimed waits, empty, for a later line to write the whole text once there is room.
+    if (!path.isEmpty()) {
+        dropClaim(fallbackPath);
+        m_logpath = m_waitingPath = path;
+    } else if (!fallbackPath.isEmpty()) {
+        m_logpath = m_waitingPath = fallbackPath;
+        m_usesFallbackFolder = true;
+    }
+    reportFailure();
     return m_logpath;
 }
 
@@ -69,29 +86,44 @@ QString ChatLog::claimLogFile(const QString& folder, const QDateTime& localStart
 
 void ChatLog::finalWrite()
 {
-    if (!m_file.isOpen())
+    if (!m_file.isOpen()) {
+        retryFirstWrite();
         return;
+    }
     if (!m_pending.isEmpty())
         writePending();
     m_file.close();
 }
 
-// The first write replaces whatever the path held in one step (write, then rename), so the
+// The first write replaces whatever the path held in one step, only once it is complete, so the
 // file is never seen empty or cut. From then on it stays open and grows at its end.
 bool ChatLog::openLog(const QString& path)
 {
     // The byte-order mark lets editors that would guess a local code page read the text as
     // UTF-8.
     const QByteArray content = "\xEF\xBB\xBF" + m_text.toUtf8() + "\r\n";
-    QSaveFile first(path);
-    if (!first.open(QIODevice::WriteOnly) || first.write(content) != content.size() ||
-        !first.commit())
+    QString error;
+    if (!PlayerFile::write(path, content, &error))
         return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
     m_fileSize = content.size();
+    m_pending.clear();
     return true;
+}
+
+void ChatLog::retryFirstWrite()
+{
+    if (!m_waitingPath.isEmpty() && openLog(m_waitingPath))
+        m_waitingPath.clear();
+}
+
+// An empty file claimed for the log and then not used.
+void ChatLog::dropClaim(const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).size() == 0)
+        QFile::remove(path);
 }
 
 // One write, starting on the trailing CR LF and ending with a new one: the file never gets

@@ -42,12 +42,16 @@ signals:
 private:
     static QString claimLogFile(const QString& folder, const QDateTime& localStart);
     bool openLog(const QString& path);
+    void retryFirstWrite();
+    static void dropClaim(const QString& path);
     void writePending();
     void reportFailure();
 
     QString m_text;
     QString m_logpath;
     bool m_usesFallbackFolder = false;
+    // The log file claimed when no first write succeeded; each later line tries again.
+    QString m_waitingPath;
     QFile m_file;
     // Lines not yet in the file: normally only the line being appended, more after a failure.
     QByteArray m_pending;

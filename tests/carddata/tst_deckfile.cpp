@@ -1,6 +1,8 @@
 #include "carddata/ansitext.h"
 #include "carddata/deckfile.h"
+#include "tests/common/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,11 +22,11 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-Deck deckOf(int entries)
+Deck deckOf(int entries, const QString& prefix = QStringLiteral("Card"))
 {
     Deck deck;
     for (int i = 1; i <= entries; ++i)
-        deck.entries.append(DeckEntry{qint16(i * 10), qint16(i), QStringLiteral("Card %1").arg(i)});
+        deck.entries.append(DeckEntry{qint16(i * 10), 1, QStringLiteral("%1 %2").arg(prefix).arg(i)});
     return deck;
 }
 
@@ -166,6 +168,64 @@ private slots:
         QCOMPARE(back.header.entryCount, qint16(3));
         QCOMPARE(back.entries.size(), 3);
         QCOMPARE(back.entries[2].id, qint16(30));
+    }
+
+    // A disk without room for the new deck, as a file size limit makes one: the save fails with
+    // the system's words and the former file stays byte for byte, whole decks of any size.
+    void aFailedSaveLeavesTheFormerFile_data()
+    {
+        QTest::addColumn<int>("formerEntries");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("keepTail");
+        QTest::addColumn<qint64>("room");
+
+        // 92 + 91 x 44 = 4,096 bytes, and one card more does not fit.
+        QTest::newRow("Save, one card more") << 91 << 92 << true << qint64(4096);
+        QTest::newRow("Save As onto a deck") << 91 << 92 << false << qint64(4096);
+        QTest::newRow("Save of fewer cards, no room at all") << 5 << 3 << true << qint64(0);
+        QTest::newRow("Save of the largest deck, cut within")
+            << 32767 << 32767 << true << qint64(1048591);
+    }
+
+    void aFailedSaveLeavesTheFormerFile()
+    {
+        QFETCH(int, formerEntries);
+        QFETCH(int, entries);
+        QFETCH(bool, keepTail);
+        QFETCH(qint64, room);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("deck.ZDK");
+        Deck former = deckOf(formerEntries);
+        QString error;
+        QVERIFY2(DeckFile::write(path, former, &error), qPrintable(error));
+        const QByteArray before = readAll(path);
+
+        Deck changed = deckOf(entries, QStringLiteral("Other"));
+        bool written = true;
+        {
+            const FileSizeLimit fullDisk(room);
+            written = DeckFile::write(path, changed, &error,
+                                      keepTail ? DeckFile::Tail::Keep : DeckFile::Tail::Drop);
+        }
+        QVERIFY(!written);
+        QCOMPARE(error, QStringLiteral("The deck file \"%1\" cannot be written: %2")
+                            .arg(QDir::toNativeSeparators(path), FileSizeLimit::refusal()));
+        QVERIFY(readAll(path) == before);
+        // Nothing of the attempt is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"deck.ZDK"});
+    }
+
+    void saveAsReplacesTheFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("other.ZDK");
+        QString error;
+        Deck five = deckOf(5);
+        QVERIFY(DeckFile::write(path, five, &error));
+        Deck three = deckOf(3, QStringLiteral("Other"));
+        QVERIFY2(DeckFile::write(path, three, &error, DeckFile::Tail::Drop), qPrintable(error));
+        QCOMPARE(readAll(path).size(), 92 + 3 * 44);
     }
 
     void headerFieldsRoundTrip()

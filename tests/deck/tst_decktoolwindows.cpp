@@ -16,6 +16,7 @@
 #include "deck/reportprinter.h"
 #include "deck/sampledraw.h"
 #include "tests/common/controls.h"
+#include "tests/common/filesizelimit.h"
 #include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/deck/deckbuilder.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -360,6 +362,39 @@ private slots:
         QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
         QCOMPARE(prompter.shown[0].text, QStringLiteral("Sent to Clipboard!"));
         QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Information);
+    }
+
+    // A disk without room for the report: the message says why in the system's words and the
+    // file it was to replace stays as it was.
+    void aReportTheDiskRefusesKeepsTheFormerFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("keep me");
+        }
+        ScriptedPrompter prompter;
+        ptest dialog(m_sixtyVude, lookup(), prompter);
+        dialog.show();
+        prompter.saveFileAnswers << path;
+        prompter.yesNoAnswers << true;
+        {
+            const FileSizeLimit fullDisk(100);
+            click(&dialog, "cmdFile");
+        }
+
+        QCOMPARE(prompter.shown.size(), 3);
+        QCOMPARE(prompter.shown[2].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[2].text,
+                 QStringLiteral("The report could not be written to \"%1\": %2")
+                     .arg(QDir::toNativeSeparators(path), FileSizeLimit::refusal()));
+        QCOMPARE(prompter.shown[2].icon, Prompter::Icon::Warning);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("keep me"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.txt"});
     }
 
     void reportFileReplacesOnlyWhenAsked_data()

@@ -10,6 +10,7 @@
 #include "deck/frmtext.h"
 #include "deck/mdimain.h"
 #include "tests/common/controls.h"
+#include "tests/common/filesizelimit.h"
 #include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
 #include "tests/common/scrollbararrows.h"
@@ -83,6 +84,22 @@ QStringList listLines(const QList<DeckEntry>& entries)
     for (const DeckEntry& entry : entries)
         result.append(DeckDocument::listLine(entry));
     return result;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A command of the File menu by its caption.
+QAction* fileCommand(const MDIMain& window, const QString& text)
+{
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == text)
+            return action;
+    }
+    qFatal("no command %s", qPrintable(text));
 }
 
 // Double-clicks a line of the deck list, as the user opens the quantity dialog.
@@ -855,6 +872,63 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);
         }
+    }
+
+    // A disk without room for the changed deck: the message says why in the system's words, and
+    // the file on disk and the window's own file stay as they were.
+    void aSaveTheDiskRefusesKeepsEveryFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Save") << "&Save";
+        QTest::newRow("Save As onto another deck") << "Save &As";
+    }
+
+    void aSaveTheDiskRefusesKeepsEveryFile()
+    {
+        QFETCH(QString, command);
+
+        QTemporaryDir dir;
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MDIMain& window = *app->window();
+        const QString own =
+            writeDeckFile(dir.filePath("own.ZDK"), {entry(plain(0), 2), entry(plain(1), 1)});
+        const QString other = writeDeckFile(dir.filePath("other.ZDK"), {entry(plain(3), 1)});
+        frmDeck* deck = openDeckFile(window, prompter, own);
+        QVERIFY(deck);
+        std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(2)->id}));
+        QVERIFY(dragOnto(deck, data.get()));
+        const QString target = command == "&Save" ? own : other;
+        const QByteArray before = bytesOf(target);
+        prompter.saveFileAnswers << other;
+        prompter.yesNoAnswers << true;
+        {
+            // The changed deck is 92 + 3 x 44 bytes; one byte less fits.
+            const FileSizeLimit fullDisk(92 + 3 * 44 - 1);
+            fileCommand(window, command)->trigger();
+        }
+
+        QVERIFY(!prompter.shown.isEmpty());
+        QCOMPARE(prompter.shown.last().title, deckBuilderCaption());
+        QCOMPARE(prompter.shown.last().text,
+                 QStringLiteral("The deck file \"%1\" cannot be written: %2")
+                     .arg(QDir::toNativeSeparators(target), FileSizeLimit::refusal()));
+        QCOMPARE(prompter.shown.last().icon, Prompter::Icon::Warning);
+        QVERIFY(bytesOf(target) == before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"other.ZDK", "own.ZDK"}));
+        QCOMPARE(deck->document().path, own);
+        QVERIFY(deck->document().changed);
+
+        // With room again the same command writes the deck.
+        prompter.saveFileAnswers << other;
+        prompter.yesNoAnswers << true;
+        fileCommand(window, command)->trigger();
+        Deck written;
+        QString error;
+        QVERIFY2(DeckFile::read(target, &written, &error), qPrintable(error));
+        QCOMPARE(written.entries.size(), 3);
+        QCOMPARE(bytesOf(target).size(), 92 + 3 * 44);
+        QVERIFY(!deck->document().changed);
     }
 
     void saveAsAddsTheDeckExtension_data()

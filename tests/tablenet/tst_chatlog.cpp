@@ -1,5 +1,6 @@
 #include "tablenet/connection/chatlog.h"
 #include "tablenet/connection/chatpane.h"
+#include "tests/common/filesizelimit.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -16,9 +17,6 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QWidget>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -47,31 +45,6 @@ QString unwritableFolder(const QTemporaryDir& dir, const QString& name)
         blocker.close();
     return dir.filePath("blocker/" + name);
 }
-
-// Caps the size of any file this process writes, as a full disk would, while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = m_saved;
-        capped.rlim_cur = rlim_t(bytes);
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved;
-    void (*m_savedHandler)(int);
-};
 
 } // namespace
 
@@ -326,6 +299,51 @@ private slots:
 
         QCOMPARE(fileBytes(log.logpath()), bom + log.text().toUtf8() + "\r\n");
         QCOMPARE(failed.count(), 1);
+    }
+
+    // A disk already full when the game starts: the fallback folder is tried, no file is left
+    // cut or holding bytes that are not the log's, and once there is room the log holds the
+    // whole text from its first byte.
+    void aLogStartedOnAFullDiskBeginsWhenThereIsRoom_data()
+    {
+        QTest::addColumn<bool>("byFinalWrite");
+        QTest::newRow("with the next line") << false;
+        QTest::newRow("with the final write") << true;
+    }
+
+    void aLogStartedOnAFullDiskBeginsWhenThereIsRoom()
+    {
+        QFETCH(bool, byFinalWrite);
+
+        QTemporaryDir dir;
+        const QString fallbackFolder = dir.filePath("appdata/Ironvale");
+        const QString path = ChatLog::logFileName(dir.path(), gameStart());
+        ChatLog log;
+        QSignalSpy failed(&log, &ChatLog::logWriteFailed);
+        log.append("QZ:Bob is online!");
+        {
+            const FileSizeLimit fullDisk(0);
+            QCOMPARE(log.startLog(dir.path(), gameStart(), fallbackFolder), path);
+            log.append("Bob:hi");
+        }
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), path);
+        QVERIFY(QFileInfo::exists(fallbackFolder));
+        QCOMPARE(QDir(fallbackFolder).entryList(QDir::Files), QStringList());
+        QCOMPARE(fileBytes(path), QByteArray());
+
+        if (byFinalWrite)
+            log.finalWrite();
+        else
+            log.append("Ann:hello");
+
+        QCOMPARE(fileBytes(path), bom + log.text().toUtf8() + "\r\n");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(failed.count(), 1);
+        if (!byFinalWrite) {
+            log.append("Bob:bye");
+            QCOMPARE(fileBytes(path), bom + log.text().toUtf8() + "\r\n");
+        }
     }
 
     void finalWriteLeavesTheWholeText()
