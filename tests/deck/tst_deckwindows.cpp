@@ -16,6 +16,7 @@
 #include "tests/common/scrollbararrows.h"
 #include "tests/deck/deckbuilder.h"
 #include "tests/deck/deckfiles.h"
+#include "tools/carddatabasewriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1231,6 +1232,34 @@ private slots:
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Open Deck"));
         QVERIFY(window.deckWindows().isEmpty());
+    }
+
+    // Without a card the deck builder cannot work: it builds no window and says why.
+    void noWindowWithoutCards_data()
+    {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no card database") << false << "the file does not exist.";
+        QTest::newRow("a card table without a card")
+            << true << "holds no cards. The deck builder cannot work without them.";
+    }
+
+    void noWindowWithoutCards()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ironvale.mdb");
+        QString error;
+        if (fileExists)
+            QVERIFY2(writeCardDatabase(path, {}, &error), qPrintable(error));
+        ScriptedPrompter prompter;
+        DeckBuilderApp app(&prompter);
+        QVERIFY(!app.open(path, &error));
+        QVERIFY2(error.endsWith(reason), qPrintable(error));
+        QVERIFY2(error.contains("\"ironvale.mdb\""), qPrintable(error));
+        QVERIFY(!app.window());
+        QVERIFY(prompter.shown.isEmpty());
     }
 };
 
