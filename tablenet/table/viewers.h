@@ -72,8 +72,8 @@ public:
     // The opponent closed its viewer of this side's stockpile: the top cards it was shown take
     // the order it names. It may order only what it was shown, once, and only while those
     // cards still lie on top as shown: an order without a list sent, a second one for the same
-    // list, or one for cards since drawn, shuffled or moved changes nothing; the last is said
-    // to both players, as it is the one an honest opponent meets. Whatever the names
+    // list, or one for cards since drawn, shuffled or moved changes nothing. The last is what
+    // an honest opponent meets, so both chats say the order came too late. Whatever the names
     // say, the stockpile stays the same cards: each card is placed once (of cards sharing a
     // name, the higher first), names matching no card leave their places to the cards nobody
     // named, in their old order, and names beyond the cards shown are dropped.
