@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 
 ChatPane::ChatPane(QWidget* parent)
     : QObject(parent), m_tchat(new QPlainTextEdit(parent)),
@@ -18,6 +20,7 @@ ChatPane::ChatPane(QWidget* parent)
     m_tchat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Nothing is ever taken back from the pane; an undo history would only grow with the game.
     m_tchat->setUndoRedoEnabled(false);
+    m_tchat->setMaximumBlockCount(maxLines);
 
     m_label4->setTextFormat(Qt::PlainText);
 
@@ -37,6 +40,7 @@ void ChatPane::setChatLog(ChatLog* log)
     disconnect(m_logConnection);
     m_tchat->setPlainText(
         QString(log->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    dropOldestBeyondBound();
     scrollToEnd();
     m_logConnection = connect(log, &ChatLog::appended, this, &ChatPane::showLine);
 }
@@ -48,7 +52,24 @@ void ChatPane::showLine(const QString& line)
     QTextCursor end(m_tchat->document());
     end.movePosition(QTextCursor::End);
     end.insertText(line + u'\n');
+    dropOldestBeyondBound();
     scrollToEnd();
+}
+
+// The pane drops its oldest lines by itself beyond maxLines; long lines are bounded here.
+void ChatPane::dropOldestBeyondBound()
+{
+    QTextDocument* document = m_tchat->document();
+    const int excess = document->characterCount() - maxCharacters;
+    if (excess <= 0)
+        return;
+    // The empty block after the last line always qualifies, so the walk ends.
+    QTextBlock keepFrom = document->begin();
+    while (keepFrom.position() < excess)
+        keepFrom = keepFrom.next();
+    QTextCursor oldest(document);
+    oldest.setPosition(keepFrom.position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
 }
 
 // Moving the caret alone can leave the view a line short of the bottom.

@@ -12,10 +12,17 @@ class QWidget;
 
 // The chat pane Tchat, the caption Label4 and the message line Tmess, created as children of the
 // table window, which places each of them itself. The window owns the widgets and this object.
+//
+// The pane shows the latest part of the chat, as much as a player scrolls back through; the
+// game's log file keeps all of it. So the pane costs the same late in a long game, or under a
+// flood of long lines, as early on.
 class ChatPane : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int maxLines = 5000;
+    static constexpr int maxCharacters = 500 * 1000;
+
     explicit ChatPane(QWidget* parent);
 
     QPlainTextEdit* Tchat() const { return m_tchat; }
@@ -31,6 +38,7 @@ signals:
 
 private:
     void showLine(const QString& line);
+    void dropOldestBeyondBound();
     void scrollToEnd();
 
     QPlainTextEdit* m_tchat;

@@ -7,6 +7,7 @@
 #include "carddata/cardschema.h"
 #include "carddata/jetcardreader.h"
 #include "tests/common/describedcard.h"
+#include "tests/common/filesizelimit.h"
 #include "tools/carddatabasewriter.h"
 #include "tools/cardsource.h"
 #include "tools/jetcardfile.h"
@@ -932,7 +933,29 @@ private slots:
         QVERIFY2(said.contains(message), qPrintable(said));
         QCOMPARE(contents(source), before);
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("out.mdb"))));
-        QVERIFY(!QFile::exists(target + ".part"));
+        const QString partial = QFileInfo(target).fileName() + ".*";
+        QCOMPARE(QDir(m_dir.path()).entryList({partial}, QDir::Files), QStringList());
+    }
+
+    // A disk without room for the converted copy: the import fails, and a former copy stays as
+    // it was with nothing of the attempt left beside it.
+    void aFullDiskKeepsTheFormerCopy()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("converted.mdb"));
+        QVERIFY(save(target, "former converted copy"));
+        QProcess process;
+        {
+            // The tool inherits the cap.
+            const FileSizeLimit fullDisk(8192);
+            process.start(QStringLiteral(IRONVALE_TOOLS_DIR "/ironvale-data"),
+                          {"import", jetSample, target});
+            QVERIFY(process.waitForStarted());
+        }
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(contents(target), QByteArray("former converted copy"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"converted.mdb"});
     }
 };
 
