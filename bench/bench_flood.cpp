@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -51,6 +52,10 @@ constexpr double requestsGrowthTargetMb = 10.0;
 constexpr double unreadGrowthTargetMb = 2.0 * PeerLink::maxUnsentBytes / 1048576.0 + 16.0;
 // A frame that never ends costs no more than the longest frame the reader keeps.
 constexpr double endlessGrowthTargetMb = 16.0;
+// A flood of the longest chat lines costs what the chat's bounds allow, whatever its size.
+constexpr int chatFloodLines = 20000;
+constexpr double chatFloodGrowthTargetMb = 16.0;
+constexpr double chatFloodLogGrowthTargetMb = 4.0;
 
 double residentMb()
 {
@@ -177,6 +182,7 @@ public:
     frmBoard& board() { return *m_app.board(); }
     bool finished() const { return m_finished; }
     bool connected() const { return m_app.link()->isConnected(); }
+    qint64 logSize() const { return QFileInfo(m_app.game()->chat().logpath()).size(); }
     const QList<ScriptedPrompter::Shown>& shown() const { return m_prompter.shown; }
 
 private:
@@ -229,6 +235,52 @@ int main(int argc, char** argv)
     if (!cards.open(programDir + "/ironvale.mdb", &error))
         qFatal("%s", qPrintable(error));
     bool met = true;
+
+    // First, so that no memory freed by another part is taken again and hides the growth.
+    std::printf("A peer floods the chat: %d lines of %d characters\n", chatFloodLines,
+                Protocol::maxChatLength);
+    {
+        Match match(cards, programDir);
+        const int repliesBefore = match.peer().receivedFrames(Protocol::MessageCode::StatusReply);
+        const qsizetype linesBefore = match.game().chat().text().count(QStringLiteral("\r\n"));
+        constexpr int linesPerPiece = 1000;
+        const QByteArray piece =
+            ("004:" + QByteArray(Protocol::maxChatLength, 'x') + "+").repeated(linesPerPiece);
+        const double before = residentMb();
+        const qint64 logBefore = match.logSize();
+        double peak = before;
+        QElapsedTimer clock;
+        clock.start();
+        for (int sent = 0; sent < chatFloodLines; sent += linesPerPiece) {
+            match.peer().send(piece);
+            waitFor([&] { return match.peer().allSent(); });
+            peak = std::max(peak, residentMb());
+        }
+        // The status answer comes once everything sent before it has been taken.
+        match.peer().send(QByteArray("007:+"));
+        const bool taken = waitFor([&] {
+            peak = std::max(peak, residentMb());
+            return match.peer().receivedFrames(Protocol::MessageCode::StatusReply) >
+                   repliesBefore;
+        });
+        const double seconds = clock.elapsed() / 1000.0;
+        const double after = residentMb();
+        const double logGrowth = (match.logSize() - logBefore) / 1048576.0;
+        const qsizetype linesShown =
+            match.game().chat().text().count(QStringLiteral("\r\n")) - linesBefore;
+        std::printf("  %.1f MB sent and taken in %.2f s; %lld lines reached the chat\n",
+                    double(piece.size()) * chatFloodLines / linesPerPiece / 1048576.0, seconds,
+                    static_cast<long long>(linesShown));
+        met = check("the flood taken, the status request behind it answered", taken) && met;
+        std::printf("  resident size before %.1f MB, at most %.1f MB, after %.1f MB\n", before,
+                    peak, after);
+        met = report("resident growth at its most", peak - before, "MB", chatFloodGrowthTargetMb) &&
+              met;
+        met = report("growth of the game log", logGrowth, "MB", chatFloodLogGrowthTargetMb) && met;
+        met = check("the game goes on, nothing asked of the player",
+                    match.connected() && !match.finished() && match.shown().isEmpty()) &&
+              met;
+    }
 
     std::printf("A peer asks for the whole stockpile over and over and never reads\n");
     {
@@ -320,16 +372,16 @@ int main(int argc, char** argv)
         match.peer().send(burst.left(half) + "007:+");
         const bool halfSent = waitFor([&] { return match.peer().allSent(); });
         const qint64 posted = clock.elapsed();
-        match.peer().send(burst.mid(half) + "002:Mallory+004:burst end+");
+        // The table's chat leaves out much of the burst's chat: its end is the last answer.
+        match.peer().send(burst.mid(half) + "002:Mallory+004:burst end+007:+");
         const bool midAnswered = waitFor([&] {
             return match.peer().receivedFrames(Protocol::MessageCode::StatusReply) >=
                    repliesBefore + firstHalfRequests + 1;
         });
         const qint64 answered = clock.elapsed();
         const bool burstDone = waitFor([&] {
-            return match.game().chat().text().endsWith(QStringLiteral("Mallory:burst end\r\n")) &&
-                   match.peer().receivedFrames(Protocol::MessageCode::StatusReply) ==
-                       repliesBefore + requests + 1;
+            return match.peer().receivedFrames(Protocol::MessageCode::StatusReply) ==
+                   repliesBefore + requests + 2;
         });
         const double burstSeconds = clock.elapsed() / 1000.0;
         watch.stop();

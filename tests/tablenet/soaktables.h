@@ -385,6 +385,10 @@ public:
         m_joiner.seat(Seat::Joiner, QStringLiteral("Bo"));
         m_host.setLogFolders(logFolder + "/host", logFolder + "/host");
         m_joiner.setLogFolders(logFolder + "/joiner", logFolder + "/joiner");
+        // The players act at machine speed; their chat is measured as if each step took a
+        // second, as a person's would.
+        for (Game* game : {&m_host, &m_joiner})
+            game->talk().setClock([this] { return m_playedMilliseconds; });
         QObject::connect(
             &m_host, &Game::messageReady, &m_host,
             [this](const Protocol::Message& message) { carry(message, m_toJoiner, m_hostSaid); });
@@ -416,6 +420,7 @@ public:
     void play(qint64 actions, int crossEvery, bool holdBack = true)
     {
         for (qint64 step = 1; step <= actions; ++step) {
+            m_playedMilliseconds += 1000;
             if (crossEvery > 0 && step % crossEvery == 0) {
                 m_hostPlayer.placeCard();
                 m_joinerPlayer.placeCard();
@@ -473,6 +478,8 @@ public:
     qint64 phases = 0;
 
 private:
+    qint64 m_playedMilliseconds = 0;
+
     void carry(const Protocol::Message& message, Line& line, QStringList& said)
     {
         if (const auto* chat = std::get_if<Protocol::ChatLine>(&message))

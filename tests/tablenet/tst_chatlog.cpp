@@ -1,5 +1,6 @@
 #include "tablenet/connection/chatlog.h"
 #include "tablenet/connection/chatpane.h"
+#include "tablenet/connection/protocol.h"
 #include "tests/common/filesizelimit.h"
 
 #include <QClipboard>
@@ -429,6 +430,56 @@ private slots:
         QCOMPARE(pane->Tchat()->toPlainText(), QString(log.text()).replace("\r\n", "\n"));
         const QScrollBar* bar = pane->Tchat()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // However long the game or the lines, the pane keeps its latest whole lines within its
+    // bounds and shows the last; the log keeps everything.
+    void paneKeepsTheLatestLinesWithinItsBounds_data()
+    {
+        QTest::addColumn<int>("linesBefore");
+        QTest::addColumn<int>("linesAfter");
+        QTest::addColumn<int>("length");
+
+        QTest::newRow("a long game") << 0 << 3 * ChatPane::maxLines << 30;
+        QTest::newRow("a flood of the longest lines") << 0 << 1000 << Protocol::maxChatLength;
+        QTest::newRow("a long log shown when the pane opens")
+            << 2 * ChatPane::maxLines << 10 << 120;
+    }
+    void paneKeepsTheLatestLinesWithinItsBounds()
+    {
+        QFETCH(int, linesBefore);
+        QFETCH(int, linesAfter);
+        QFETCH(int, length);
+        QWidget table;
+        auto* pane = new ChatPane(&table);
+        pane->Tchat()->setGeometry(0, 0, 300, 120);
+        table.resize(320, 140);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+        ChatLog log;
+        const auto line = [length](int number) {
+            return QString::number(number).leftJustified(length, u'x');
+        };
+        for (int i = 0; i < linesBefore; ++i)
+            log.append(line(i));
+        pane->setChatLog(&log);
+        for (int i = linesBefore; i < linesBefore + linesAfter; ++i)
+            log.append(line(i));
+
+        const int lines = linesBefore + linesAfter;
+        QCOMPARE(log.text().count("\r\n"), lines);
+        const QString shown = pane->Tchat()->toPlainText();
+        const QString all = QString(log.text()).replace("\r\n", "\n");
+        QVERIFY(all.endsWith(shown));
+        const qsizetype left = all.size() - shown.size();
+        QVERIFY(left == 0 || all.at(left - 1) == u'\n');
+        QVERIFY(shown.endsWith(line(lines - 1) + u'\n'));
+        // As many lines as the bounds hold, the empty line after the last counting as one.
+        const int fit = std::min(ChatPane::maxLines - 1, (ChatPane::maxCharacters - 1) / (length + 1));
+        QCOMPARE(shown.count(u'\n'), std::min(lines, fit));
+        const QScrollBar* bar = pane->Tchat()->verticalScrollBar();
         QCOMPARE(bar->value(), bar->maximum());
     }
 };

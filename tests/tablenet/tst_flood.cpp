@@ -140,7 +140,8 @@ private slots:
     void oneArrivalOfManyFramesLetsTheEventLoopTurn()
     {
         QVERIFY(joinAsPeer());
-        constexpr int lines = 5000;
+        // Within what the table takes of a peer's chat at once.
+        constexpr int lines = 3000;
         int linesSeen = 0;
         int linesWhenLoopTurned = -1;
         const QMetaObject::Connection seen =
@@ -164,14 +165,35 @@ private slots:
     void lastWordsOfAFloodAreHeardBeforeTheDisconnect()
     {
         QVERIFY(joinAsPeer());
-        m_peer->send(QByteArray("004:n+").repeated(5000) + "004:last words+");
+        m_peer->send(QByteArray("004:n+").repeated(3000) + "004:last words+");
         m_peer->endWriting();
 
         QTRY_COMPARE_WITH_TIMEOUT(m_finished->count(), 1, patience);
-        QCOMPARE(peerLines().size(), 5001);
+        QCOMPARE(peerLines().size(), 3001);
         QCOMPARE(peerLines().last(), QStringLiteral("Mallory:last words"));
         QCOMPARE(m_prompter.shown.size(), 1);
         QCOMPARE(m_prompter.shown[0].text, QStringLiteral("Your opponent has disconnected."));
+    }
+
+    // A peer flooding the chat over the wire is said to once and its further lines are left
+    // out, while what else it sends is answered and the game goes on.
+    void aChatFloodIsToldOnceAndTheGameGoesOn()
+    {
+        QVERIFY(joinAsPeer());
+        const int repliesBefore = m_peer->receivedFrames(Protocol::MessageCode::StatusReply);
+        const QByteArray longest = "004:" + QByteArray(Protocol::maxChatLength, 'x') + "+";
+        m_peer->send(longest.repeated(2000) + "004:after the flood+007:+");
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_peer->receivedFrames(Protocol::MessageCode::StatusReply),
+                                  repliesBefore + 1, patience);
+        const QString told = QStringLiteral("Mallory sends chat faster than anyone can read it; "
+                                            "Mallory's chat lines are left out for a while.");
+        QCOMPARE(game().chat().text().count(told), 1);
+        QCOMPARE_LT(peerLines().size(), 200);
+        QVERIFY(!peerLines().contains("Mallory:after the flood"));
+        QVERIFY(m_app->link()->isConnected());
+        QVERIFY(m_prompter.shown.isEmpty());
+        QCOMPARE(m_finished->count(), 0);
     }
 
     // Frames that reach the table a byte at a time are put together whole.

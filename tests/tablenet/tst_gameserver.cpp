@@ -635,6 +635,67 @@ private slots:
         QCOMPARE(joiner->events, QStringList{"chat:" + name + ":" + longest});
     }
 
+    // A peer's chat at the pace of people and of a game's actions is never left out, whatever
+    // the lines are: typed fast, pasted at their longest, or a whole stockpile scrapped at once.
+    void chatAtAPlayersPaceIsNeverLeftOut_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("millisecondsApart");
+
+        QTest::newRow("typing fast for an hour") << 3600 << 120 << 1000;
+        QTest::newRow("the longest lines, pasted every two seconds") << 600 << 2000 << 2000;
+        QTest::newRow("ten lines of actions a second for ten minutes") << 6000 << 50 << 100;
+        QTest::newRow("a stockpile of 2,000 cards scrapped at once") << 2000 << 50 << 0;
+        QTest::newRow("a hundred of the longest lines at once") << 100 << 2000 << 0;
+    }
+    void chatAtAPlayersPaceIsNeverLeftOut()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, length);
+        QFETCH(int, millisecondsApart);
+        auto host = makeHost();
+        qint64 now = 0;
+        host->game.talk().setClock([&now] { return now; });
+        const QString frame = "004:" + QString(length, u'x') + "+";
+        for (int line = 0; line < lines; ++line, now += millisecondsApart)
+            host->receive(frame);
+        QCOMPARE(host->events.size(), lines);
+        QCOMPARE(host->events.last(), "chat:Bob:" + QString(length, u'x'));
+    }
+
+    // A peer that floods the chat is said to once; its further chat lines are left out a while,
+    // then heard again. The rest of what it sends is obeyed all along.
+    void aFloodOfChatIsToldOnceAndLeftOutAWhile()
+    {
+        auto host = makeHost();
+        qint64 now = 0;
+        host->game.talk().setClock([&now] { return now; });
+        const QString longest = "004:" + QString(Protocol::maxChatLength, u'x') + "+";
+        host->receive(longest.repeated(1000) + "007:+");
+
+        const QString told = "chat:Bob sends chat faster than anyone can read it; Bob's chat "
+                             "lines are left out for a while.";
+        QCOMPARE(host->events.count(told), 1);
+        const qsizetype shown = host->events.indexOf(told);
+        QCOMPARE_GT(shown, 100);
+        QCOMPARE_LT(shown, 200);
+        QCOMPARE(host->events.size(), shown + 2);
+        QVERIFY(host->events.last().startsWith("sent:008:"));
+
+        // Still flooding a few seconds on: still left out, not said again.
+        host->forget();
+        now += 5000;
+        host->receive(longest.repeated(100) + "004:still there?+");
+        QVERIFY(host->events.isEmpty());
+
+        // Quiet a while: heard again.
+        now += 60000;
+        host->receive("004:sorry+");
+        QCOMPARE(host->events, QStringList{"chat:Bob:sorry"});
+        QCOMPARE(host->game.chat().text().count(told.mid(5)), 1);
+    }
+
     void untrustedPeer_data()
     {
         QTest::addColumn<QString>("frame");
