@@ -46,6 +46,9 @@ QString damageIn(const QSqlDatabase& db)
     if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next())
         return QStringLiteral("the file is damaged: %1.").arg(check.lastError().databaseText());
     const QString verdict = check.value(0).toString();
+    check.finish();
+    // The check filled SQLite's page cache with every page, which on-demand reading never needs.
+    check.exec(QStringLiteral("PRAGMA shrink_memory"));
     if (verdict == QLatin1String("ok"))
         return {};
     // SQLite heads its findings with the database's name; the finding follows.
