@@ -49,7 +49,8 @@ QByteArray contents(const QString& path)
 bool put(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 // The child: builds the new deck, says it is ready, waits for the word, saves, says it is done.
@@ -184,8 +185,8 @@ int main(int argc, char* argv[])
     std::printf("kills: %d, from %.1f to %.1f ms after the save began (its encoding: %.1f ms), "
                 "of them within the save: %d\n",
                 kills, firstKill / 1e3, lastKill / 1e3, encodeSeconds * 1e3, withinTheSave);
-    std::printf("files checked: %d  former deck: %d  new deck: %d  mixed: %d  missing: %d\n",
-                kills, formerFiles, newFiles, mixed, missing);
+    std::printf("files checked: %d  former deck: %d  new deck: %d  mixed: %d  missing: %d\n", kills,
+                formerFiles, newFiles, mixed, missing);
     std::printf("unfinished temporary files left beside the deck (removed): %d\n", leftOvers);
     const bool met = mixed == 0 && missing == 0 && kills >= 200 && withinTheSave * 4 >= kills;
     std::printf("%-60s %d  (target 0, with >= 200 kills, a quarter of them within the save)  %s\n",

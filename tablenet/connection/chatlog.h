@@ -23,8 +23,9 @@ public:
     static QString logFileName(const QString& folder, const QDateTime& localStart);
 
     // Writes everything appended so far to the game's log file and keeps the file up to date
-    // from then on. When the program folder cannot be written the log goes to fallbackFolder
-    // (created when missing); usesFallbackFolder() says so. Returns logpath().
+    // from then on. When the program folder cannot be written, or its disk has no room, the log
+    // goes to fallbackFolder (created when missing); usesFallbackFolder() says so. When neither
+    // takes it, later lines try again. Returns logpath().
     QString startLog(const QString& programFolder, const QDateTime& localStart,
                      const QString& fallbackFolder);
     QString logpath() const { return m_logpath; }

@@ -26,7 +26,8 @@ Deck deckOf(int entries, const QString& prefix = QStringLiteral("Card"))
 {
     Deck deck;
     for (int i = 1; i <= entries; ++i)
-        deck.entries.append(DeckEntry{qint16(i * 10), 1, QStringLiteral("%1 %2").arg(prefix).arg(i)});
+        deck.entries.append(
+            DeckEntry{qint16(i * 10), 1, QStringLiteral("%1 %2").arg(prefix).arg(i)});
     return deck;
 }
 
