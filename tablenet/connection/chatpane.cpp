@@ -21,6 +21,16 @@ ChatPane::ChatPane(QWidget* parent)
     // Nothing is ever taken back from the pane; an undo history would only grow with the game.
     m_tchat->setUndoRedoEnabled(false);
     m_tchat->setMaximumBlockCount(maxLines);
+    // A pane showing its last line keeps showing it when it is resized: shrunk back after the
+    // window was enlarged, it would otherwise keep the old scroll position, which leaves the
+    // newest lines below the view.
+    QScrollBar* bar = m_tchat->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { m_followsEnd = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_followsEnd)
+            bar->setValue(maximum);
+    });
 
     m_label4->setTextFormat(Qt::PlainText);
 

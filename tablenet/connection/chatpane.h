@@ -45,4 +45,5 @@ private:
     QLabel* m_label4;
     QLineEdit* m_tmess;
     QMetaObject::Connection m_logConnection;
+    bool m_followsEnd = true;
 };

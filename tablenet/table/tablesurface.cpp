@@ -327,25 +327,32 @@ QPixmap TableSurface::face(const TableSlot& slot)
     if (const QPixmap* kept = m_faces.object(key))
         return *kept;
 
-    const QRect card(QPoint(0, 0), Twips::toPixels(QSize(TableSlot::width, TableSlot::height)));
-    auto* drawn = new QPixmap(card.size() * ratio);
-    drawn->setDevicePixelRatio(ratio);
+    // The frame is laid out in the screen's own whole pixels and covers every pixel of the
+    // picture: at a fractional scale, a frame drawn in the card's units leaves the last column
+    // unpainted and lets the rounding swallow the white edge on one side.
+    const QSize design = Twips::toPixels(QSize(TableSlot::width, TableSlot::height));
+    const QRect card(0, 0, int(std::ceil(design.width() * ratio)),
+                     int(std::ceil(design.height() * ratio)));
+    const int line = std::max(1, int(std::lround(ratio)));
+    auto* drawn = new QPixmap(card.size());
     QPainter painter(drawn);
-    painter.setPen(QPen(QColor(60, 60, 60), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRect(card.adjusted(0, 0, -1, -1));
-    painter.fillRect(card.adjusted(2, 2, -2, -2), pictureColour(slot.picture));
+    painter.fillRect(card, QColor(60, 60, 60));
+    painter.fillRect(card.adjusted(line, line, -line, -line), Qt::white);
+    painter.fillRect(card.adjusted(2 * line, 2 * line, -2 * line, -2 * line),
+                     pictureColour(slot.picture));
 
+    painter.scale(ratio, ratio);
     painter.setFont(m_nameFont);
     painter.setPen(Qt::white);
     const int lineSpacing = QFontMetrics(m_nameFont).lineSpacing();
     const QRect area = TableCardFace::nameArea();
-    QRect line(area.topLeft(), QSize(area.width(), lineSpacing));
+    QRect nameLine(area.topLeft(), QSize(area.width(), lineSpacing));
     for (const QString& text : TableCardFace::shownName(slot.label())) {
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
-        line.translate(0, lineSpacing);
+        painter.drawText(nameLine, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+        nameLine.translate(0, lineSpacing);
     }
     painter.end();
+    drawn->setDevicePixelRatio(ratio);
 
     const QPixmap shown = *drawn;
     m_faces.insert(std::move(key), drawn);

@@ -31,10 +31,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
@@ -110,6 +112,32 @@ double strongestContrast(const QImage& image, const QRect& area, const QColor& b
             strongest = std::max(strongest, contrast(image.pixelColor(x, y), behind));
     }
     return strongest;
+}
+
+// The colours met along a line of pixels, each run of one colour once: outline, white edge,
+// picture and so on. Anything else (the table around a card) reads as a gap.
+QStringList colourRuns(const QImage& image, const QPoint& from, const QPoint& step, int count)
+{
+    const auto name = [](const QColor& colour) -> QString {
+        if (colour == QColor(60, 60, 60))
+            return QStringLiteral("outline");
+        if (colour == Qt::white)
+            return QStringLiteral("white");
+        if (colour == QColor(28, 64, 160))
+            return QStringLiteral("picture");
+        return QStringLiteral("gap");
+    };
+    QStringList runs;
+    for (QPoint at = from; count-- > 0; at += step) {
+        const QString seen = name(image.pixelColor(at));
+        if (runs.isEmpty() || runs.last() != seen)
+            runs.append(seen);
+    }
+    while (!runs.isEmpty() && runs.first() == "gap")
+        runs.removeFirst();
+    while (!runs.isEmpty() && runs.last() == "gap")
+        runs.removeLast();
+    return runs;
 }
 
 } // namespace
@@ -799,6 +827,70 @@ private slots:
         data.setText("1");
         QVERIFY(!drop(QPoint(300, 60)));
         QCOMPARE(onTable.size(), 2);
+    }
+
+    // An enlarged window draws each card whole at its scale: across the middle of the card, and
+    // down it, the outline, a white edge, the picture, a white edge and the outline again, with
+    // no pixel left to chance. Shrunk back, the chat pane still shows its last line whole.
+    void anEnlargedWindowDrawsWholeCardsAndKeepsTheLastChatLine_data()
+    {
+        QTest::addColumn<QSize>("enlarged");
+        QTest::newRow("1600 x 975") << QSize(1600, 975);
+        QTest::newRow("1280 x 960") << QSize(1280, 960);
+        QTest::newRow("1920 x 1057") << QSize(1920, 1057);
+        QTest::newRow("twice the design size") << QSize(1982, 1462);
+    }
+
+    void anEnlargedWindowDrawsWholeCardsAndKeepsTheLastChatLine()
+    {
+        QFETCH(QSize, enlarged);
+        frmBoard* board = startSoloGame();
+        QVERIFY(board);
+        for (int line = 1; line <= 12; ++line)
+            m_app->game()->chat().append(QStringLiteral("Line %1 of the game.").arg(line));
+        const int slot = placeCard(CardPicture::Blue);
+        QVERIFY(slot);
+        const QSize design = board->size();
+        board->resize(enlarged);
+        QTRY_VERIFY(board->table()->scale() > 1);
+
+        const TableSlot& card = *m_app->game()->state().table().slot(slot);
+        TableSurface* surface = board->table();
+        const QRect shown(
+            surface->toScreen(QPoint(card.x, card.y)),
+            surface->toScreen(QPoint(card.x + TableSlot::width, card.y + TableSlot::height)));
+        const QImage image = table();
+        image.save(QDir(QCoreApplication::applicationDirPath())
+                       .filePath(QStringLiteral("enlarged-card-%1.png").arg(enlarged.width())));
+        const QStringList whole{"outline", "white", "picture", "white", "outline"};
+        const int middleY = shown.top() + shown.height() * 2 / 3;
+        QCOMPARE(
+            colourRuns(image, QPoint(shown.left() - 3, middleY), QPoint(1, 0), shown.width() + 6),
+            whole);
+        // Down the card left of its name, which is drawn from 45 twips in.
+        const int besideName = surface->toScreen(QPoint(card.x + 40, card.y)).x();
+        QCOMPARE(colourRuns(image, QPoint(besideName, shown.top() - 3), QPoint(0, 1),
+                            shown.height() + 6),
+                 whole);
+
+        board->resize(design);
+        QTRY_COMPARE(board->table()->scale(), 1.0);
+        QPlainTextEdit* chat = nullptr;
+        for (QPlainTextEdit* pane : board->findChildren<QPlainTextEdit*>()) {
+            if (pane->toPlainText().contains("Line 12 of the game."))
+                chat = pane;
+        }
+        QVERIFY(chat);
+        QTextBlock last = chat->document()->lastBlock();
+        while (last.isValid() && last.text().isEmpty())
+            last = last.previous();
+        QCOMPARE(last.text(), QStringLiteral("Line 12 of the game."));
+        const QRect lastLine = chat->cursorRect(QTextCursor(last));
+        QVERIFY2(chat->viewport()->rect().contains(lastLine),
+                 qPrintable(QStringLiteral("line at %1, %2 high; the pane is %3 high")
+                                .arg(lastLine.top())
+                                .arg(lastLine.height())
+                                .arg(chat->viewport()->height())));
     }
 
     void stockpileMenuOpensOnTheOwnStockpileOnly()
