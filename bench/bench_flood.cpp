@@ -260,8 +260,7 @@ int main(int argc, char** argv)
         match.peer().send(QByteArray("007:+"));
         const bool taken = waitFor([&] {
             peak = std::max(peak, residentMb());
-            return match.peer().receivedFrames(Protocol::MessageCode::StatusReply) >
-                   repliesBefore;
+            return match.peer().receivedFrames(Protocol::MessageCode::StatusReply) > repliesBefore;
         });
         const double seconds = clock.elapsed() / 1000.0;
         const double after = residentMb();

@@ -68,7 +68,8 @@ void PendingJoiner::readArrived()
     const QByteArray bytes = m_socket->readAll();
     m_received += bytes;
     QStringList frames;
-    if (m_received.size() > maxBytesBeforeName || !m_reader.feed(AnsiText::decode(bytes), &frames)) {
+    if (m_received.size() > maxBytesBeforeName ||
+        !m_reader.feed(AnsiText::decode(bytes), &frames)) {
         emit gone(this);
         return;
     }

@@ -5,7 +5,8 @@
 ChatAllowance::Verdict ChatAllowance::take(qint64 characters, qint64 nowMilliseconds)
 {
     // Each millisecond earns its share, counted in thousandths of a character.
-    const qint64 elapsed = m_started ? std::max<qint64>(0, nowMilliseconds - m_lastMilliseconds) : 0;
+    const qint64 elapsed =
+        m_started ? std::max<qint64>(0, nowMilliseconds - m_lastMilliseconds) : 0;
     m_started = true;
     m_lastMilliseconds = nowMilliseconds;
     m_left = std::min(ceiling * 1000, m_left + elapsed * refillPerSecond);

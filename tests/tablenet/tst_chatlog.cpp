@@ -477,7 +477,8 @@ private slots:
         QVERIFY(left == 0 || all.at(left - 1) == u'\n');
         QVERIFY(shown.endsWith(line(lines - 1) + u'\n'));
         // As many lines as the bounds hold, the empty line after the last counting as one.
-        const int fit = std::min(ChatPane::maxLines - 1, (ChatPane::maxCharacters - 1) / (length + 1));
+        const int fit =
+            std::min(ChatPane::maxLines - 1, (ChatPane::maxCharacters - 1) / (length + 1));
         QCOMPARE(shown.count(u'\n'), std::min(lines, fit));
         const QScrollBar* bar = pane->Tchat()->verticalScrollBar();
         QCOMPARE(bar->value(), bar->maximum());

@@ -79,20 +79,25 @@ struct WaitingHost
     quint16 port = freePort();
     QSignalSpy finished{&app, &TablenetApp::finished};
 
-    WaitingHost(const CardDatabase& cards, int handshakeMilliseconds)
-        : app(cards, prompter, random)
+    WaitingHost(const CardDatabase& cards, int handshakeMilliseconds) : app(cards, prompter, random)
     {
         app.setPort(port);
         app.setLogFolders(logs.path(), logs.filePath("fallback"));
         app.setTimerIntervals(5, 20, handshakeMilliseconds);
     }
-    bool begin() { return app.startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Outpost.ZDK"); }
+    bool begin()
+    {
+        return app.startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Outpost.ZDK");
+    }
     bool waiting() const
     {
         return !app.board() && app.hostDialog() &&
                app.hostDialog()->findChild<QLabel*>("Lwait")->isVisible();
     }
-    QString opponent() const { return app.board() ? app.game()->state().opponentName() : QString(); }
+    QString opponent() const
+    {
+        return app.board() ? app.game()->state().opponentName() : QString();
+    }
 };
 
 // A connection to the host from a plain socket, as a port check or another program makes it,
@@ -107,11 +112,14 @@ struct Caller
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { heard += socket.readAll(); });
         socket.connectToHost(QHostAddress::LocalHost, port);
     }
-    bool greeted() { return QTest::qWaitFor([&] { return heard.contains("001:+"); }, patience); }
+    bool greeted()
+    {
+        return QTest::qWaitFor([&] { return heard.contains("001:+"); }, patience);
+    }
     bool droppedByHost()
     {
-        return QTest::qWaitFor(
-            [&] { return socket.state() == QAbstractSocket::UnconnectedState; }, patience);
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; },
+                               patience);
     }
     void say(const QByteArray& frames)
     {
