@@ -37,23 +37,20 @@ QString listOfNames(const QStringList& names)
                             : quoted.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-// Damage that SQLite meets only on the page a query reads would show as a card list that ends
-// early, or a card missing later: the whole file is checked when it opens. The structural check
-// reads every page once, which costs little for a card set.
-QString damageIn(const QSqlDatabase& db)
+QString damaged(const QString& finding)
 {
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next())
-        return QStringLiteral("the file is damaged: %1.").arg(check.lastError().databaseText());
-    const QString verdict = check.value(0).toString();
-    check.finish();
-    // The check filled SQLite's page cache with every page, which on-demand reading never needs.
-    check.exec(QStringLiteral("PRAGMA shrink_memory"));
-    if (verdict == QLatin1String("ok"))
-        return {};
-    // SQLite heads its findings with the database's name; the finding follows.
-    return QStringLiteral("the file is damaged: %1.")
-        .arg(verdict.section(u'\n', -1).trimmed());
+    return QStringLiteral("the file is damaged: %1.").arg(finding);
+}
+
+// SQLite's own words for a file it cannot make sense of ("database disk image is malformed",
+// "file is not a database"), as against a query the programs got wrong.
+bool isDamage(const QSqlError& error)
+{
+    constexpr int corrupt = 11; // SQLITE_CORRUPT
+    constexpr int notADatabase = 26; // SQLITE_NOTADB
+    // An extended code keeps its primary code in the low byte.
+    const int primary = error.nativeErrorCode().toInt() & 0xff;
+    return primary == corrupt || primary == notADatabase;
 }
 
 } // namespace
@@ -79,6 +76,7 @@ void CardDatabase::close()
     m_byId.clear();
     m_readOnDemand.clear();
     m_idByName.clear();
+    m_damage.clear();
 }
 
 bool CardDatabase::open(const QString& path, QString* error, Reading reading)
@@ -120,12 +118,9 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
         close();
         return false;
     }
-    QString problem = jet ? QString() : damageIn(m_db);
-    if (!problem.isEmpty()) {
-        *error = failure(path, problem);
-        close();
-        return false;
-    }
+    // Known from here on, so that damage met by the reads below names the file.
+    m_path = info.absoluteFilePath();
+    QString problem;
     if (jet && !JetCardReader::copy(info.absoluteFilePath(), m_db, &problem)) {
         *error = failure(path, problem);
         close();
@@ -145,11 +140,10 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
     if (problem.isEmpty())
         problem = reading == Reading::AllCards ? readAllCards() : prepareLookup();
     if (!problem.isEmpty()) {
-        *error = failure(path, problem);
+        *error = m_damage.isEmpty() ? failure(path, problem) : m_damage;
         close();
         return false;
     }
-    m_path = info.absoluteFilePath();
     return true;
 }
 
@@ -187,10 +181,11 @@ QString CardDatabase::prepareLookup()
 {
     m_lookup.emplace(m_db);
     m_lookup->setForwardOnly(true);
+    QString error;
     if (!m_lookup->prepare(QStringLiteral("select * from ") + cardTable +
                            QStringLiteral(" where id = ?")))
-        return m_lookup->lastError().text();
-    return {};
+        noteFailure(*m_lookup, &error);
+    return error;
 }
 
 const Card* CardDatabase::card(qint16 id) const
@@ -205,8 +200,10 @@ const Card* CardDatabase::lookUp(qint16 id) const
 {
     m_lookup->bindValue(0, id);
     // A failed read says nothing about the id: it is not remembered, and the next ask reads again.
-    if (!m_lookup->exec())
+    if (!m_lookup->exec()) {
+        noteFailure(*m_lookup, nullptr);
         return nullptr;
+    }
     const Card* found = nullptr;
     if (m_lookup->next()) {
         if (!m_lookupReader)
@@ -214,7 +211,10 @@ const Card* CardDatabase::lookUp(qint16 id) const
         m_readOnDemand.push_back(std::make_unique<const Card>(m_lookupReader->read(*m_lookup)));
         found = m_readOnDemand.back().get();
     }
+    const bool failed = noteFailure(*m_lookup, nullptr);
     m_lookup->finish();
+    if (failed)
+        return nullptr;
     m_byId.insert(id, found);
     return found;
 }
@@ -241,9 +241,39 @@ bool CardDatabase::exec(QSqlQuery& query, const QString& sql, QString* error) co
     query.setForwardOnly(true);
     if (query.exec(sql))
         return true;
-    if (error)
-        *error = query.lastError().text();
+    noteFailure(query, error);
     return false;
+}
+
+bool CardDatabase::noteFailure(const QSqlQuery& query, QString* error) const
+{
+    const QSqlError failed = query.lastError();
+    if (!failed.isValid())
+        return false;
+    if (error)
+        *error = failed.text();
+    if (m_damage.isEmpty() && isDamage(failed))
+        m_damage = failure(m_path, damaged(failed.databaseText()));
+    return true;
+}
+
+QString CardDatabase::lookForDamage() const
+{
+    if (!m_damage.isEmpty() || !m_db.isOpen())
+        return m_damage;
+    QSqlQuery check(m_db);
+    if (!exec(check, QStringLiteral("PRAGMA quick_check(1)"), nullptr) || !check.next()) {
+        noteFailure(check, nullptr);
+        return m_damage;
+    }
+    const QString verdict = check.value(0).toString();
+    check.finish();
+    // The check filled SQLite's page cache with every page, which on-demand reading never needs.
+    check.exec(QStringLiteral("PRAGMA shrink_memory"));
+    // SQLite heads its findings with the database's name; the finding follows.
+    if (verdict != QLatin1String("ok"))
+        m_damage = failure(m_path, damaged(verdict.section(u'\n', -1).trimmed()));
+    return m_damage;
 }
 
 QList<Card> CardDatabase::queryCards(const QString& jetSql, QString* error) const
@@ -256,8 +286,7 @@ QList<Card> CardDatabase::queryCards(const QString& jetSql, QString* error) cons
     while (query.next())
         rows.append(reader.read(query));
     // A read that fails part way ends the rows as if they were all.
-    if (error && query.lastError().isValid())
-        *error = query.lastError().text();
+    noteFailure(query, error);
     return rows;
 }
 
@@ -278,6 +307,7 @@ QList<CardLine> CardDatabase::queryLines(const QString& jetSql, QString* error) 
     while (query.next())
         lines.append(
             {qint16(query.value(idColumn).toInt()), query.value(nameColumn).toString().trimmed()});
+    noteFailure(query, error);
     return lines;
 }
 
@@ -290,6 +320,7 @@ QHash<qint16, QString> CardDatabase::namesAndTexts(QString* error) const
     while (query.next())
         texts.insert(qint16(query.value(0).toInt()),
                      query.value(1).toString().trimmed() + u'\n' + query.value(2).toString());
+    noteFailure(query, error);
     return texts;
 }
 
@@ -301,5 +332,6 @@ QStringList CardDatabase::queryTexts(const QString& jetSql, QString* error) cons
         return texts;
     while (query.next())
         texts.append(query.value(0).toString().trimmed());
+    noteFailure(query, error);
     return texts;
 }

@@ -60,9 +60,20 @@ public:
     // The first column of every row, for the lookup tables' choice lists.
     QStringList queryTexts(const QString& jetSql, QString* error = nullptr) const;
 
+    // The file is not checked whole when it opens, which would make the table's start grow with
+    // the card set: damage shows when a read meets it. The first read that failed on damage,
+    // in the words of an open that fails on it; empty while none has.
+    QString damage() const { return m_damage; }
+    // The same, but when no read has met damage yet, the whole file is read to look for it: for
+    // a result that damage could explain (no cards listed, a deck's cards not found), where
+    // reading every page once is worth its cost.
+    QString lookForDamage() const;
+
 private:
     void close();
     bool exec(QSqlQuery& query, const QString& sql, QString* error) const;
+    // Keeps a failed read's error when it is the first that met damage; true when it failed.
+    bool noteFailure(const QSqlQuery& query, QString* error) const;
     QString checkCardTable() const;
     QString readAllCards();
     QString prepareLookup();
@@ -80,4 +91,5 @@ private:
     mutable std::optional<CardRowReader> m_lookupReader;
     // Each card's case-folded name with its id, once a card was asked for by name.
     mutable QHash<QString, qint16> m_idByName;
+    mutable QString m_damage;
 };

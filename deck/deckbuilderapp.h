@@ -23,8 +23,8 @@ public:
     DeckBuilderApp& operator=(const DeckBuilderApp&) = delete;
 
     // Opens the card database at `path` and builds the main window, its browser filled. False,
-    // with `error` saying why, when the database cannot be opened or holds no card; then no
-    // window is built.
+    // with `error` saying why, when the database cannot be opened, is damaged where the browser
+    // reads it or holds no card; then no window is built.
     bool open(const QString& path, QString* error);
     // The main window maximised, then the About box, as the program starts.
     void show();

@@ -178,6 +178,10 @@ QString TablenetApp::unknownCardsProblem(const Deck& deck, const QString& deckPa
     const QList<qint16> unknown = Dealing::unknownCardIds(deck, m_cards);
     if (unknown.isEmpty())
         return QString();
+    // Cards are read only now, so damage in the file shows here first, as cards not found.
+    const QString damage = m_cards.lookForDamage();
+    if (!damage.isEmpty())
+        return damage;
     QStringList numbers;
     for (qint16 id : unknown)
         numbers.append(QString::number(id));

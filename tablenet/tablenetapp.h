@@ -46,8 +46,8 @@ public:
     void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds,
                            int handshakeMilliseconds = PeerLink::handshakeMilliseconds);
 
-    // What keeps a deck from being played, in words: cards the card table does not know.
-    // Empty when every card is known.
+    // What keeps a deck from being played, in words: cards the card table does not know, or a
+    // card database too damaged to read them. Empty when every card is known.
     QString unknownCardsProblem(const Deck& deck, const QString& deckPath) const;
 
     // The About box, then the start menu.

@@ -1,5 +1,6 @@
 #include "carddata/carddatabase.h"
 #include "carddata/jetsql.h"
+#include "tests/common/damagedfile.h"
 #include "tests/common/describedcard.h"
 #include "tests/common/samplecard.h"
 #include "tools/carddatabasewriter.h"
@@ -440,17 +441,25 @@ private slots:
 
     // Bytes flipped across the file. SQLite meets such damage only on the pages a query reads:
     // the deck builder listed no cards, and the table opened the file and then refused the
-    // deck's cards. The file is refused when it opens, as damaged.
+    // deck's cards. Reading every card, the open meets it and refuses the file; on demand, the
+    // file opens without being read whole, and the first read that meets the damage is kept in
+    // the words of a refused open.
     void saysADamagedFileIsDamaged_data()
     {
         QTest::addColumn<Reading>("reading");
-        QTest::newRow("all cards") << Reading::AllCards;
-        QTest::newRow("on demand") << Reading::OnDemand;
+        QTest::addColumn<QString>("read");
+        QTest::newRow("all cards, when it opens") << Reading::AllCards << "";
+        QTest::newRow("on demand, the list of cards") << Reading::OnDemand << "lines";
+        QTest::newRow("on demand, every card by id") << Reading::OnDemand << "ids";
+        QTest::newRow("on demand, names and texts") << Reading::OnDemand << "texts";
+        QTest::newRow("on demand, whole cards") << Reading::OnDemand << "cards";
+        QTest::newRow("on demand, looked for") << Reading::OnDemand << "look";
     }
 
     void saysADamagedFileIsDamaged()
     {
         QFETCH(Reading, reading);
+        QFETCH(QString, read);
         QFile source(IRONVALE_DATA_DIR "/cards.txt");
         QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Text));
         QList<Card> cards;
@@ -460,26 +469,53 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("ironvale.mdb");
         QVERIFY2(writeCardDatabase(path, cards, &error), qPrintable(error));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        // Past the first page, which holds the list of tables: the file still opens.
-        constexpr int firstPage = 4096;
-        constexpr int flips = 200;
-        for (int i = 0; i < flips; ++i)
-            bytes[firstPage + qsizetype(i) * (bytes.size() - firstPage) / flips] ^= char(0xFF);
-        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
-        file.close();
-
-        CardDatabase db;
-        QVERIFY(!db.open(path, &error, reading));
-        QVERIFY(!db.isOpen());
+        QVERIFY(damageBeyondTheFirstPage(path));
         const QString damaged =
             QStringLiteral("The card database \"ironvale.mdb\" in the folder \"%1\" cannot be "
                            "opened: the file is damaged: ")
                 .arg(QDir::toNativeSeparators(dir.path()));
-        QVERIFY2(error.startsWith(damaged), qPrintable(error));
-        QVERIFY2(error.endsWith(u'.'), qPrintable(error));
+
+        CardDatabase db;
+        if (reading == Reading::AllCards) {
+            QVERIFY(!db.open(path, &error, reading));
+            QVERIFY(!db.isOpen());
+            QVERIFY2(error.startsWith(damaged), qPrintable(error));
+            QVERIFY2(error.endsWith(u'.'), qPrintable(error));
+            return;
+        }
+        QVERIFY2(db.open(path, &error, reading), qPrintable(error));
+        error.clear();
+        if (read == "lines") {
+            db.queryLines("select * from ironvale2 order by id", &error);
+        } else if (read == "ids") {
+            for (const Card& card : std::as_const(cards))
+                db.card(card.id);
+        } else if (read == "texts") {
+            db.namesAndTexts(&error);
+        } else if (read == "cards") {
+            db.queryCards("select * from ironvale2 order by id", &error);
+        } else {
+            QVERIFY2(db.lookForDamage().startsWith(damaged), qPrintable(db.lookForDamage()));
+        }
+        if (read != "ids" && read != "look")
+            QVERIFY(!error.isEmpty());
+        QVERIFY2(db.damage().startsWith(damaged), qPrintable(db.damage()));
+        QVERIFY2(db.damage().endsWith(u'.'), qPrintable(db.damage()));
+        QCOMPARE(db.lookForDamage(), db.damage());
+    }
+
+    // A query the programs got wrong, or a card the table does not hold, is not damage.
+    void aSoundFileShowsNoDamage()
+    {
+        CardDatabase db;
+        QString error;
+        QVERIFY2(db.open(m_path, &error, Reading::OnDemand), qPrintable(error));
+        QVERIFY(db.queryLines("select * from nosuchtable", &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!db.card(-5));
+        QVERIFY(!db.queryLines("select * from ironvale2").isEmpty());
+        QCOMPARE(db.damage(), QString());
+        QCOMPARE(db.lookForDamage(), QString());
     }
 
     void neverWritesToTheFile()

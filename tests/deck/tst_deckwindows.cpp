@@ -10,6 +10,7 @@
 #include "deck/frmtext.h"
 #include "deck/mdimain.h"
 #include "tests/common/controls.h"
+#include "tests/common/damagedfile.h"
 #include "tests/common/filesizelimit.h"
 #include "tests/common/modaldialogs.h"
 #include "tests/common/scriptedprompter.h"
@@ -1258,6 +1259,28 @@ private slots:
         QVERIFY(!app.open(path, &error));
         QVERIFY2(error.endsWith(reason), qPrintable(error));
         QVERIFY2(error.contains("\"ironvale.mdb\""), qPrintable(error));
+        QVERIFY(!app.window());
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    // The file opens without being read whole; the browser's read meets the damage. The deck
+    // builder said the database held no cards.
+    void noWindowOnADamagedCardDatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = damagedCopy(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"),
+                                         dir.path());
+        QVERIFY(!path.isEmpty());
+        ScriptedPrompter prompter;
+        DeckBuilderApp app(&prompter);
+        QString error;
+        QVERIFY(!app.open(path, &error));
+        const QString damaged =
+            QStringLiteral("The card database \"ironvale.mdb\" in the folder \"%1\" cannot be "
+                           "opened: the file is damaged: ")
+                .arg(QDir::toNativeSeparators(dir.path()));
+        QVERIFY2(error.startsWith(damaged), qPrintable(error));
+        QVERIFY2(error.endsWith(u'.'), qPrintable(error));
         QVERIFY(!app.window());
         QVERIFY(prompter.shown.isEmpty());
     }

@@ -15,6 +15,7 @@
 #include "tablenet/table/tablegeometry.h"
 #include "tablenet/table/tablesurface.h"
 #include "tablenet/tablenetapp.h"
+#include "tests/common/damagedfile.h"
 #include "tests/common/scriptedprompter.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,6 +333,46 @@ private slots:
         press(host->button(StartDialog::SelectDeck));
         press(host->button(StartDialog::Action));
         QVERIFY(m_app->board());
+    }
+
+    // The program opens the card database without reading it whole; the deck's cards are read
+    // when the game begins, and there the damage shows. The table named them unknown cards.
+    void aDamagedCardDatabaseIsSaidToBeDamaged_data()
+    {
+        QTest::addColumn<QString>("deckFile");
+        QTest::newRow("Outpost") << "Outpost.ZDK";
+        QTest::newRow("Scouts") << "Scouts.ZDK";
+        QTest::newRow("Vanguard") << "Vanguard.ZDK";
+    }
+
+    void aDamagedCardDatabaseIsSaidToBeDamaged()
+    {
+        QFETCH(QString, deckFile);
+        QTemporaryDir dir;
+        const QString path = damagedCopy(programDir + "/ironvale.mdb", dir.path());
+        QVERIFY(!path.isEmpty());
+        CardDatabase cards;
+        QString error;
+        QVERIFY2(cards.open(path, &error, CardDatabase::Reading::OnDemand), qPrintable(error));
+        // The program goes before the database it reads, however the test ends.
+        const auto closeProgram = qScopeGuard([this] { m_app.reset(); });
+        m_app = std::make_unique<TablenetApp>(cards, m_prompter, *m_random);
+        m_app->setLogFolders(m_dir.path(), m_dir.filePath("fallback"));
+        FrmHost* host = openHostDialog(StartMenu::Solo);
+        QVERIFY(host);
+
+        begin(host, "Ann", programDir + "/" + deckFile);
+
+        QVERIFY(!m_app->board());
+        QVERIFY(host->isVisible());
+        QCOMPARE(m_prompter.shown.size(), 2);
+        const QString shown = m_prompter.shown.last().text;
+        const QString damaged =
+            QStringLiteral("The card database \"ironvale.mdb\" in the folder \"%1\" cannot be "
+                           "opened: the file is damaged: ")
+                .arg(QDir::toNativeSeparators(dir.path()));
+        QVERIFY2(shown.startsWith(damaged), qPrintable(shown));
+        QCOMPARE(m_prompter.shown.last().icon, Prompter::Icon::Warning);
     }
 
     void cancelGoesBackToTheMenu()
