@@ -679,6 +679,27 @@ private slots:
         QCOMPARE(callers[1]->socket.state(), QAbstractSocket::ConnectedState);
     }
 
+    // A crowd of silent connections cannot keep the joiner out: each newcomer beyond the
+    // waiting room lets the oldest go.
+    void aCrowdOfSilentConnectionsCannotKeepTheJoinerOut()
+    {
+        WaitingHost host(m_cards, PeerLink::handshakeMilliseconds);
+        QVERIFY(host.begin());
+        std::vector<std::unique_ptr<Caller>> crowd;
+        for (int i = 0; i < PeerLink::maxPendingJoiners; ++i) {
+            crowd.push_back(std::make_unique<Caller>(host.port));
+            QVERIFY(crowd.back()->greeted());
+        }
+        Caller joiner(host.port);
+        QVERIFY(joiner.greeted());
+        QVERIFY(crowd.front()->droppedByHost());
+        QCOMPARE(crowd.back()->socket.state(), QAbstractSocket::ConnectedState);
+        joiner.say("002:Bo+");
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
+        for (const auto& caller : crowd)
+            QVERIFY(caller->droppedByHost());
+    }
+
     // Cancelling the wait lets every waiting connection go; hosting again greets anew.
     void cancellingTheWaitLetsWaitingConnectionsGo()
     {
