@@ -46,7 +46,7 @@ QString damaged(const QString& finding)
 // "file is not a database"), as against a query the programs got wrong.
 bool isDamage(const QSqlError& error)
 {
-    constexpr int corrupt = 11; // SQLITE_CORRUPT
+    constexpr int corrupt = 11;      // SQLITE_CORRUPT
     constexpr int notADatabase = 26; // SQLITE_NOTADB
     // An extended code keeps its primary code in the low byte.
     const int primary = error.nativeErrorCode().toInt() & 0xff;

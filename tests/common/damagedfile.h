@@ -27,7 +27,8 @@ inline bool damageBeyondTheFirstPage(const QString& path)
 inline QString damagedCopy(const QString& source, const QString& folder)
 {
     const QString path = folder + QStringLiteral("/ironvale.mdb");
-    if (!QFile::copy(source, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ||
+    if (!QFile::copy(source, path) ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ||
         !damageBeyondTheFirstPage(path))
         return QString();
     return path;

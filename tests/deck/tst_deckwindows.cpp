@@ -1268,8 +1268,8 @@ private slots:
     void noWindowOnADamagedCardDatabase()
     {
         QTemporaryDir dir;
-        const QString path = damagedCopy(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"),
-                                         dir.path());
+        const QString path =
+            damagedCopy(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), dir.path());
         QVERIFY(!path.isEmpty());
         ScriptedPrompter prompter;
         DeckBuilderApp app(&prompter);
