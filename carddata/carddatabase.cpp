@@ -211,10 +211,7 @@ const Card* CardDatabase::lookUp(qint16 id) const
         m_readOnDemand.push_back(std::make_unique<const Card>(m_lookupReader->read(*m_lookup)));
         found = m_readOnDemand.back().get();
     }
-    const bool failed = noteFailure(*m_lookup, nullptr);
     m_lookup->finish();
-    if (failed)
-        return nullptr;
     m_byId.insert(id, found);
     return found;
 }

@@ -16,6 +16,7 @@
 
 using Reading = CardDatabase::Reading;
 Q_DECLARE_METATYPE(CardDatabase::Reading)
+Q_DECLARE_METATYPE(Damage)
 
 namespace {
 
@@ -443,21 +444,33 @@ private slots:
     // the deck builder listed no cards, and the table opened the file and then refused the
     // deck's cards. Reading every card, the open meets it and refuses the file; on demand, the
     // file opens without being read whole, and the first read that meets the damage is kept in
-    // the words of a refused open.
+    // the words of a refused open. A read that fails part way, after some cards, is no
+    // different.
     void saysADamagedFileIsDamaged_data()
     {
+        QTest::addColumn<Damage>("damage");
         QTest::addColumn<Reading>("reading");
         QTest::addColumn<QString>("read");
-        QTest::newRow("all cards, when it opens") << Reading::AllCards << "";
-        QTest::newRow("on demand, the list of cards") << Reading::OnDemand << "lines";
-        QTest::newRow("on demand, every card by id") << Reading::OnDemand << "ids";
-        QTest::newRow("on demand, names and texts") << Reading::OnDemand << "texts";
-        QTest::newRow("on demand, whole cards") << Reading::OnDemand << "cards";
-        QTest::newRow("on demand, looked for") << Reading::OnDemand << "look";
+        for (const Damage damage : {Damage::Spread, Damage::LastPage}) {
+            const char* where = damage == Damage::Spread ? "spread" : "last page";
+            QTest::addRow("%s: all cards, when it opens", where)
+                << damage << Reading::AllCards << "";
+            QTest::addRow("%s: on demand, the list of cards", where)
+                << damage << Reading::OnDemand << "lines";
+            QTest::addRow("%s: on demand, every card by id", where)
+                << damage << Reading::OnDemand << "ids";
+            QTest::addRow("%s: on demand, names and texts", where)
+                << damage << Reading::OnDemand << "texts";
+            QTest::addRow("%s: on demand, whole cards", where)
+                << damage << Reading::OnDemand << "cards";
+            QTest::addRow("%s: on demand, looked for", where)
+                << damage << Reading::OnDemand << "look";
+        }
     }
 
     void saysADamagedFileIsDamaged()
     {
+        QFETCH(Damage, damage);
         QFETCH(Reading, reading);
         QFETCH(QString, read);
         QFile source(IRONVALE_DATA_DIR "/cards.txt");
@@ -469,7 +482,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("ironvale.mdb");
         QVERIFY2(writeCardDatabase(path, cards, &error), qPrintable(error));
-        QVERIFY(damageBeyondTheFirstPage(path));
+        QVERIFY(damageFile(path, damage));
         const QString damaged =
             QStringLiteral("The card database \"ironvale.mdb\" in the folder \"%1\" cannot be "
                            "opened: the file is damaged: ")

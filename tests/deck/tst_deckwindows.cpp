@@ -39,6 +39,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(Damage)
+
 namespace {
 
 // Closes the next modal dialog with its close box.
@@ -1264,12 +1266,20 @@ private slots:
     }
 
     // The file opens without being read whole; the browser's read meets the damage. The deck
-    // builder said the database held no cards.
+    // builder said the database held no cards, or listed the cards read before the damage.
+    void noWindowOnADamagedCardDatabase_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("spread over the file") << Damage::Spread;
+        QTest::newRow("in the last page") << Damage::LastPage;
+    }
+
     void noWindowOnADamagedCardDatabase()
     {
+        QFETCH(Damage, damage);
         QTemporaryDir dir;
         const QString path =
-            damagedCopy(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), dir.path());
+            damagedCopy(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), dir.path(), damage);
         QVERIFY(!path.isEmpty());
         ScriptedPrompter prompter;
         DeckBuilderApp app(&prompter);
