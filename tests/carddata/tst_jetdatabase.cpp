@@ -243,6 +243,20 @@ private:
         return path;
     }
 
+    // The sample's tables as `tableChange` leaves them, written, then its bytes as
+    // `fileChange` leaves them.
+    QString writeDamagedJet(const TableChange& tableChange, const FileChange& fileChange)
+    {
+        Tables tables = JetCardFile::tables(m_cards);
+        tableChange(tables);
+        const QString path = writeJet(tables);
+        QByteArray bytes = contents(path);
+        fileChange(bytes);
+        if (!save(path, bytes))
+            qFatal("%s cannot be written", qPrintable(path));
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -639,12 +653,7 @@ private slots:
         QFETCH(TableChange, tableChange);
         QFETCH(FileChange, fileChange);
         QFETCH(QString, reason);
-        Tables tables = JetCardFile::tables(m_cards);
-        tableChange(tables);
-        const QString path = writeJet(tables);
-        QByteArray bytes = contents(path);
-        fileChange(bytes);
-        QVERIFY(save(path, bytes));
+        const QString path = writeDamagedJet(tableChange, fileChange);
 
         for (const Reading reading : {Reading::AllCards, Reading::OnDemand}) {
             CardDatabase db;
@@ -804,12 +813,7 @@ private slots:
         QFETCH(TableChange, tableChange);
         QFETCH(FileChange, fileChange);
         QFETCH(QString, reason);
-        Tables tables = JetCardFile::tables(m_cards);
-        tableChange(tables);
-        const QString path = writeJet(tables);
-        QByteArray bytes = contents(path);
-        fileChange(bytes);
-        QVERIFY(save(path, bytes));
+        const QString path = writeDamagedJet(tableChange, fileChange);
         const QString converted = m_dir.filePath(QStringLiteral("never-a-hang.mdb"));
 
         QProcess process;
