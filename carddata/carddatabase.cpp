@@ -242,16 +242,15 @@ bool CardDatabase::exec(QSqlQuery& query, const QString& sql, QString* error) co
     return false;
 }
 
-bool CardDatabase::noteFailure(const QSqlQuery& query, QString* error) const
+void CardDatabase::noteFailure(const QSqlQuery& query, QString* error) const
 {
     const QSqlError failed = query.lastError();
     if (!failed.isValid())
-        return false;
+        return;
     if (error)
         *error = failed.text();
     if (m_damage.isEmpty() && isDamage(failed))
         m_damage = failure(m_path, damaged(failed.databaseText()));
-    return true;
 }
 
 QString CardDatabase::lookForDamage() const

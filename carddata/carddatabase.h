@@ -72,8 +72,9 @@ public:
 private:
     void close();
     bool exec(QSqlQuery& query, const QString& sql, QString* error) const;
-    // Keeps a failed read's error when it is the first that met damage; true when it failed.
-    bool noteFailure(const QSqlQuery& query, QString* error) const;
+    // Of a query that failed, gives its error to `error` and keeps it as the damage when it is
+    // the first that met damage in the file. Nothing when the query did not fail.
+    void noteFailure(const QSqlQuery& query, QString* error) const;
     QString checkCardTable() const;
     QString readAllCards();
     QString prepareLookup();
