@@ -27,13 +27,13 @@ bool DeckBuilderApp::open(const QString& path, QString* error)
     auto window = std::make_unique<MDIMain>(*m_cards, *m_prompter);
     // The file is not read whole when it opens: damage shows as a browser list that failed part
     // way, or as none at all.
-    const QString damage =
-        window->browserIds().isEmpty() ? m_cards->lookForDamage() : m_cards->damage();
+    const bool noCards = window->browserIds().isEmpty();
+    const QString damage = noCards ? m_cards->lookForDamage() : m_cards->damage();
     if (!damage.isEmpty()) {
         *error = damage;
         return false;
     }
-    if (window->browserIds().isEmpty()) {
+    if (noCards) {
         const QFileInfo file(m_cards->path());
         *error = QStringLiteral("The card database \"%1\" in the folder \"%2\" holds no cards. The "
                                 "deck builder cannot work without them.")

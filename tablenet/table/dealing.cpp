@@ -6,6 +6,7 @@
 #include "carddata/shuffle.h"
 #include "tablenet/table/placement.h"
 #include "tablenet/table/tablecontext.h"
+#include "tablenet/table/tablegeometry.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ bool Dealing::initialize(const Deck& deck, const QRect& ownStockpile)
 
     GameState& state = m_context.state;
     state.clearHandAndScrapheap();
-    int x = ownStockpile.left() + ownStockpile.width() + 20;
-    const int y = ownStockpile.top();
+    int dealt = 0;
 
     QList<PileCard> pile;
     for (const DeckEntry& entry : deck.entries) {
@@ -36,8 +36,8 @@ bool Dealing::initialize(const Deck& deck, const QRect& ownStockpile)
             m_context.announce(
                 QStringLiteral("Dropped %1 to table from deck.").arg(entry.name.trimmed()));
             for (int copy = 0; copy < entry.count; ++copy) {
-                m_placement.addcard(state.myindex(), x, y, entry.id, 0);
-                x += ownStockpile.width() + 20;
+                const QPoint spot = TableGeometry::openingRowSpot(ownStockpile, dealt++);
+                m_placement.addcard(state.myindex(), spot.x(), spot.y(), entry.id, 0);
             }
         } else {
             PileCard pileCard;

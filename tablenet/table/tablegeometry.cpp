@@ -101,12 +101,15 @@ QPoint dropCentre(const QPoint& drop)
             halfToEven(2 * drop.y() - TableSlot::height)};
 }
 
+QPoint openingRowSpot(const QRect& stockpile, int n)
+{
+    return {stockpile.left() + (n + 1) * (stockpile.width() + 20), stockpile.top()};
+}
+
 QPoint besideStockpile(const TableCards& table, const QRect& stockpile, int tableWidth)
 {
-    // The spots lie a picture's width and 20 twips apart, as the opening cards are dealt.
-    const int step = stockpile.width() + 20;
-    const QPoint first(stockpile.left() + step, stockpile.top());
-    for (QPoint spot = first; spot.x() + TableSlot::width <= tableWidth; spot.rx() += step) {
+    for (int n = 0; openingRowSpot(stockpile, n).x() + TableSlot::width <= tableWidth; ++n) {
+        const QPoint spot = openingRowSpot(stockpile, n);
         const QRect place(spot, QSize(TableSlot::width, TableSlot::height));
         bool covered = false;
         table.visitNear({place}, [&](int number) {
@@ -116,7 +119,7 @@ QPoint besideStockpile(const TableCards& table, const QRect& stockpile, int tabl
         if (!covered)
             return spot;
     }
-    return first;
+    return openingRowSpot(stockpile, 0);
 }
 
 } // namespace TableGeometry

@@ -53,6 +53,10 @@ QPoint clamped(const QPoint& topLeft, const QSize& tableSize);
 // goes to the even neighbour.
 QPoint dropCentre(const QPoint& drop);
 
+// The top left corner of spot `n` (from 0) of the row beside the stockpile picture `stockpile`
+// that the cards beginning in play are dealt into: a picture's width and 20 twips apart.
+QPoint openingRowSpot(const QRect& stockpile, int n);
+
 // The top left corner of a card revealed from the stockpile whose picture is `stockpile`: in the
 // row beside the picture that the cards beginning in play are dealt into, at the first spot of it
 // no card on the table covers (the first spot when the row is full up to the table's right
