@@ -5,7 +5,7 @@
 #include "bench/syntheticdatabase.h"
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
-#include "deck/deckrules.h"
+#include "deck/model/deckrules.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -8,12 +8,12 @@
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
 #include "carddata/cardlistmodel.h"
-#include "carddata/cardlistview.h"
+#include "cardui/cardlistview.h"
 #include "carddata/jetsql.h"
-#include "deck/browserquery.h"
-#include "deck/cardsearchbox.h"
-#include "deck/filtersettings.h"
-#include "deck/mdimain.h"
+#include "deck/model/browserquery.h"
+#include "deck/windows/cardsearchbox.h"
+#include "deck/model/filtersettings.h"
+#include "deck/windows/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -123,7 +123,7 @@ double seconds(const std::function<void()>& work)
 bool benchSearch(const CardDatabase& cards)
 {
     SilentPrompter prompter;
-    MDIMain window(cards, prompter);
+    MainWindow window(cards, prompter);
     window.resize(1280, 1000);
     window.show();
     window.activateWindow();

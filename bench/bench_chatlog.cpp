@@ -3,8 +3,8 @@
 
 #include "bench/benchfigure.h"
 #include "bench/offscreen.h"
-#include "tablenet/connection/chatlog.h"
-#include "tablenet/connection/chatpane.h"
+#include "tablenet/link/chatlog.h"
+#include "tablenet/windows/chatpane.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "bench/benchfigure.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
-#include "deck/decktext.h"
+#include "deck/model/decktext.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 #include "bench/offscreen.h"
 #include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
-#include "carddata/cardlistview.h"
+#include "cardui/cardlistview.h"
 #include "deck/deckbuilderapp.h"
-#include "deck/mdimain.h"
+#include "deck/windows/mainwindow.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
         DeckBuilderApp deckBuilder(&prompter);
         if (!deckBuilder.open(path, &error))
             qFatal("%s", qPrintable(error));
-        MDIMain& window = *deckBuilder.window();
+        MainWindow& window = *deckBuilder.window();
         window.resize(windowSize);
         window.show();
         QApplication::processEvents();

@@ -10,8 +10,8 @@
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "deck/deckstats.h"
-#include "deck/sampledraw.h"
+#include "deck/model/deckstats.h"
+#include "deck/model/sampledraw.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

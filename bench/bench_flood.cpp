@@ -7,15 +7,15 @@
 #include "bench/offscreen.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/peerlink.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/frmhort.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/tablesurface.h"
+#include "tablenet/link/peerlink.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/windows/cointossdialog.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/tablesurface.h"
 #include "tablenet/tablenetapp.h"
-#include "tests/common/scriptedprompter.h"
-#include "tests/tablenet/floodframes.h"
-#include "tests/tablenet/hostilepeer.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/floodframes.h"
+#include "testsupport/hostilepeer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -179,7 +179,7 @@ public:
 
     HostilePeer& peer() { return m_peer; }
     Game& game() { return *m_app.game(); }
-    frmBoard& board() { return *m_app.board(); }
+    TableWindow& board() { return *m_app.board(); }
     bool finished() const { return m_finished; }
     bool connected() const { return m_app.link()->isConnected(); }
     qint64 logSize() const { return QFileInfo(m_app.game()->chat().logpath()).size(); }

@@ -11,11 +11,11 @@
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/framereader.h"
-#include "tablenet/connection/gameserver.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/tablesurface.h"
+#include "tablenet/link/framereader.h"
+#include "tablenet/link/gameserver.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/tablesurface.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -7,7 +7,7 @@
 #include "bench/benchfigure.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
-#include "tools/jetcardfile.h"
+#include "tools/jetwriter/jetcardfile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 
 #include "bench/benchfigure.h"
 #include "carddata/deckfile.h"
-#include "deck/deckdocument.h"
+#include "deck/model/deckdocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // disagree in the end. `bench_soak [ACTIONS [SEED]]`.
 
 #include "bench/offscreen.h"
-#include "tests/tablenet/soaktables.h"
+#include "testsupport/soaktables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,8 +11,8 @@
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

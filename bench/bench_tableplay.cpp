@@ -10,10 +10,10 @@
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "carddata/twips.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/tablesurface.h"
+#include "cardui/twips.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/tablesurface.h"
 
 #include <QApplication>
 #include <QMouseEvent>

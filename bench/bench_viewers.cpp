@@ -10,8 +10,8 @@
 #include "bench/syntheticdatabase.h"
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +56,7 @@ public:
     }
 
     Game& game() { return m_host.game(); }
-    frmBoard& board() { return m_host.board(); }
+    TableWindow& board() { return m_host.board(); }
     qsizetype framesOut() const { return m_host.framesOut(); }
 
 private:
@@ -93,7 +93,7 @@ void openOwnViewer(Table& table, int count)
     }
     // Shown and painted once.
     QApplication::processEvents();
-    auto* viewer = table.board().findChild<QDialog*>(QStringLiteral("Form1"));
+    auto* viewer = table.board().findChild<QDialog*>(QStringLiteral("OwnStockpileViewer"));
     if (!viewer || !viewer->isVisible() ||
         viewer->findChild<QListWidget*>(QStringLiteral("List1"))->count() != count)
         qFatal("the viewer did not list the whole stockpile");

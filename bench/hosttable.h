@@ -3,8 +3,8 @@
 #include "bench/silentprompter.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ public:
 
     Game& game() { return m_game; }
     const Game& game() const { return m_game; }
-    frmBoard& board() { return m_board; }
+    TableWindow& board() { return m_board; }
     // The characters of every frame sent so far.
     qsizetype framesOut() const { return m_framesOut; }
 
@@ -40,6 +40,6 @@ private:
     SeededRandom m_random{1};
     SilentPrompter m_silent;
     Game m_game;
-    frmBoard m_board;
+    TableWindow m_board;
     qsizetype m_framesOut = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carddata/prompter.h"
+#include "cardui/prompter.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "carddata/carddatabase.h"
-#include "tools/carddatabasewriter.h"
-#include "tools/cardsource.h"
+#include "tools/cardsource/carddatabasewriter.h"
+#include "tools/cardsource/cardsource.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 #include "deck/deckbuilderapp.h"
 
 #include "carddata/carddatabase.h"
-#include "carddata/messageboxprompter.h"
-#include "deck/mdimain.h"
+#include "cardui/messageboxprompter.h"
+#include "deck/windows/mainwindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,7 @@ bool DeckBuilderApp::open(const QString& path, QString* error)
     // database for it, by id or by name; the list of all cards stays empty.
     if (!m_cards->open(path, error, CardDatabase::Reading::OnDemand))
         return false;
-    auto window = std::make_unique<MDIMain>(*m_cards, *m_prompter);
+    auto window = std::make_unique<MainWindow>(*m_cards, *m_prompter);
     // The file is not read whole when it opens: damage shows as a browser list that failed part
     // way, or as none at all.
     const bool noCards = window->browserIds().isEmpty();

@@ -5,7 +5,7 @@
 #include <memory>
 
 class CardDatabase;
-class MDIMain;
+class MainWindow;
 class MessageBoxPrompter;
 class Prompter;
 
@@ -31,12 +31,12 @@ public:
 
     const CardDatabase& cards() const { return *m_cards; }
     // nullptr until the database is open.
-    MDIMain* window() const { return m_window.get(); }
+    MainWindow* window() const { return m_window.get(); }
 
 private:
     std::unique_ptr<CardDatabase> m_cards;
     std::unique_ptr<MessageBoxPrompter> m_messageBoxes;
     Prompter* m_prompter;
     // Last, so that it goes before the database it reads.
-    std::unique_ptr<MDIMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };

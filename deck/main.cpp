@@ -1,6 +1,6 @@
 #include "carddata/carddatabase.h"
 #include "deck/deckbuilderapp.h"
-#include "deck/decktexts.h"
+#include "deck/model/decktexts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 // sub type, rarity, artist, resource type and speed, separated by NUL bytes.
 
 #include "carddata/carddatabase.h"
-#include "deck/filtersettings.h"
+#include "deck/model/filtersettings.h"
 #include "fuzz/fuzzsupport.h"
-#include "tools/carddatabasewriter.h"
+#include "tools/cardsource/carddatabasewriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,10 +9,10 @@
 #include "carddata/randomsource.h"
 #include "fuzz/fuzzsupport.h"
 #include "fuzz/quietprompter.h"
-#include "tablenet/connection/framereader.h"
-#include "tablenet/connection/gameserver.h"
-#include "tablenet/table/game.h"
-#include "tests/tablenet/viewerbuttons.h"
+#include "tablenet/link/framereader.h"
+#include "tablenet/link/gameserver.h"
+#include "tablenet/game/game.h"
+#include "testsupport/viewerbuttons.h"
 
 #include <QSet>
 #include <QTemporaryDir>

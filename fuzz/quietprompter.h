@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carddata/prompter.h"
+#include "cardui/prompter.h"
 
 // What a fuzz target runs has nobody to ask: every question gets the answer of a user who
 // closes the box, and messages go unread.

@@ -1,8 +1,8 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
-#include "carddata/messageboxprompter.h"
+#include "cardui/messageboxprompter.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/peerlink.h"
+#include "tablenet/link/peerlink.h"
 #include "tablenet/tablenetapp.h"
 
 #include <QApplication>

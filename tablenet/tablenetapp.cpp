@@ -1,16 +1,16 @@
 #include "tablenet/tablenetapp.h"
 
-#include "carddata/aboutbox.h"
+#include "cardui/aboutbox.h"
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
-#include "carddata/prompter.h"
-#include "tablenet/connection/frmhost.h"
-#include "tablenet/connection/frmjoin.h"
-#include "tablenet/connection/gameserver.h"
-#include "tablenet/connection/peerlink.h"
-#include "tablenet/connection/startmenu.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
+#include "cardui/prompter.h"
+#include "tablenet/windows/hostdialog.h"
+#include "tablenet/windows/joindialog.h"
+#include "tablenet/link/gameserver.h"
+#include "tablenet/link/peerlink.h"
+#include "tablenet/windows/startmenu.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
 
 #include <QDir>
 #include <QTimer>
@@ -45,17 +45,17 @@ StartMenu* TablenetApp::startMenu() const
     return m_menu;
 }
 
-FrmHost* TablenetApp::hostDialog() const
+HostDialog* TablenetApp::hostDialog() const
 {
     return m_host;
 }
 
-FrmJoin* TablenetApp::joinDialog() const
+JoinDialog* TablenetApp::joinDialog() const
 {
     return m_join;
 }
 
-frmBoard* TablenetApp::board() const
+TableWindow* TablenetApp::board() const
 {
     return m_board;
 }
@@ -125,10 +125,10 @@ void TablenetApp::showStartMenu()
 void TablenetApp::openHostDialog(Mode mode)
 {
     const bool solo = mode == Mode::Solo;
-    m_host = new FrmHost(m_prompter, solo ? FrmHost::Mode::Solo : FrmHost::Mode::Host);
+    m_host = new HostDialog(m_prompter, solo ? HostDialog::Mode::Solo : HostDialog::Mode::Host);
     m_host->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_host, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
-    connect(m_host, &FrmHost::beginRequested, this,
+    connect(m_host, &HostDialog::beginRequested, this,
             solo ? &TablenetApp::beginSolo : &TablenetApp::beginHost);
     // The next window is up before the menu goes, so there is never a moment without one.
     m_host->open();
@@ -138,10 +138,10 @@ void TablenetApp::openHostDialog(Mode mode)
 
 void TablenetApp::openJoinDialog()
 {
-    m_join = new FrmJoin(m_prompter);
+    m_join = new JoinDialog(m_prompter);
     m_join->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_join, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
-    connect(m_join, &FrmJoin::connectRequested, this, &TablenetApp::beginJoin);
+    connect(m_join, &JoinDialog::connectRequested, this, &TablenetApp::beginJoin);
     m_join->open();
     if (m_menu)
         m_menu->hide();
@@ -224,11 +224,11 @@ void TablenetApp::createGame(Mode mode, const QString& name)
 
 void TablenetApp::openBoard(const Deck& deck)
 {
-    m_board = new frmBoard(*m_game, m_cards, m_prompter);
+    m_board = new TableWindow(*m_game, m_cards, m_prompter);
     m_board->setDeck(deck);
     m_board->setWatchInterval(m_watchInterval);
-    connect(m_board, &frmBoard::aboutRequested, this, [this] { showAbout(m_board); });
-    connect(m_board, &frmBoard::gameEnded, this, &TablenetApp::finished);
+    connect(m_board, &TableWindow::aboutRequested, this, [this] { showAbout(m_board); });
+    connect(m_board, &TableWindow::gameEnded, this, &TablenetApp::finished);
     if (!m_game->state().solomode())
         m_board->watchLink(m_link.get());
     m_board->show();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "carddata/deckfile.h"
-#include "tablenet/connection/joincountdown.h"
-#include "tablenet/connection/peerlink.h"
+#include "tablenet/link/joincountdown.h"
+#include "tablenet/link/peerlink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,8 +12,8 @@
 
 class AboutBox;
 class CardDatabase;
-class FrmHost;
-class FrmJoin;
+class HostDialog;
+class JoinDialog;
 class Game;
 class GameServer;
 class Prompter;
@@ -21,7 +21,7 @@ class QTimer;
 class RandomSource;
 class StartDialog;
 class StartMenu;
-class frmBoard;
+class TableWindow;
 
 // Runs the windows of one program run one after another: About box, start menu, the host or
 // join dialog, then the table, which stays until the program ends. It owns the connection to
@@ -59,9 +59,9 @@ public:
 
     AboutBox* aboutBox() const;
     StartMenu* startMenu() const;
-    FrmHost* hostDialog() const;
-    FrmJoin* joinDialog() const;
-    frmBoard* board() const;
+    HostDialog* hostDialog() const;
+    JoinDialog* joinDialog() const;
+    TableWindow* board() const;
     Game* game() const { return m_game.get(); }
     PeerLink* link() const { return m_link.get(); }
 
@@ -97,12 +97,12 @@ private:
 
     QPointer<AboutBox> m_about;
     QPointer<StartMenu> m_menu;
-    QPointer<FrmHost> m_host;
-    QPointer<FrmJoin> m_join;
+    QPointer<HostDialog> m_host;
+    QPointer<JoinDialog> m_join;
     std::unique_ptr<PeerLink> m_link;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<GameServer> m_server;
-    QPointer<frmBoard> m_board;
+    QPointer<TableWindow> m_board;
     // The deck of a host waiting for an opponent or a joiner waiting for the connection.
     std::optional<Deck> m_pendingDeck;
     QTimer* m_joinTimer;

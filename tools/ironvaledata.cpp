@@ -6,8 +6,8 @@
 #include "carddata/deckfile.h"
 #include "carddata/jetcardreader.h"
 #include "carddata/playerfile.h"
-#include "tools/carddatabasewriter.h"
-#include "tools/cardsource.h"
+#include "tools/cardsource/carddatabasewriter.h"
+#include "tools/cardsource/cardsource.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

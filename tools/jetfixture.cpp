@@ -2,8 +2,8 @@
 // edge cards added, or a made-up set of N cards, as Jet 4 (Access 2000) or, asked for, Jet 3
 // (Access 97). Nothing on a build machine makes Jet files otherwise.
 
-#include "tools/cardsource.h"
-#include "tools/jetcardfile.h"
+#include "tools/cardsource/cardsource.h"
+#include "tools/jetwriter/jetcardfile.h"
 
 #include <QCoreApplication>
 #include <QFile>

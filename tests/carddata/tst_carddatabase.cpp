@@ -1,10 +1,10 @@
 #include "carddata/carddatabase.h"
 #include "carddata/jetsql.h"
-#include "tests/common/damagedfile.h"
-#include "tests/common/describedcard.h"
-#include "tests/common/samplecard.h"
-#include "tools/carddatabasewriter.h"
-#include "tools/cardsource.h"
+#include "testsupport/damagedfile.h"
+#include "testsupport/describedcard.h"
+#include "testsupport/samplecard.h"
+#include "tools/cardsource/carddatabasewriter.h"
+#include "tools/cardsource/cardsource.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "carddata/ansitext.h"
 #include "carddata/deckfile.h"
-#include "tests/common/filesizelimit.h"
+#include "testsupport/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "carddata/carddatabase.h"
 #include "carddata/cardschema.h"
 #include "carddata/jetcardreader.h"
-#include "tests/common/describedcard.h"
-#include "tests/common/filesizelimit.h"
-#include "tools/carddatabasewriter.h"
-#include "tools/cardsource.h"
-#include "tools/jetcardfile.h"
+#include "testsupport/describedcard.h"
+#include "testsupport/filesizelimit.h"
+#include "tools/cardsource/carddatabasewriter.h"
+#include "tools/cardsource/cardsource.h"
+#include "tools/jetwriter/jetcardfile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "carddata/carddatabase.h"
 #include "carddata/cardlookup.h"
 #include "deck/deckbuilderapp.h"
-#include "deck/mdimain.h"
+#include "deck/windows/mainwindow.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "carddata/deckfile.h"
-#include "deck/mdimain.h"
-#include "tests/common/scriptedprompter.h"
+#include "deck/windows/mainwindow.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QFile>
 
@@ -20,10 +20,10 @@ inline QString writeDeckFile(const QString& path, const QList<DeckEntry>& entrie
 
 // Opens a deck file as the user does, the prompter naming it in the file dialog; what was shown
 // on the way is forgotten, so a test sees only what its own steps show.
-inline frmDeck* openDeckFile(MDIMain& window, ScriptedPrompter& prompter, const QString& path)
+inline DeckWindow* openDeckFile(MainWindow& window, ScriptedPrompter& prompter, const QString& path)
 {
     prompter.fileAnswers << path;
-    frmDeck* deck = window.openDeck();
+    DeckWindow* deck = window.openDeck();
     prompter.shown.clear();
     return deck;
 }

@@ -1,14 +1,14 @@
 #include "carddata/carddatabase.h"
-#include "carddata/carddetailpanel.h"
-#include "carddata/cardlistview.h"
-#include "deck/browserquery.h"
-#include "deck/cardsearchbox.h"
-#include "deck/filtersettings.h"
-#include "deck/ironvalefilter.h"
-#include "deck/mdimain.h"
-#include "tests/common/controls.h"
-#include "tests/common/modaldialogs.h"
-#include "tests/common/scriptedprompter.h"
+#include "cardui/carddetailpanel.h"
+#include "cardui/cardlistview.h"
+#include "deck/model/browserquery.h"
+#include "deck/windows/cardsearchbox.h"
+#include "deck/model/filtersettings.h"
+#include "deck/dialogs/cardfilterdialog.h"
+#include "deck/windows/mainwindow.h"
+#include "testsupport/controls.h"
+#include "testsupport/modaldialogs.h"
+#include "testsupport/scriptedprompter.h"
 #include "tests/deck/deckbuilder.h"
 
 #include <QAction>
@@ -85,7 +85,7 @@ QStringList items(QWidget* parent, const QString& list)
 }
 
 // Presses the toolbar's "Card Filter" and runs `act` on the dialog it opens.
-void filterThroughTheToolbar(MDIMain& window, std::function<void(QWidget*)> act)
+void filterThroughTheToolbar(MainWindow& window, std::function<void(QWidget*)> act)
 {
     QAction* filter = window.findChild<QAction*>("Tb4");
     QVERIFY(filter);
@@ -130,7 +130,7 @@ private:
         return ids;
     }
 
-    static QString browserLine(MDIMain& window, int row)
+    static QString browserLine(MainWindow& window, int row)
     {
         return window.browser()->model()->index(row, 0).data().toString();
     }
@@ -148,7 +148,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -185,7 +185,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QAction* filter = window.findChild<QAction*>("Tb4");
@@ -195,7 +195,7 @@ private slots:
 
         bool opened = false;
         onNextDialog([&opened](QWidget* dialog) {
-            opened = dialog->objectName() == "ironvalefilter";
+            opened = dialog->objectName() == "CardFilterDialog";
             click(dialog, "cmdCancel");
         });
         window.browser()->setFocus();
@@ -227,7 +227,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         filterThroughTheToolbar(window, [](QWidget* dialog) {
@@ -259,7 +259,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QList<qint16> before = window.browserIds();
@@ -283,7 +283,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         BrowserQuery browserSet(m_app->cards());
-        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
+        CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
@@ -315,7 +315,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         BrowserQuery browserSet(m_app->cards());
-        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
+        CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* tabs = child<QTabWidget>(&dialog, "SSTab1");
@@ -342,7 +342,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         BrowserQuery browserSet(m_app->cards());
-        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
+        CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         choose(&dialog, "Ccat", "'Vude");
@@ -372,7 +372,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         BrowserQuery browserSet(m_app->cards());
-        ironvalefilter dialog(m_app->cards(), browserSet, prompter);
+        CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(items(&dialog, "Cexp"), (QStringList{"All", "Ashen Marches", "Crown of Cinders",
                                                       "Founders Box", "Iron Dawn", "Promotional"}));
@@ -416,7 +416,7 @@ private slots:
         DeckBuilderApp app(&prompter);
         QString error;
         QVERIFY2(app.open(path, &error), qPrintable(error));
-        MDIMain& window = *app.window();
+        MainWindow& window = *app.window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList artists;
@@ -441,7 +441,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

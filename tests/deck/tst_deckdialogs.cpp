@@ -1,13 +1,13 @@
 #include "carddata/card.h"
 #include "carddata/deckfile.h"
-#include "deck/decktexts.h"
-#include "deck/frmnum.h"
-#include "deck/frmprop.h"
-#include "deck/houses.h"
-#include "deck/quantityrules.h"
-#include "tests/common/controls.h"
-#include "tests/common/scriptedprompter.h"
-#include "tests/common/scrollbararrows.h"
+#include "deck/model/decktexts.h"
+#include "deck/dialogs/quantitydialog.h"
+#include "deck/dialogs/deckpropertiesdialog.h"
+#include "deck/model/houses.h"
+#include "deck/model/quantityrules.h"
+#include "testsupport/controls.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/scrollbararrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +82,7 @@ private slots:
     {
         DeckHeader header;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Deck Properties"));
@@ -123,7 +123,7 @@ private slots:
     {
         DeckHeader header;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
         auto* Check1 = child<QCheckBox>(&dialog, "Check1");
         const QComboBox* Cpick = child<QComboBox>(&dialog, "Cpick");
@@ -163,7 +163,7 @@ private slots:
         header.universalRules = qint16(universalRules);
         header.clanHouse = qint16(clanHouse);
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         QCOMPARE(child<QComboBox>(&dialog, "Cpick")->currentIndex(), shown);
         QCOMPARE(child<QComboBox>(&dialog, "Cpick")->isEnabled(), universalRules == 1);
 
@@ -176,7 +176,7 @@ private slots:
         DeckHeader header;
         header.maxCopies = 20;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         QCOMPARE(child<QComboBox>(&dialog, "Cmax")->currentIndex(), -1);
         clickDone(dialog);
         QCOMPARE(header.maxCopies, qint16(20));
@@ -186,7 +186,7 @@ private slots:
     {
         DeckHeader header;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
         child<QLineEdit>(&dialog, "Tname")->setText("Ridge Runners");
         child<QLineEdit>(&dialog, "Twho")->setText("M. Okafor");
@@ -224,7 +224,7 @@ private slots:
         QFETCH(QString, size);
         DeckHeader header;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
         child<QLineEdit>(&dialog, "Tname")->setText("Edited");
         child<QLineEdit>(&dialog, "Tsize")->setText(size);
@@ -259,7 +259,7 @@ private slots:
         QFETCH(int, stored);
         DeckHeader header;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         child<QLineEdit>(&dialog, "Tsize")->setText(size);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());
@@ -270,7 +270,7 @@ private slots:
     {
         DeckHeader header;
         ScriptedPrompter prompter;
-        frmProp dialog(header, prompter);
+        DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
         child<QLineEdit>(&dialog, "Tname")->setText("Edited");
         child<QLineEdit>(&dialog, "Tsize")->setText("30");
@@ -314,7 +314,7 @@ private slots:
         // Room for every copy the bound allows: the top of the bar is the bound itself.
         header.maxSize = 999;
         ScriptedPrompter prompter;
-        frmNum dialog(card, 1, others(0), header, prompter);
+        QuantityDialog dialog(card, 1, others(0), header, prompter);
         QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
         QCOMPARE(shownQuantity(dialog), QString::number(bound));
         QVERIFY(prompter.shown.isEmpty());
@@ -325,7 +325,7 @@ private slots:
         Card card = cardOf(60);
         card.name = QStringLiteral("<b>Ridge</b> Sentinel");
         ScriptedPrompter prompter;
-        frmNum dialog(card, 3, others(17), limits(6), prompter);
+        QuantityDialog dialog(card, 3, others(17), limits(6), prompter);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Card Quantity"));
         const QLabel* Label1 = child<QLabel>(&dialog, "Label1");
         QCOMPARE(Label1->text(), card.name);
@@ -362,7 +362,7 @@ private slots:
         QFETCH(int, quantity);
 
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), start, others(20 - start), limits(6), prompter);
+        QuantityDialog dialog(cardOf(60), start, others(20 - start), limits(6), prompter);
         press(quantityBar(dialog), what, times);
         QCOMPARE(shownQuantity(dialog), QString::number(quantity));
         QVERIFY(prompter.shown.isEmpty());
@@ -398,7 +398,7 @@ private slots:
         Card card = cardOf(60);
         card.rarity = rarity;
         ScriptedPrompter prompter;
-        frmNum dialog(card, 1, OtherCopies{57, counted}, limits(6), prompter);
+        QuantityDialog dialog(card, 1, OtherCopies{57, counted}, limits(6), prompter);
         press(quantityBar(dialog), Press::UpArrow, steps);
 
         QCOMPARE(shownQuantity(dialog), QString::number(value));
@@ -416,7 +416,7 @@ private slots:
     void typedCountKeepsTheDeckWithinWhatAFileHolds()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, others(32759), limits(0, 1, 32767), prompter);
+        QuantityDialog dialog(cardOf(60), 1, others(32759), limits(0, 1, 32767), prompter);
         dialog.show();
         auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
         Tquan->selectAll();
@@ -433,7 +433,7 @@ private slots:
     void barKeepsTheDeckWithinWhatAFileHolds()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, OtherCopies{32766, 32765}, limits(0, 1, 32767), prompter);
+        QuantityDialog dialog(cardOf(60), 1, OtherCopies{32766, 32765}, limits(0, 1, 32767), prompter);
         press(quantityBar(dialog), Press::UpArrow);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("1"));
         QCOMPARE(prompter.texts(),
@@ -444,7 +444,7 @@ private slots:
     void aMovePastTheSizeIsAnnouncedOnce()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 1, others(57), limits(6), prompter);
+        QuantityDialog dialog(cardOf(60), 1, others(57), limits(6), prompter);
         // Home takes the bar to its top, the bound of 6, in one move.
         QTest::keyClick(quantityBar(dialog), Qt::Key_Home);
         QCoreApplication::processEvents();
@@ -470,7 +470,7 @@ private slots:
         QFETCH(int, bound);
 
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), current, others(63 - current), limits(bound), prompter);
+        QuantityDialog dialog(cardOf(60), current, others(63 - current), limits(bound), prompter);
         QCOMPARE(shownQuantity(dialog), QString::number(current));
         QScrollBar* bar = quantityBar(dialog);
         QVERIFY(prompter.shown.isEmpty());
@@ -481,7 +481,7 @@ private slots:
         QCOMPARE(dialog.quantity(), current);
 
         // Fewer copies are taken.
-        frmNum fewer(cardOf(60), current, others(63 - current), limits(bound), prompter);
+        QuantityDialog fewer(cardOf(60), current, others(63 - current), limits(bound), prompter);
         press(quantityBar(fewer), Press::DownArrow);
         clickDone(fewer);
         QCOMPARE(fewer.quantity(), current - 1);
@@ -490,7 +490,7 @@ private slots:
     void countAboveTheBoundOpensWithinIt()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 9, others(11), limits(4), prompter);
+        QuantityDialog dialog(cardOf(60), 9, others(11), limits(4), prompter);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("4"));
         QCOMPARE(dialog.quantity(), 9);
         // The bar stands at its top.
@@ -506,7 +506,7 @@ private slots:
     void closeBoxKeepsTheOldCount()
     {
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 9, others(11), limits(4), prompter);
+        QuantityDialog dialog(cardOf(60), 9, others(11), limits(4), prompter);
         press(quantityBar(dialog), Press::DownArrow, 2);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("2"));
         dialog.close();
@@ -547,7 +547,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, afterUpArrow);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
+        QuantityDialog dialog(cardOf(60), 2, others(18), limits(6), prompter);
         auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
         Tquan->selectAll();
         QTest::keyClicks(Tquan, typed);
@@ -580,7 +580,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, messages);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, others(56), limits(6), prompter);
+        QuantityDialog dialog(cardOf(60), 2, others(56), limits(6), prompter);
         dialog.show();
         auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
         Tquan->selectAll();
@@ -618,7 +618,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
+        QuantityDialog dialog(cardOf(60), 2, others(18), limits(6), prompter);
         dialog.show();
         child<QLineEdit>(&dialog, "Tquan")->setText(text);
         clickDone(dialog);
@@ -645,7 +645,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, quantity);
         ScriptedPrompter prompter;
-        frmNum dialog(cardOf(60), 2, others(18), limits(6), prompter);
+        QuantityDialog dialog(cardOf(60), 2, others(18), limits(6), prompter);
         child<QLineEdit>(&dialog, "Tquan")->setText(text);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());

@@ -1,10 +1,10 @@
 #include "carddata/ansitext.h"
 #include "carddata/card.h"
 #include "carddata/deckfile.h"
-#include "deck/deckdocument.h"
-#include "deck/deckrules.h"
-#include "deck/decktexts.h"
-#include "deck/quantityrules.h"
+#include "deck/model/deckdocument.h"
+#include "deck/model/deckrules.h"
+#include "deck/model/decktexts.h"
+#include "deck/model/quantityrules.h"
 #include "tests/deck/fixturecards.h"
 
 #include <QFile>

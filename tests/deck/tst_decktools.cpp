@@ -2,13 +2,13 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "deck/deckreport.h"
-#include "deck/deckstats.h"
-#include "deck/decktext.h"
-#include "deck/sampledraw.h"
-#include "tests/common/samplecard.h"
+#include "deck/model/deckreport.h"
+#include "deck/model/deckstats.h"
+#include "deck/model/decktext.h"
+#include "deck/model/sampledraw.h"
+#include "testsupport/samplecard.h"
 #include "tests/deck/fixturecards.h"
-#include "tools/carddatabasewriter.h"
+#include "tools/cardsource/carddatabasewriter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,24 +1,24 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
-#include "carddata/carddetailpanel.h"
-#include "carddata/cardlist.h"
+#include "cardui/carddetailpanel.h"
+#include "cardui/cardlist.h"
 #include "carddata/deckfile.h"
-#include "carddata/messageboxprompter.h"
+#include "cardui/messageboxprompter.h"
 #include "carddata/randomsource.h"
-#include "deck/deckmime.h"
-#include "deck/deckreport.h"
-#include "deck/deckstats.h"
-#include "deck/decktexts.h"
-#include "deck/frmdeck.h"
-#include "deck/frmdraw.h"
-#include "deck/mdimain.h"
-#include "deck/ptest.h"
-#include "deck/reportprinter.h"
-#include "deck/sampledraw.h"
-#include "tests/common/controls.h"
-#include "tests/common/filesizelimit.h"
-#include "tests/common/modaldialogs.h"
-#include "tests/common/scriptedprompter.h"
+#include "deck/model/deckmime.h"
+#include "deck/model/deckreport.h"
+#include "deck/model/deckstats.h"
+#include "deck/model/decktexts.h"
+#include "deck/windows/deckwindow.h"
+#include "deck/dialogs/sampledrawdialog.h"
+#include "deck/windows/mainwindow.h"
+#include "deck/dialogs/deckreportwindow.h"
+#include "deck/dialogs/reportprinter.h"
+#include "deck/model/sampledraw.h"
+#include "testsupport/controls.h"
+#include "testsupport/filesizelimit.h"
+#include "testsupport/modaldialogs.h"
+#include "testsupport/scriptedprompter.h"
 #include "tests/deck/deckbuilder.h"
 #include "tests/deck/deckfiles.h"
 
@@ -106,7 +106,7 @@ private:
         return [this](qint16 id) { return m_cards.card(id); };
     }
 
-    frmDeck* openDeck(MDIMain& window, ScriptedPrompter& prompter, const QList<DeckEntry>& entries,
+    DeckWindow* openDeck(MainWindow& window, ScriptedPrompter& prompter, const QList<DeckEntry>& entries,
                       const QString& name = QStringLiteral("deck.ZDK"))
     {
         return openDeckFile(window, prompter, writeDeckFile(m_dir.filePath(name), entries));
@@ -141,8 +141,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeck(window, prompter, m_vanguard);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeck(window, prompter, m_vanguard);
         QVERIFY(deck);
         const DeckStats expected = DeckStats::count(m_vanguard, lookup());
         QStringList shown;
@@ -170,8 +170,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeck(window, prompter, {});
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeck(window, prompter, {});
         QVERIFY(deck);
         click(deck, "cmdStats");
         QCOMPARE(prompter.shown.size(), 1);
@@ -186,14 +186,14 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
         const QList<DeckEntry> entries{m_plainVude[0], m_plainVude[1]};
         QList<DeckEntry> deckEntries = entries;
         deckEntries[0].count = 3;
         deckEntries[1].count = 2;
-        frmDeck* deck = openDeck(window, prompter, deckEntries);
+        DeckWindow* deck = openDeck(window, prompter, deckEntries);
         QVERIFY(deck);
 
         QStringList first;
@@ -249,7 +249,7 @@ private slots:
         QList<DeckEntry> entries{m_sixtyVude[0], m_sixtyVude[1], m_sixtyVude[2]};
         entries[0].count = 4;
         entries[2].count = 2;
-        frmDraw dialog(entries, random, prompter);
+        SampleDrawDialog dialog(entries, random, prompter);
 
         SampleDraw expected(entries);
         SeededRandom replay(7);
@@ -264,7 +264,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         SeededRandom random(1);
-        frmDraw dialog({}, random, prompter);
+        SampleDrawDialog dialog({}, random, prompter);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         click(&dialog, "cmdNewDraw");
         click(&dialog, "cmdCopy");
@@ -286,10 +286,10 @@ private slots:
         QFETCH(bool, toolbar);
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         QVERIFY(!window.printDeckButton()->isVisible());
-        frmDeck* deck = openDeck(window, prompter, m_vanguard);
+        DeckWindow* deck = openDeck(window, prompter, m_vanguard);
         QVERIFY(deck);
         QVERIFY(window.printDeckButton()->isVisible());
 
@@ -330,7 +330,7 @@ private slots:
         QFETCH(bool, empty);
         const QList<DeckEntry> entries = empty ? QList<DeckEntry>{} : m_sixtyVude;
         ScriptedPrompter prompter;
-        ptest dialog(entries, lookup(), prompter);
+        DeckReportWindow dialog(entries, lookup(), prompter);
         const QStringList shown = lines(child<QListWidget>(&dialog, "List1"));
         QCOMPARE(shown.size(), empty ? 7 : 67);
         QCOMPARE(shown.first(), QStringLiteral("Created by Valdrake: Ironvale Deck Builder"));
@@ -376,7 +376,7 @@ private slots:
             file.write("keep me");
         }
         ScriptedPrompter prompter;
-        ptest dialog(m_sixtyVude, lookup(), prompter);
+        DeckReportWindow dialog(m_sixtyVude, lookup(), prompter);
         dialog.show();
         prompter.saveFileAnswers << path;
         prompter.yesNoAnswers << true;
@@ -414,7 +414,7 @@ private slots:
             file.write("keep me");
         }
         ScriptedPrompter prompter;
-        ptest dialog({}, lookup(), prompter);
+        DeckReportWindow dialog({}, lookup(), prompter);
         dialog.show();
         prompter.saveFileAnswers << path;
         prompter.yesNoAnswers << answer;
@@ -433,7 +433,7 @@ private slots:
     void cancelledReportFileWritesNothing()
     {
         ScriptedPrompter prompter;
-        ptest dialog({}, lookup(), prompter);
+        DeckReportWindow dialog({}, lookup(), prompter);
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
         click(&dialog, "cmdFile");
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
@@ -468,7 +468,7 @@ private slots:
     void printShowsAPreviewThenThePrintDialog()
     {
         ScriptedPrompter prompter;
-        ptest dialog(m_sixtyVude, lookup(), prompter);
+        DeckReportWindow dialog(m_sixtyVude, lookup(), prompter);
         dialog.show();
         int pages = -1;
         bool printDialog = false;
@@ -500,10 +500,10 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         QList<DeckEntry> entries{m_plainVude[0], m_plainVude[1]};
         entries[0].count = 3;
-        frmDeck* deck = openDeck(window, prompter, entries);
+        DeckWindow* deck = openDeck(window, prompter, entries);
         QVERIFY(deck);
         fileCommand(window, QStringLiteral("Copy Deck as &Text"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -524,9 +524,9 @@ private slots:
         QFETCH(bool, fromFile);
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         QList<DeckEntry> entries = m_vanguard;
-        frmDeck* deck = openDeck(window, prompter, entries);
+        DeckWindow* deck = openDeck(window, prompter, entries);
         QVERIFY(deck);
 
         fileCommand(window, QStringLiteral("Copy Deck as &Text"))->trigger();
@@ -549,7 +549,7 @@ private slots:
 
         QCOMPARE(prompter.shown.size(), fromFile ? 1 : 0);
         QCOMPARE(window.deckWindows().size(), 2);
-        frmDeck* copy = window.deckWindows().last();
+        DeckWindow* copy = window.deckWindows().last();
         QCOMPARE(lines(copy->list()), lines(deck->list()));
         QCOMPARE(copy->document().entries.size(), entries.size());
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -564,7 +564,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         QGuiApplication::clipboard()->setText("3 No Such Card\n0 " +
                                               m_plainVude[0].name.trimmed() + "\n");
         // Should the properties dialog of a new deck open after all, this closes it, so the
@@ -600,14 +600,14 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         const QString a = m_plainVude[0].name.trimmed();
         const QString b = m_plainVude[1].name.trimmed();
         const QString text =
             "3 " + a + "\n2x " + b.toUpper() + "\n4 No Such Card\n9 " + a + "\n\nzero " + b + "\n";
         // The properties dialog of the new deck closes with its close box.
         onNextDialog([](QWidget* dialog) { dialog->close(); });
-        frmDeck* deck = window.newDeckFromText(text);
+        DeckWindow* deck = window.newDeckFromText(text);
         QVERIFY(deck);
         // The duplicate limit of a new deck is 6: 3 and then 3 of the 9 copies.
         QCOMPARE(lines(deck->list()), (QStringList{"6 - " + a, "2 - " + b}));
@@ -625,7 +625,7 @@ private slots:
         // The deck's own text makes the same deck again.
         onNextDialog([](QWidget* dialog) { dialog->close(); });
         prompter.shown.clear();
-        frmDeck* again = window.newDeckFromText(deck->deckText());
+        DeckWindow* again = window.newDeckFromText(deck->deckText());
         QVERIFY(again);
         QCOMPARE(lines(again->list()), lines(deck->list()));
         QVERIFY(prompter.shown.isEmpty());
@@ -639,7 +639,7 @@ private slots:
         app->window()->show();
         // The new deck's properties dialog closes with its close box.
         onNextDialog([](QWidget* dialog) { dialog->close(); });
-        frmDeck* deck = app->window()->newDeck();
+        DeckWindow* deck = app->window()->newDeck();
 
         QList<qint16> ids;
         for (const Card& card : m_cards.cards()) {
@@ -679,7 +679,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         QVERIFY(!window.newDeckFromText(QStringLiteral("\n  \n# nothing\n")));
         QVERIFY(window.deckWindows().isEmpty());
         QCOMPARE(prompter.shown.size(), 1);

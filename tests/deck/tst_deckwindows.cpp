@@ -1,23 +1,23 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
-#include "carddata/carddetailpanel.h"
-#include "carddata/cardlist.h"
-#include "carddata/cardlistview.h"
+#include "cardui/carddetailpanel.h"
+#include "cardui/cardlist.h"
+#include "cardui/cardlistview.h"
 #include "carddata/deckfile.h"
-#include "deck/deckmime.h"
-#include "deck/decktexts.h"
-#include "deck/frmdeck.h"
-#include "deck/frmtext.h"
-#include "deck/mdimain.h"
-#include "tests/common/controls.h"
-#include "tests/common/damagedfile.h"
-#include "tests/common/filesizelimit.h"
-#include "tests/common/modaldialogs.h"
-#include "tests/common/scriptedprompter.h"
-#include "tests/common/scrollbararrows.h"
+#include "deck/model/deckmime.h"
+#include "deck/model/decktexts.h"
+#include "deck/windows/deckwindow.h"
+#include "deck/windows/cardtextdialog.h"
+#include "deck/windows/mainwindow.h"
+#include "testsupport/controls.h"
+#include "testsupport/damagedfile.h"
+#include "testsupport/filesizelimit.h"
+#include "testsupport/modaldialogs.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/scrollbararrows.h"
 #include "tests/deck/deckbuilder.h"
 #include "tests/deck/deckfiles.h"
-#include "tools/carddatabasewriter.h"
+#include "tools/cardsource/carddatabasewriter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +50,7 @@ void closeNextDialog()
 }
 
 // A drag that enters the deck list and is dropped there, as the window system delivers it.
-bool dragOnto(frmDeck* deck, const QMimeData* data)
+bool dragOnto(DeckWindow* deck, const QMimeData* data)
 {
     QWidget* target = deck->list()->viewport();
     const QPoint point = target->rect().center();
@@ -97,7 +97,7 @@ QByteArray bytesOf(const QString& path)
 }
 
 // A command of the File menu by its caption.
-QAction* fileCommand(const MDIMain& window, const QString& text)
+QAction* fileCommand(const MainWindow& window, const QString& text)
 {
     for (QAction* action : window.findChildren<QAction*>()) {
         if (action->text() == text)
@@ -107,7 +107,7 @@ QAction* fileCommand(const MDIMain& window, const QString& text)
 }
 
 // Double-clicks a line of the deck list, as the user opens the quantity dialog.
-void doubleClickLine(frmDeck* deck, int row)
+void doubleClickLine(DeckWindow* deck, int row)
 {
     CardList* List2 = deck->list();
     const QPoint point = List2->visualItemRect(List2->item(row)).center();
@@ -166,7 +166,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         const CardListView* List1 = window.browser();
         const QList<qint16> ids = window.browserIds();
 
@@ -197,7 +197,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -223,7 +223,7 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -257,7 +257,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Card* shown = m_cards.card(window.browserIds()[0]);
@@ -265,31 +265,31 @@ private slots:
         QVERIFY(Ltext);
         QTest::mouseDClick(Ltext->viewport(), Qt::LeftButton);
 
-        auto* viewer = window.findChild<FrmText*>();
+        auto* viewer = window.findChild<CardTextDialog*>();
         QVERIFY(viewer);
         QVERIFY(viewer->isModal());
         QCOMPARE(viewer->windowTitle(), "Card Text for " + shown->name);
         QCOMPARE(viewer->findChild<QPlainTextEdit*>()->toPlainText(), shown->cardText);
         viewer->findChild<QPushButton*>()->click();
-        QTRY_VERIFY(!window.findChild<FrmText*>());
+        QTRY_VERIFY(!window.findChild<CardTextDialog*>());
     }
 
     void newDeckAsksForPropertiesFirstAndStartsUnchanged()
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         bool windowShownDuringDialog = true;
         onNextDialog([&](QWidget* dialog) {
-            QCOMPARE(dialog->objectName(), QStringLiteral("frmProp"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("DeckPropertiesDialog"));
             windowShownDuringDialog = window.deckWindows().at(0)->isVisible();
             dialog->findChild<QLineEdit*>("Tname")->setText("Iron Wolves");
             dialog->findChild<QPushButton*>("cmdDone")->click();
         });
-        frmDeck* deck = window.newDeck();
+        DeckWindow* deck = window.newDeck();
         QVERIFY(!windowShownDuringDialog);
-        QCOMPARE(window.deckWindows(), QList<frmDeck*>{deck});
+        QCOMPARE(window.deckWindows(), QList<DeckWindow*>{deck});
         QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
         QVERIFY(!deck->document().changed);
         QVERIFY(deck->document().path.isEmpty());
@@ -321,8 +321,8 @@ private slots:
             entries.append(entry(plain(i), 1));
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeckFile(window, prompter, writeDeck("browser.ZDK", entries));
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("browser.ZDK", entries));
         QVERIFY(deck);
 
         QList<qint16> ids;
@@ -344,10 +344,10 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* a = openDeckFile(window, prompter,
+        MainWindow& window = *app->window();
+        DeckWindow* a = openDeckFile(window, prompter,
                                   writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
-        frmDeck* b = openDeckFile(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
+        DeckWindow* b = openDeckFile(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
         QVERIFY(a && b);
         QVERIFY(a->tag() != b->tag());
 
@@ -363,8 +363,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* a = openDeckFile(window, prompter, writeDeck("own.ZDK", {entry(plain(0), 3)}));
+        MainWindow& window = *app->window();
+        DeckWindow* a = openDeckFile(window, prompter, writeDeck("own.ZDK", {entry(plain(0), 3)}));
         QVERIFY(a);
         std::unique_ptr<QMimeData> data(DeckMime::deckLines(a->tag(), a->document().entries));
         QVERIFY(!dragOnto(a, data.get()));
@@ -377,8 +377,8 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeckFile(window, prompter, writeDeck("foreign.ZDK", {}));
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("foreign.ZDK", {}));
         QVERIFY(deck);
         QMimeData text;
         text.setText(QString::number(plain(0)->id));
@@ -417,8 +417,8 @@ private slots:
         const QString path = writeDeck("full.ZDK", {entry(plain(0), qint16(copies))}, noLimit);
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeckFile(window, prompter, path);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         const Card* card = dropped < 0 ? m_banned : plain(dropped);
         prompter.yesNoAnswers << true;
@@ -439,8 +439,8 @@ private slots:
         QCOMPARE(deck->document().changed, added);
 
         prompter.shown.clear();
-        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
-        frmDeck* reopened = openDeckFile(window, prompter, path);
+        QCOMPARE(deck->msave_Click(), DeckWindow::SaveOutcome::Written);
+        DeckWindow* reopened = openDeckFile(window, prompter, path);
         QVERIFY(reopened);
         QCOMPARE(lines(reopened->list()), expected);
     }
@@ -461,8 +461,8 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck =
+        MainWindow& window = *app->window();
+        DeckWindow* deck =
             openDeckFile(window, prompter, writeDeck("rules.ZDK", {entry(m_unique, 1)}));
         QVERIFY(deck);
         prompter.yesNoAnswers << bannedAnswer;
@@ -508,9 +508,9 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         const QList<DeckEntry> entries{entry(plain(0), 2), entry(plain(1), 1), entry(plain(2), 4)};
-        frmDeck* deck = openDeckFile(window, prompter, writeDeck("delete.ZDK", entries));
+        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("delete.ZDK", entries));
         QVERIFY(deck);
         CardList* List2 = deck->list();
         List2->clearSelection();
@@ -529,10 +529,10 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeckFile(
+        DeckWindow* deck = openDeckFile(
             window, prompter, writeDeck("click.ZDK", {entry(plain(0), 1), entry(plain(1), 1)}));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
@@ -546,12 +546,12 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeckFile(
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeckFile(
             window, prompter, writeDeck("quantity.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
         QVERIFY(deck);
         onNextDialog([](QWidget* dialog) {
-            QCOMPARE(dialog->objectName(), QStringLiteral("frmNum"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("QuantityDialog"));
             dialog->findChild<QLineEdit*>("Tquan")->setText("0");
             dialog->findChild<QPushButton*>("cmdDone")->click();
         });
@@ -584,17 +584,17 @@ private slots:
         }
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeckFile(window, prompter, writeDeck("legal.ZDK", entries, noLimit));
+        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("legal.ZDK", entries, noLimit));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
 
         for (int row = 0; row < entries.size(); ++row) {
             QString shown;
             onNextDialog([&shown](QWidget* dialog) {
-                QCOMPARE(dialog->objectName(), QStringLiteral("frmNum"));
+                QCOMPARE(dialog->objectName(), QStringLiteral("QuantityDialog"));
                 shown = dialog->findChild<QLineEdit*>("Tquan")->text();
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
             });
@@ -624,10 +624,10 @@ private slots:
                                        entry(plain(2), 20)};
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeckFile(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
+        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
 
@@ -660,13 +660,13 @@ private slots:
     void holdingTheUpArrowOfAFullDeckWarnsOnce()
     {
         const auto app = startDeckBuilder();
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         onNextDialog([](QWidget* dialog) {
-            QCOMPARE(dialog->objectName(), QStringLiteral("frmProp"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("DeckPropertiesDialog"));
             auto* Tsize = child<QLineEdit>(dialog, "Tsize");
             Tsize->selectAll();
             QTest::keyClicks(Tsize, "20");
@@ -675,7 +675,7 @@ private slots:
         });
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(window.deckWindows().size(), 1);
-        frmDeck* deck = window.deckWindows().first();
+        DeckWindow* deck = window.deckWindows().first();
         QCOMPARE(deck->document().header.maxSize, qint16(20));
         QVERIFY(QTest::qWaitForWindowExposed(deck));
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
@@ -753,10 +753,10 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
-        frmDeck* deck = openDeckFile(window, prompter,
+        DeckWindow* deck = openDeckFile(window, prompter,
                                      writeDeck("typed.ZDK", {entry(plain(0), qint16(start))}));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
@@ -807,8 +807,8 @@ private slots:
         small.maxSize = 20;
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck = openDeckFile(window, prompter, writeDeck("many.ZDK", {}, small));
+        MainWindow& window = *app->window();
+        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("many.ZDK", {}, small));
         QVERIFY(deck);
         prompter.yesNoAnswers << true;
         std::unique_ptr<QMimeData> data(DeckMime::browserLines(ids));
@@ -842,9 +842,9 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         const QString original = writeDeck("original.ZDK", {entry(plain(0), 2)});
-        frmDeck* deck = openDeckFile(window, prompter, original);
+        DeckWindow* deck = openDeckFile(window, prompter, original);
         QVERIFY(deck);
         const QString other = writeDeck("other.ZDK", {entry(plain(1), 4), entry(plain(2), 1)});
         QFile file(other);
@@ -854,7 +854,7 @@ private slots:
 
         prompter.saveFileAnswers << other;
         prompter.yesNoAnswers << overwrite;
-        const frmDeck::SaveOutcome outcome = deck->saveAs();
+        const DeckWindow::SaveOutcome outcome = deck->saveAs();
 
         QCOMPARE(prompter.shown.size(), 2);
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Save Deck"));
@@ -866,12 +866,12 @@ private slots:
         QString error;
         QVERIFY(DeckFile::read(other, &written, &error));
         if (overwrite) {
-            QCOMPARE(outcome, frmDeck::SaveOutcome::Written);
+            QCOMPARE(outcome, DeckWindow::SaveOutcome::Written);
             QCOMPARE(deck->document().path, other);
             QCOMPARE(written.entries.size(), 1);
             QCOMPARE(written.entries[0].id, plain(0)->id);
         } else {
-            QCOMPARE(outcome, frmDeck::SaveOutcome::Cancelled);
+            QCOMPARE(outcome, DeckWindow::SaveOutcome::Cancelled);
             QCOMPARE(deck->document().path, original);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), before);
@@ -894,11 +894,11 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         const QString own =
             writeDeckFile(dir.filePath("own.ZDK"), {entry(plain(0), 2), entry(plain(1), 1)});
         const QString other = writeDeckFile(dir.filePath("other.ZDK"), {entry(plain(3), 1)});
-        frmDeck* deck = openDeckFile(window, prompter, own);
+        DeckWindow* deck = openDeckFile(window, prompter, own);
         QVERIFY(deck);
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(2)->id}));
         QVERIFY(dragOnto(deck, data.get()));
@@ -968,13 +968,13 @@ private slots:
         }
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
-        frmDeck* deck =
+        MainWindow& window = *app->window();
+        DeckWindow* deck =
             openDeckFile(window, prompter, writeDeck("named.ZDK", {entry(plain(0), 2)}));
         QVERIFY(deck);
         prompter.saveFileAnswers << dir.filePath(typed);
         prompter.yesNoAnswers << true;
-        QCOMPARE(deck->saveAs(), frmDeck::SaveOutcome::Written);
+        QCOMPARE(deck->saveAs(), DeckWindow::SaveOutcome::Written);
 
         QCOMPARE(prompter.texts().contains(QStringLiteral("Overwrite?")), asked);
         QCOMPARE(deck->document().path, dir.filePath(saved));
@@ -997,16 +997,16 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         closeNextDialog();
-        frmDeck* deck = window.newDeck();
+        DeckWindow* deck = window.newDeck();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
         QVERIFY(deck->dropCards(data.get()));
 
         const QString path = m_dir.filePath("fresh.ZDK");
         QFile::remove(path);
         prompter.saveFileAnswers << path;
-        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
+        QCOMPARE(deck->msave_Click(), DeckWindow::SaveOutcome::Written);
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].text, QString());
         QVERIFY(!deck->document().changed);
@@ -1017,7 +1017,7 @@ private slots:
 
         // Saved once, Save writes without asking.
         QVERIFY(deck->dropCards(data.get()));
-        QCOMPARE(deck->msave_Click(), frmDeck::SaveOutcome::Written);
+        QCOMPARE(deck->msave_Click(), DeckWindow::SaveOutcome::Written);
         QCOMPARE(prompter.shown.size(), 1);
     }
 
@@ -1041,10 +1041,10 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         const QString path = writeDeck("close.ZDK", {entry(plain(0), 1)});
-        frmDeck* deck = openDeckFile(window, prompter, path);
+        DeckWindow* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
         QVERIFY(deck->dropCards(data.get()));
@@ -1083,10 +1083,10 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         closeNextDialog();
-        frmDeck* deck = window.newDeck();
+        DeckWindow* deck = window.newDeck();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
         QVERIFY(deck->dropCards(data.get()));
 
@@ -1105,7 +1105,7 @@ private slots:
         QVERIFY(!closed);
         QCOMPARE(prompter.texts().first(), QStringLiteral("You've made changes. Save this deck?"));
         QCOMPARE(prompter.texts().last(), nameTaken ? QStringLiteral("Overwrite?") : QString());
-        QCOMPARE(window.deckWindows(), QList<frmDeck*>{deck});
+        QCOMPARE(window.deckWindows(), QList<DeckWindow*>{deck});
         QVERIFY(window.isVisible());
         QVERIFY(deck->document().changed);
         QVERIFY(deck->document().path.isEmpty());
@@ -1118,11 +1118,11 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(1)->id}));
         for (const char* name : {"first.ZDK", "second.ZDK"}) {
-            frmDeck* deck = openDeckFile(window, prompter, writeDeck(name, {}));
+            DeckWindow* deck = openDeckFile(window, prompter, writeDeck(name, {}));
             QVERIFY(deck && deck->dropCards(data.get()));
         }
         QVERIFY(!window.close());
@@ -1134,16 +1134,16 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
         QAction* saveDeck = window.saveDeckButton();
         QCOMPARE(saveDeck->text(), QStringLiteral("Save Deck"));
         QVERIFY(!saveDeck->isVisible());
 
         closeNextDialog();
-        frmDeck* first = window.newDeck();
+        DeckWindow* first = window.newDeck();
         QVERIFY(saveDeck->isVisible());
-        frmDeck* second = openDeckFile(window, prompter, writeDeck("shown.ZDK", {}));
+        DeckWindow* second = openDeckFile(window, prompter, writeDeck("shown.ZDK", {}));
         QVERIFY(second);
 
         QVERIFY(first->parentWidget()->close());
@@ -1165,7 +1165,7 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         prompter.fileAnswers << path;
         QVERIFY(!window.openDeck());
         QVERIFY(window.deckWindows().isEmpty());
@@ -1185,9 +1185,9 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         prompter.fileAnswers << path;
-        frmDeck* deck = window.openDeck();
+        DeckWindow* deck = window.openDeck();
         QVERIFY(deck);
         QCOMPARE(lines(deck->list()), (QStringList{"1 - " + plain(0)->name, "2 - Lost Card"}));
         QCOMPARE(prompter.shown.size(), 2);
@@ -1217,9 +1217,9 @@ private slots:
 
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         window.show();
-        frmDeck* deck = openDeckFile(window, prompter, path);
+        DeckWindow* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
         QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
         QCOMPARE(deck->parentWidget()->windowTitle(), QStringLiteral("Iron Wolves"));
@@ -1230,7 +1230,7 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        MDIMain& window = *app->window();
+        MainWindow& window = *app->window();
         QVERIFY(!window.openDeck());
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Open Deck"));

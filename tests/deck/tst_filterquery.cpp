@@ -1,8 +1,8 @@
 #include "carddata/carddatabase.h"
-#include "deck/browserquery.h"
-#include "deck/filtersettings.h"
-#include "tests/common/samplecard.h"
-#include "tools/carddatabasewriter.h"
+#include "deck/model/browserquery.h"
+#include "deck/model/filtersettings.h"
+#include "testsupport/samplecard.h"
+#include "tools/cardsource/carddatabasewriter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,11 +3,11 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/protocol.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/tablesurface.h"
-#include "tests/common/scriptedprompter.h"
+#include "tablenet/link/protocol.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/tablesurface.h"
+#include "testsupport/scriptedprompter.h"
 #include "tests/tablenet/tablemenus.h"
 
 #include <functional>
@@ -29,7 +29,7 @@ struct TableBoard
     ScriptedPrompter prompter;
     SeededRandom random{5};
     Game game;
-    frmBoard board;
+    TableWindow board;
     QStringList sent;
 
     // Without `openingCards` the deck's cards that begin in play stay out of it, so the table

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/tablesurface.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/tablesurface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +29,7 @@ inline void pick(QMenu* menu, const QString& entry)
 
 // A right press on a card's face; when it opens the card menu, `meanwhile` runs while it is
 // open and then `entry` is chosen. Whether the menu opened.
-inline bool useCardMenu(frmBoard& board, const GameState& state, int slot, const QString& entry,
+inline bool useCardMenu(TableWindow& board, const GameState& state, int slot, const QString& entry,
                         const std::function<void()>& meanwhile = {})
 {
     bool opened = false;
@@ -53,7 +53,7 @@ inline bool useCardMenu(frmBoard& board, const GameState& state, int slot, const
 }
 
 // A press on the own stockpile picture, then the Stockpile menu's `entry`.
-inline void useStockpileMenu(frmBoard& board, const GameState& state, const QString& entry)
+inline void useStockpileMenu(TableWindow& board, const GameState& state, const QString& entry)
 {
     const QRect own =
         state.ownsStockpile(true) ? board.boardLayout().image2 : board.boardLayout().ostock;

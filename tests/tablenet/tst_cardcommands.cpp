@@ -1,6 +1,6 @@
 #include "carddata/carddatabase.h"
-#include "tablenet/table/frmcount.h"
-#include "tablenet/table/tablecardface.h"
+#include "tablenet/windows/countersdialog.h"
+#include "tablenet/windows/tablecardface.h"
 #include "tests/tablenet/tableboard.h"
 
 #include <QCheckBox>
@@ -62,7 +62,7 @@ private:
         b.sent.clear();
         return slot;
     }
-    FrmCount* openCounters(TableBoard& b, int slot)
+    CountersDialog* openCounters(TableBoard& b, int slot)
     {
         if (!b.useCardMenu(slot, "mAdd"))
             return nullptr;
@@ -354,7 +354,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         const int slot = ownMission(b, faceDown);
         b.game.cardCommands().setcounters(slot, 2, 3, 1, 0);
-        FrmCount* dialog = openCounters(b, slot);
+        CountersDialog* dialog = openCounters(b, slot);
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible() && dialog->isModal());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Counters"));
@@ -407,7 +407,7 @@ private slots:
         QFETCH(QString, typed);
         TableBoard& b = seated(Seat::Host);
         const int slot = ownMission(b);
-        FrmCount* dialog = openCounters(b, slot);
+        CountersDialog* dialog = openCounters(b, slot);
         QVERIFY(dialog);
         b.sent.clear();
         typeInto(dialog->damageBox(), typed);
@@ -434,7 +434,7 @@ private slots:
     {
         TableBoard& b = seated(Seat::Host);
         const int slot = ownMission(b);
-        FrmCount* dialog = openCounters(b, slot);
+        CountersDialog* dialog = openCounters(b, slot);
         QVERIFY(dialog);
         b.sent.clear();
         typeInto(dialog->damageBox(), "9");
@@ -451,7 +451,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         const int mine = ownMission(b);
         const int other = ownMission(b, false, cardLeft + 1500);
-        FrmCount* dialog = openCounters(b, mine);
+        CountersDialog* dialog = openCounters(b, mine);
         QVERIFY(dialog);
         QCOMPARE(dialog->slot(), mine);
         b.game.receive(Protocol::CardPlaced{200, 300, 1, m_mission, false});
@@ -472,7 +472,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         const int slot = ownMission(b);
         b.game.cardCommands().setcounters(slot, 23, 0, 45, 0);
-        FrmCount* dialog = openCounters(b, slot);
+        CountersDialog* dialog = openCounters(b, slot);
         QVERIFY(dialog);
         dialog->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), dialog->constructionBox());

@@ -1,7 +1,7 @@
-#include "tablenet/connection/chatlog.h"
-#include "tablenet/connection/chatpane.h"
-#include "tablenet/connection/protocol.h"
-#include "tests/common/filesizelimit.h"
+#include "tablenet/link/chatlog.h"
+#include "tablenet/windows/chatpane.h"
+#include "tablenet/link/protocol.h"
+#include "testsupport/filesizelimit.h"
 
 #include <QClipboard>
 #include <QDateTime>

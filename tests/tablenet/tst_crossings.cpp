@@ -1,10 +1,10 @@
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/frame.h"
-#include "tablenet/connection/framereader.h"
-#include "tablenet/connection/gameserver.h"
-#include "tablenet/table/game.h"
-#include "tests/common/scriptedprompter.h"
+#include "tablenet/link/frame.h"
+#include "tablenet/link/framereader.h"
+#include "tablenet/link/gameserver.h"
+#include "tablenet/game/game.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

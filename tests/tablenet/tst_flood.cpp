@@ -1,13 +1,13 @@
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/peerlink.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/frmhort.h"
-#include "tablenet/table/game.h"
+#include "tablenet/link/peerlink.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/windows/cointossdialog.h"
+#include "tablenet/game/game.h"
 #include "tablenet/tablenetapp.h"
-#include "tests/common/scriptedprompter.h"
-#include "tests/tablenet/floodframes.h"
-#include "tests/tablenet/hostilepeer.h"
+#include "testsupport/scriptedprompter.h"
+#include "testsupport/floodframes.h"
+#include "testsupport/hostilepeer.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

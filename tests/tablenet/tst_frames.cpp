@@ -1,6 +1,6 @@
-#include "tablenet/connection/frame.h"
-#include "tablenet/connection/framereader.h"
-#include "tablenet/connection/protocol.h"
+#include "tablenet/link/frame.h"
+#include "tablenet/link/framereader.h"
+#include "tablenet/link/protocol.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/frame.h"
-#include "tablenet/table/boardlayout.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/moves.h"
-#include "tests/common/scriptedprompter.h"
+#include "tablenet/link/frame.h"
+#include "tablenet/game/boardlayout.h"
+#include "tablenet/game/game.h"
+#include "tablenet/game/moves.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>

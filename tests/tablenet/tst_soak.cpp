@@ -1,4 +1,4 @@
-#include "tests/tablenet/soaktables.h"
+#include "testsupport/soaktables.h"
 
 #include <QTemporaryDir>
 #include <QTest>

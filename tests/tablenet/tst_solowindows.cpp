@@ -1,22 +1,22 @@
-#include "carddata/aboutbox.h"
+#include "cardui/aboutbox.h"
 #include "carddata/carddatabase.h"
-#include "carddata/carddetailpanel.h"
+#include "cardui/carddetailpanel.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "carddata/twips.h"
-#include "tablenet/connection/frmhost.h"
-#include "tablenet/connection/frmjoin.h"
-#include "tablenet/connection/imagebutton.h"
-#include "tablenet/connection/startmenu.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/pilelist.h"
-#include "tablenet/table/tablecardface.h"
-#include "tablenet/table/tablegeometry.h"
-#include "tablenet/table/tablesurface.h"
+#include "cardui/twips.h"
+#include "tablenet/windows/hostdialog.h"
+#include "tablenet/windows/joindialog.h"
+#include "tablenet/windows/imagebutton.h"
+#include "tablenet/windows/startmenu.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/pilelist.h"
+#include "tablenet/windows/tablecardface.h"
+#include "tablenet/game/tablegeometry.h"
+#include "tablenet/windows/tablesurface.h"
 #include "tablenet/tablenetapp.h"
-#include "tests/common/damagedfile.h"
-#include "tests/common/scriptedprompter.h"
+#include "testsupport/damagedfile.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<TablenetApp> m_app;
 
     // Starts the program and brings up the dialog of "Play Alone (Sample Draw)" or of hosting.
-    FrmHost* openHostDialog(int menuButton)
+    HostDialog* openHostDialog(int menuButton)
     {
         m_app->start();
         AboutBox* about = m_app->aboutBox();
@@ -172,7 +172,7 @@ private:
     }
 
     // Fills in the dialog and presses Begin.
-    void begin(FrmHost* host, const QString& name, const QString& deckPath)
+    void begin(HostDialog* host, const QString& name, const QString& deckPath)
     {
         QTest::keyClicks(host->findChild<QLineEdit*>("Text1"), name);
         m_prompter.fileAnswers.append(deckPath);
@@ -192,9 +192,9 @@ private:
         return path;
     }
 
-    frmBoard* startSoloGame()
+    TableWindow* startSoloGame()
     {
-        FrmHost* host = openHostDialog(StartMenu::Solo);
+        HostDialog* host = openHostDialog(StartMenu::Solo);
         if (!host)
             return nullptr;
         begin(host, "Ann", programDir + "/Outpost.ZDK");
@@ -237,13 +237,13 @@ private slots:
 
     void soloGameShowsTheDealtTable()
     {
-        FrmHost* host = openHostDialog(StartMenu::Solo);
+        HostDialog* host = openHostDialog(StartMenu::Solo);
         QVERIFY(host);
         QVERIFY(!m_app->startMenu()->isVisible());
         QCOMPARE(host->windowTitle(), QStringLiteral("Play Alone (Sample Draw)"));
         begin(host, "Ann", programDir + "/Outpost.ZDK");
 
-        frmBoard* board = m_app->board();
+        TableWindow* board = m_app->board();
         QVERIFY(board);
         QVERIFY(board->isVisible());
         QCOMPARE(board->windowTitle(), QStringLiteral("Sample Draw"));
@@ -284,7 +284,7 @@ private slots:
 
     void clickingAPileLineShowsItsCard()
     {
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         QListWidget* list = board->handList();
         const QRect line = list->visualItemRect(list->item(3));
@@ -316,7 +316,7 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.resize(DeckFile::headerSize + DeckFile::entrySize));
         }
-        FrmHost* host = openHostDialog(StartMenu::Solo);
+        HostDialog* host = openHostDialog(StartMenu::Solo);
         QVERIFY(host);
         begin(host, "Ann", path);
 
@@ -358,7 +358,7 @@ private slots:
         const auto closeProgram = qScopeGuard([this] { m_app.reset(); });
         m_app = std::make_unique<TablenetApp>(cards, m_prompter, *m_random);
         m_app->setLogFolders(m_dir.path(), m_dir.filePath("fallback"));
-        FrmHost* host = openHostDialog(StartMenu::Solo);
+        HostDialog* host = openHostDialog(StartMenu::Solo);
         QVERIFY(host);
 
         begin(host, "Ann", programDir + "/" + deckFile);
@@ -377,7 +377,7 @@ private slots:
 
     void cancelGoesBackToTheMenu()
     {
-        FrmHost* host = openHostDialog(StartMenu::Host);
+        HostDialog* host = openHostDialog(StartMenu::Host);
         QVERIFY(host);
         QCOMPARE(host->windowTitle(), QStringLiteral("Host Game"));
         press(host->button(StartDialog::Cancel));
@@ -404,7 +404,7 @@ private slots:
 
     void theTableClosesOnlyThroughEndGame()
     {
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         QSignalSpy finished(m_app.get(), &TablenetApp::finished);
 
@@ -668,7 +668,7 @@ private slots:
     {
         QFETCH(QString, label);
         QFETCH(QString, text);
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         const QLabel* shown = board->findChild<QLabel*>(label);
         QVERIFY(shown);
@@ -723,7 +723,7 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(TableGeometry::CardArea, area);
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         const int under = placeCard(CardPicture::Red);
         const int over = placeCard(CardPicture::Blue);
@@ -749,7 +749,7 @@ private slots:
 
     void theFaceTakesDoubleClicks()
     {
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         const int number = placeCard(CardPicture::Green);
         QVERIFY(number);
@@ -783,7 +783,7 @@ private slots:
     {
         QFETCH(QPoint, pointer);
         QFETCH(QRect, band);
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         TableSurface* surface = board->table();
         QSignalSpy started(surface, &TableSurface::bandStarted);
@@ -818,7 +818,7 @@ private slots:
 
     void dropsAreReportedWhereTheyLand()
     {
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         const int number = placeCard(CardPicture::Red);
         QVERIFY(number);
@@ -886,7 +886,7 @@ private slots:
     void anEnlargedWindowDrawsWholeCardsAndKeepsTheLastChatLine()
     {
         QFETCH(QSize, enlarged);
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         for (int line = 1; line <= 12; ++line)
             m_app->game()->chat().append(QStringLiteral("Line %1 of the game.").arg(line));
@@ -937,7 +937,7 @@ private slots:
 
     void stockpileMenuOpensOnTheOwnStockpileOnly()
     {
-        frmBoard* board = startSoloGame();
+        TableWindow* board = startSoloGame();
         QVERIFY(board);
         const QStringList entries = [&] {
             QStringList texts;

@@ -1,15 +1,15 @@
-#include "carddata/aboutbox.h"
+#include "cardui/aboutbox.h"
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/frmhost.h"
-#include "tablenet/connection/frmjoin.h"
-#include "tablenet/connection/imagebutton.h"
-#include "tablenet/connection/startmenu.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/game.h"
+#include "tablenet/windows/hostdialog.h"
+#include "tablenet/windows/joindialog.h"
+#include "tablenet/windows/imagebutton.h"
+#include "tablenet/windows/startmenu.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/game/game.h"
 #include "tablenet/tablenetapp.h"
-#include "tests/common/scriptedprompter.h"
+#include "testsupport/scriptedprompter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,9 +52,9 @@ bool closeByFrame(QWidget* window)
 std::unique_ptr<StartDialog> makeDialog(const QString& kind, Prompter& prompter)
 {
     if (kind == "join")
-        return std::make_unique<FrmJoin>(prompter);
-    return std::make_unique<FrmHost>(prompter,
-                                     kind == "solo" ? FrmHost::Mode::Solo : FrmHost::Mode::Host);
+        return std::make_unique<JoinDialog>(prompter);
+    return std::make_unique<HostDialog>(prompter,
+                                     kind == "solo" ? HostDialog::Mode::Solo : HostDialog::Mode::Host);
 }
 
 QLineEdit* box(QWidget* dialog, const char* name)
@@ -305,8 +305,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, name);
         ScriptedPrompter prompter;
-        FrmHost host(prompter, FrmHost::Mode::Host);
-        QSignalSpy begin(&host, &FrmHost::beginRequested);
+        HostDialog host(prompter, HostDialog::Mode::Host);
+        QSignalSpy begin(&host, &HostDialog::beginRequested);
         QTest::keyClicks(box(&host, "Text1"), typed);
         if (withDeck)
             chooseDeck(host, prompter);
@@ -351,8 +351,8 @@ private slots:
         QFETCH(bool, withDeck);
         QFETCH(QString, message);
         ScriptedPrompter prompter;
-        FrmJoin join(prompter);
-        QSignalSpy connectRequest(&join, &FrmJoin::connectRequested);
+        JoinDialog join(prompter);
+        QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
         QCOMPARE(box(&join, "Text3")->text(), "127.0.0.1");
         QTest::keyClicks(box(&join, "Text1"), typedName);
         box(&join, "Text3")->clear();
@@ -377,7 +377,7 @@ private slots:
     void selectDeckShowsStoredName()
     {
         ScriptedPrompter prompter;
-        FrmHost host(prompter, FrmHost::Mode::Solo);
+        HostDialog host(prompter, HostDialog::Mode::Solo);
         prompter.fileAnswers << m_deckPath;
 
         click(host.button(StartDialog::SelectDeck));
@@ -400,7 +400,7 @@ private slots:
     {
         QFETCH(QString, answer);
         ScriptedPrompter prompter;
-        FrmHost host(prompter, FrmHost::Mode::Host);
+        HostDialog host(prompter, HostDialog::Mode::Host);
         chooseDeck(host, prompter);
         if (!answer.isEmpty())
             prompter.fileAnswers << answer;
@@ -486,7 +486,7 @@ private slots:
     void hostWaiting()
     {
         ScriptedPrompter prompter;
-        FrmHost host(prompter, FrmHost::Mode::Host);
+        HostDialog host(prompter, HostDialog::Mode::Host);
         auto* label = host.findChild<QLabel*>("Lwait");
         QCOMPARE(label->text(), "Waiting for opponent to connect...");
         QVERIFY(!label->isVisibleTo(&host));
@@ -499,8 +499,8 @@ private slots:
     void joinConnecting()
     {
         ScriptedPrompter prompter;
-        FrmJoin join(prompter);
-        QSignalSpy connectRequest(&join, &FrmJoin::connectRequested);
+        JoinDialog join(prompter);
+        QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
         QTest::keyClicks(box(&join, "Text1"), "Bob");
         chooseDeck(join, prompter);
         auto* countdown = join.findChild<QLabel*>("Label1");
@@ -548,7 +548,7 @@ private slots:
         QTest::mouseClick(app.aboutBox()->findChild<QPushButton*>(), Qt::LeftButton);
         QVERIFY(app.startMenu() && app.startMenu()->isVisible());
         click(app.startMenu()->button(StartMenu::Join));
-        FrmJoin* join = app.joinDialog();
+        JoinDialog* join = app.joinDialog();
         QVERIFY(join);
         QTest::keyClicks(box(join, "Text1"), "Bo");
         prompter.fileAnswers << deck;
@@ -562,7 +562,7 @@ private slots:
         QVERIFY(app.startMenu()->isVisible());
 
         click(app.startMenu()->button(StartMenu::Host));
-        FrmHost* host = app.hostDialog();
+        HostDialog* host = app.hostDialog();
         QVERIFY(host);
         QTest::keyClicks(box(host, "Text1"), "Ann");
         prompter.fileAnswers << deck;

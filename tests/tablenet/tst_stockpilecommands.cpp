@@ -1,6 +1,6 @@
 #include "carddata/carddatabase.h"
-#include "tablenet/table/pilelist.h"
-#include "tablenet/table/promptnumber.h"
+#include "tablenet/windows/pilelist.h"
+#include "tablenet/game/promptnumber.h"
 #include "tests/tablenet/tableboard.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "tablenet/table/boardlayout.h"
-#include "tablenet/table/tablecards.h"
-#include "tablenet/table/tablegeometry.h"
+#include "tablenet/game/boardlayout.h"
+#include "tablenet/game/tablecards.h"
+#include "tablenet/game/tablegeometry.h"
 
 #include <QTest>
 

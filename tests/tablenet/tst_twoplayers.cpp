@@ -1,20 +1,20 @@
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/connection/frmhost.h"
-#include "tablenet/connection/frmjoin.h"
-#include "tablenet/connection/imagebutton.h"
-#include "tablenet/connection/joincountdown.h"
-#include "tablenet/connection/peerlink.h"
-#include "tablenet/table/frmboard.h"
-#include "tablenet/table/frmhort.h"
-#include "tablenet/table/game.h"
-#include "tablenet/table/pilelist.h"
-#include "tablenet/table/tabledrag.h"
-#include "tablenet/table/tablesurface.h"
+#include "tablenet/windows/hostdialog.h"
+#include "tablenet/windows/joindialog.h"
+#include "tablenet/windows/imagebutton.h"
+#include "tablenet/link/joincountdown.h"
+#include "tablenet/link/peerlink.h"
+#include "tablenet/windows/tablewindow.h"
+#include "tablenet/windows/cointossdialog.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/pilelist.h"
+#include "tablenet/game/tabledrag.h"
+#include "tablenet/windows/tablesurface.h"
 #include "tablenet/tablenetapp.h"
-#include "tests/common/dropevents.h"
-#include "tests/common/modaldialogs.h"
-#include "tests/common/scriptedprompter.h"
+#include "testsupport/dropevents.h"
+#include "testsupport/modaldialogs.h"
+#include "testsupport/scriptedprompter.h"
 #include "tests/tablenet/tablemenus.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ struct Player
     }
     bool shown(const QString& text) const { return prompter.texts().contains(text); }
 
-    frmBoard* board() const { return app->board(); }
+    TableWindow* board() const { return app->board(); }
     const TableCards& table() const { return game()->state().table(); }
     QPoint onScreen(const QPoint& twips) const { return board()->table()->toScreen(twips); }
     // Selects one table card with a left press on its face.
@@ -344,7 +344,7 @@ private slots:
         for (const char* entry : {"mTap", "mDep", "mnuGuard", "mHide", "mTap"})
             QVERIFY(ann.useCardMenu(annCard, entry));
         QVERIFY(ann.useCardMenu(annCard, "mAdd"));
-        FrmCount* dialog = ann.board()->countersDialog();
+        CountersDialog* dialog = ann.board()->countersDialog();
         QVERIFY(dialog);
         dialog->damageBox()->setText("3");
         dialog->generalBox()->setText("5");
@@ -522,8 +522,8 @@ private slots:
     void turnsAndRequestsTravel()
     {
         QVERIFY(startGame());
-        frmBoard* host = m_host->board();
-        frmBoard* joiner = m_joiner->board();
+        TableWindow* host = m_host->board();
+        TableWindow* joiner = m_joiner->board();
         for (int i = 0; i < 6; ++i)
             QTest::mouseClick(host->findChild<QPushButton*>("Bphase"), Qt::LeftButton);
         QTRY_COMPARE(joiner->phaseLabel()->text(), QStringLiteral("UnTap Phase"));
@@ -583,7 +583,7 @@ private slots:
         m_host->prompter.yesNoAnswers = {true};
         m_host->useStockpileMenu("View Top X Cards of your Stockpile");
         QWidget* own = nullptr;
-        QTRY_VERIFY((own = m_host->board()->findChild<QWidget*>("Form1")));
+        QTRY_VERIFY((own = m_host->board()->findChild<QWidget*>("OwnStockpileViewer")));
         QCOMPARE(listed(own), namesOf(ann.stockpile(), 3));
         const QString taken = ann.stockpile()[1].name.trimmed();
         auto* ownList = own->findChild<QListWidget*>("List1");
@@ -595,7 +595,7 @@ private slots:
         // Bo asks for Ann's status while her viewer is open.
         QTest::mouseClick(m_joiner->board()->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
         QWidget* status = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((status = m_joiner->board()->findChild<QWidget*>("FrmOppo")),
+        QTRY_VERIFY_WITH_TIMEOUT((status = m_joiner->board()->findChild<QWidget*>("OpponentStatusWindow")),
                                  patience);
         QCOMPARE(status->findChild<QLabel*>("Loppo")->text(), QStringLiteral("Ann"));
         QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QString::number(ann.stockcount()));
@@ -618,7 +618,7 @@ private slots:
         const QList<PileCard> before = ann.stockpile();
         m_joiner->useStockpileMenu("View Opponent's Entire Stockpile");
         QWidget* theirs = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((theirs = m_joiner->board()->findChild<QWidget*>("Form11")),
+        QTRY_VERIFY_WITH_TIMEOUT((theirs = m_joiner->board()->findChild<QWidget*>("OpponentStockpileViewer")),
                                  patience);
         QCOMPARE(listed(theirs), namesOf(before, before.size()));
         auto* theirList = theirs->findChild<QListWidget*>("List1");
@@ -640,7 +640,7 @@ private slots:
         // And Ann's hand.
         m_joiner->useStockpileMenu("View Opponent's Hand");
         QWidget* hand = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((hand = m_joiner->board()->findChild<QWidget*>("Vohand")),
+        QTRY_VERIFY_WITH_TIMEOUT((hand = m_joiner->board()->findChild<QWidget*>("OpponentHandViewer")),
                                  patience);
         QCOMPARE(listed(hand), namesOf(ann.hand(), ann.handcount()));
         press(hand, "bClose");
@@ -658,7 +658,7 @@ private slots:
         Player& bo = *m_joiner;
         bo.useStockpileMenu("View Opponent's Entire Stockpile");
         QWidget* theirs = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((theirs = bo.board()->findChild<QWidget*>("Form11")), patience);
+        QTRY_VERIFY_WITH_TIMEOUT((theirs = bo.board()->findChild<QWidget*>("OpponentStockpileViewer")), patience);
         ann.prompter.textAnswers = {"1"};
         ann.useStockpileMenu("Draw X Cards");
         const QList<PileCard> afterDraw = ann.game()->state().stockpile();
@@ -789,7 +789,7 @@ private slots:
     void waitingCanBeCancelledAndBeginsOnlyOnce()
     {
         QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Scouts.ZDK"));
-        FrmHost* dialog = m_host->app->hostDialog();
+        HostDialog* dialog = m_host->app->hostDialog();
         QVERIFY(m_host->app->link()->isListening());
         QVERIFY(dialog->findChild<QLabel*>("Lwait")->isVisible());
         QVERIFY(!dialog->button(StartDialog::SelectDeck)->isEnabled());
@@ -808,7 +808,7 @@ private slots:
         QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Scouts.ZDK",
                                          "127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(m_joiner->shown("Connection Timed Out."), patience);
-        FrmJoin* dialog = m_joiner->app->joinDialog();
+        JoinDialog* dialog = m_joiner->app->joinDialog();
         QVERIFY(dialog->isVisible());
         QVERIFY(dialog->button(StartDialog::Action)->isEnabled());
         QVERIFY(!m_joiner->app->board());
@@ -819,7 +819,7 @@ private slots:
         m_joiner->app->setTimerIntervals(1000, 20);
         QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Scouts.ZDK",
                                          "127.0.0.1"));
-        FrmJoin* dialog = m_joiner->app->joinDialog();
+        JoinDialog* dialog = m_joiner->app->joinDialog();
         QVERIFY(!dialog->button(StartDialog::Action)->isEnabled());
         emit dialog->button(StartDialog::Cancel)->activated();
         QVERIFY(m_joiner->shown("Connect attempt stopped by user."));

@@ -1,9 +1,9 @@
 #include "carddata/carddatabase.h"
-#include "tablenet/table/form1.h"
-#include "tablenet/table/form11.h"
-#include "tablenet/table/frmoppo.h"
-#include "tablenet/table/pilelist.h"
-#include "tablenet/table/vohand.h"
+#include "tablenet/windows/ownstockpileviewer.h"
+#include "tablenet/windows/opponentstockpileviewer.h"
+#include "tablenet/windows/opponentstatuswindow.h"
+#include "tablenet/windows/pilelist.h"
+#include "tablenet/windows/opponenthandviewer.h"
 #include "tests/tablenet/tableboard.h"
 
 #include <QLabel>
@@ -185,7 +185,7 @@ private slots:
         b.prompter.textAnswers = {QString::number(asked)};
         b.prompter.yesNoAnswers = {showCard};
         b.useStockpileMenu(asked ? "View Top X Cards of your Stockpile" : "View Entire Stockpile");
-        Form1* viewer = openViewer<Form1>(b);
+        OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Viewing your Cards"));
         QVERIFY(viewer->isModal());
@@ -268,7 +268,7 @@ private slots:
         b.prompter.textAnswers = {answer};
         const qsizetype linesBefore = b.chatLines().size();
         b.useStockpileMenu(entry);
-        Form1* viewer = openViewer<Form1>(b);
+        OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
         QVERIFY(viewer);
         QCOMPARE(viewer->list()->count(), listed);
         QCOMPARE(b.chatLines().mid(linesBefore), lines.mid(0, 1));
@@ -404,7 +404,7 @@ private slots:
         b.sent.clear();
         const qsizetype linesBefore = b.chatLines().size();
         receive(b, answer);
-        Form11* viewer = openViewer<Form11>(b);
+        OpponentStockpileViewer* viewer = openViewer<OpponentStockpileViewer>(b);
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Viewing your Opponent's Stockpile"));
         QCOMPARE(namesOf(viewer->list()), listed);
@@ -430,7 +430,7 @@ private slots:
         TableBoard& b = seated(Seat::Joiner);
         b.useStockpileMenu("View Opponent's Entire Stockpile");
         receive(b, "006:99        K$L$M$+");
-        Form11* viewer = openViewer<Form11>(b);
+        OpponentStockpileViewer* viewer = openViewer<OpponentStockpileViewer>(b);
         QVERIFY(viewer);
         b.sent.clear();
         clickRow(viewer->list(), 2);
@@ -484,7 +484,7 @@ private slots:
             b.useStockpileMenu(meanwhile);
         } else if (meanwhile == "bRestock") {
             b.useStockpileMenu("View Entire Stockpile");
-            Form1* viewer = openViewer<Form1>(b);
+            OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
             QVERIFY(viewer);
             clickRow(viewer->list(), 0);
             press(viewer, "bRestock");
@@ -517,7 +517,7 @@ private slots:
         const qsizetype linesBefore = b.chatLines().size();
         // The count field disagrees with the names: the names are shown.
         receive(b, "041:7         P$Q$+");
-        Vohand* hand = openViewer<Vohand>(b);
+        OpponentHandViewer* hand = openViewer<OpponentHandViewer>(b);
         QVERIFY(hand);
         QCOMPARE(hand->windowTitle(), QStringLiteral("Viewing your Opponent's Hand"));
         QCOMPARE(namesOf(hand->list()), QStringLiteral("PQ"));
@@ -533,7 +533,7 @@ private slots:
             QTest::mouseClick(b.board.findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
             QCOMPARE(b.sent, QStringList{"007:+"});
             receive(b, "008:31   4    " + scrapheap + "+");
-            FrmOppo* status = openViewer<FrmOppo>(b);
+            OpponentStatusWindow* status = openViewer<OpponentStatusWindow>(b);
             QVERIFY(status);
             QCOMPARE(status->windowTitle(), QStringLiteral("Opponent Info"));
             QCOMPARE(status->findChild<QLabel*>("Loppo")->text(), QStringLiteral("Bob"));
@@ -542,7 +542,7 @@ private slots:
             QCOMPARE(namesOf(status->findChild<QListWidget*>("List1")),
                      scrapheap.isEmpty() ? QString() : QStringLiteral("RST"));
             press(status, "bClose");
-            QTRY_VERIFY(!b.board.findChild<FrmOppo*>());
+            QTRY_VERIFY(!b.board.findChild<OpponentStatusWindow*>());
         }
         QCOMPARE(b.sent, QStringList{"007:+"});
         QCOMPARE(b.chatLines().size(), linesBefore + 2);
@@ -569,11 +569,11 @@ private slots:
         receive(b, "041:3         " + names + "+");
         // A second answer to the one request is not shown.
         receive(b, "041:1         K$+");
-        Vohand* hand = openViewer<Vohand>(b);
+        OpponentHandViewer* hand = openViewer<OpponentHandViewer>(b);
         QVERIFY(hand);
         QCOMPARE(hand->list()->count(), Viewers::maxListedNames);
         QCOMPARE(hand->list()->item(0)->text().size(), Protocol::maxNameLength);
-        QCOMPARE(b.board.findChildren<Vohand*>().size(), 1);
+        QCOMPARE(b.board.findChildren<OpponentHandViewer*>().size(), 1);
     }
 
     // The opponent reveals the top card while the own viewer is open: the list follows, and a
@@ -583,7 +583,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         b.prompter.textAnswers = {"3"};
         b.useStockpileMenu("View Top X Cards of your Stockpile");
-        Form1* viewer = openViewer<Form1>(b);
+        OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
         QVERIFY(viewer);
         b.prompter.yesNoAnswers = {true};
         b.prompter.whileAsking = [&] { receive(b, "050:+"); };

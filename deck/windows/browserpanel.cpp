@@ -1,0 +1,58 @@
+#include "deck/windows/browserpanel.h"
+
+#include "cardui/carddetailpanel.h"
+#include "cardui/cardlistview.h"
+#include "cardui/twips.h"
+#include "deck/windows/cardsearchbox.h"
+
+namespace {
+
+constexpr int panelWidth = 3525;
+constexpr int left = 90;
+constexpr int listTop = 75;
+constexpr int innerWidth = 3345;
+constexpr int faceHeight = 4965;
+// When the panel is too low for both, the browser keeps a usable height and the card face runs
+// past the bottom instead.
+constexpr int lowestFaceTop = 300;
+constexpr int squeezedFaceTop = 900;
+constexpr int gapAboveFace = 100;
+constexpr int gapBelowSearch = 45;
+
+} // namespace
+
+BrowserPanel::BrowserPanel(QWidget* parent)
+    : QFrame(parent), m_searchBox(new CardSearchBox(this)), List1(new CardListView(this)),
+      Picture1(new CardDetailPanel(PanelVariant::DeckBuilder, this))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(2);
+    setFixedWidth(Twips::toPixels(panelWidth));
+    m_searchBox->setObjectName(QStringLiteral("searchBox"));
+    List1->setObjectName(QStringLiteral("List1"));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    doResize();
+}
+
+void BrowserPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    doResize();
+}
+
+void BrowserPanel::doResize()
+{
+    int faceTop = height() - Twips::toPixels(faceHeight);
+    if (faceTop < Twips::toPixels(lowestFaceTop))
+        faceTop = Twips::toPixels(squeezedFaceTop);
+    Picture1->move(Twips::toPixels(left), faceTop);
+    // The search box takes the top of the browser's place.
+    const int searchHeight = m_searchBox->sizeHint().height();
+    m_searchBox->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop),
+                             Twips::toPixels(innerWidth), searchHeight);
+    const int listTopPixels =
+        Twips::toPixels(listTop) + searchHeight + Twips::toPixels(gapBelowSearch);
+    List1->setGeometry(Twips::toPixels(left), listTopPixels, Twips::toPixels(innerWidth),
+                       faceTop - Twips::toPixels(gapAboveFace) - listTopPixels +
+                           Twips::toPixels(listTop));
+}

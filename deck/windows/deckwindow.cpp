@@ -1,0 +1,440 @@
+#include "deck/windows/deckwindow.h"
+
+#include "carddata/card.h"
+#include "carddata/carddatabase.h"
+#include "cardui/cardlist.h"
+#include "carddata/deckfile.h"
+#include "cardui/prompter.h"
+#include "deck/windows/deckicons.h"
+#include "deck/model/deckmime.h"
+#include "deck/model/deckrules.h"
+#include "deck/model/decktext.h"
+#include "deck/model/decktexts.h"
+#include "deck/dialogs/sampledrawdialog.h"
+#include "deck/dialogs/quantitydialog.h"
+#include "deck/dialogs/deckpropertiesdialog.h"
+#include "deck/dialogs/deckstatisticsdialog.h"
+#include "deck/dialogs/deckreportwindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A copy that outlives the drop event, for handling the drop once the drag is over.
+std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
+{
+    auto copy = std::make_shared<QMimeData>();
+    for (const QString& format : data->formats())
+        copy->setData(format, data->data(format));
+    return copy;
+}
+
+} // namespace
+
+DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
+                 const QString& tag, QWidget* parent)
+    : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
+      List2(new CardList), cmdProperties(new QPushButton(QStringLiteral("&Properties")))
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setDragPicture(DeckIcons::dragCards);
+    List2->setDragData([this](const QList<int>& rows) {
+        QList<DeckEntry> chosen;
+        for (int row : rows)
+            chosen.append(m_deck.entries.value(row));
+        return DeckMime::deckLines(m_tag, chosen);
+    });
+    // The window decides about drops itself: the list would otherwise move its own lines.
+    List2->viewport()->setAcceptDrops(true);
+    List2->viewport()->installEventFilter(this);
+    List2->installEventFilter(this);
+    connect(List2, &QListWidget::currentRowChanged, this, &DeckWindow::chooseRow);
+    connect(List2, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseRow(List2->row(item)); });
+    connect(List2, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { editQuantity(List2->row(item)); });
+
+    cmdProperties->setObjectName(QStringLiteral("cmdProperties"));
+    connect(cmdProperties, &QPushButton::clicked, this, &DeckWindow::showProperties);
+
+    auto* cmdSampleDraw = new QPushButton(QStringLiteral("&Sample Draw"));
+    cmdSampleDraw->setObjectName(QStringLiteral("cmdSampleDraw"));
+    connect(cmdSampleDraw, &QPushButton::clicked, this, &DeckWindow::showSampleDraw);
+    auto* cmdStats = new QPushButton(QStringLiteral("&Deck Stats"));
+    cmdStats->setObjectName(QStringLiteral("cmdStats"));
+    connect(cmdStats, &QPushButton::clicked, this, &DeckWindow::showStats);
+
+    // Three buttons share the narrow window's width as the window's design shares it out; a
+    // slightly smaller face keeps each caption whole.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(3);
+    const std::pair<QPushButton*, int> shares[] = {
+        {cmdProperties, 930}, {cmdSampleDraw, 1140}, {cmdStats, 1200}};
+    for (const auto& [button, share] : shares) {
+        QFont font = button->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        button->setFont(font);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        buttons->addWidget(button, share);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setSpacing(8);
+    layout->addWidget(List2);
+    layout->addLayout(buttons);
+}
+
+void DeckWindow::startNew()
+{
+    m_deck = DeckDocument();
+    DeckHeader deckProps = m_deck.header;
+    DeckPropertiesDialog dialog(deckProps, m_prompter, this);
+    dialog.exec();
+    m_deck.header = deckProps;
+    refreshCaption();
+    refreshList();
+}
+
+bool DeckWindow::load(const QString& path)
+{
+    QString error;
+    if (!m_deck.open(path, &error)) {
+        m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
+        return false;
+    }
+    refreshCaption();
+    refreshList();
+    return true;
+}
+
+void DeckWindow::tellUnknownCards()
+{
+    const QList<qint16> unknown = m_deck.unknownIds([this](qint16 id) { return m_cards.card(id); });
+    if (unknown.isEmpty())
+        return;
+    QStringList ids;
+    for (qint16 id : unknown)
+        ids.append(QString::number(id));
+    m_prompter.message(
+        deckBuilderCaption(),
+        QStringLiteral("The deck \"%1\" holds cards that the card database does not know: card "
+                       "ids %2. They stay in the deck, but their cards cannot be shown or checked "
+                       "against the construction rules.")
+            .arg(QDir::toNativeSeparators(m_deck.path), ids.join(QStringLiteral(", "))),
+        Prompter::Icon::Warning);
+}
+
+bool DeckWindow::acceptsDrop(const QMimeData* data) const
+{
+    QList<qint16> ids;
+    DeckMime::DeckLines lines;
+    return DeckMime::readBrowserLines(data, &ids) ||
+           (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag));
+}
+
+bool DeckWindow::dropCards(const QMimeData* data)
+{
+    QList<qint16> ids;
+    DeckMime::DeckLines lines;
+    QStringList refusals;
+    if (DeckMime::readBrowserLines(data, &ids)) {
+        for (qint16 id : ids) {
+            const Card* card = m_cards.card(id);
+            addCard(id, card ? card->name : QString(), &refusals);
+        }
+    } else if (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag)) {
+        for (const DeckEntry& entry : lines.entries)
+            addCard(entry.id, entry.name, &refusals);
+    } else {
+        return false;
+    }
+    refreshList();
+    tellRefusals(refusals);
+    return true;
+}
+
+bool DeckWindow::addCard(qint16 id, const QString& name, QStringList* refusals)
+{
+    // Checked before the rules, which might ask about a card that cannot go in anyway.
+    if (!m_deck.hasRoomForCopy(id)) {
+        refusals->append(deckFullText());
+        return false;
+    }
+    const RuleVerdict verdict = allowcard(m_deck.header, m_deck.entries, id,
+                                          [this](qint16 cardId) { return m_cards.card(cardId); });
+    switch (verdict.kind) {
+    case RuleVerdict::Kind::Refused:
+        refusals->append(verdict.text);
+        return false;
+    case RuleVerdict::Kind::AskBanned:
+        if (!m_prompter.askYesNo(deckBuilderCaption(), verdict.text, Prompter::Icon::Question))
+            return false;
+        break;
+    case RuleVerdict::Kind::Allowed:
+        break;
+    }
+    return m_deck.addCopy(id, name);
+}
+
+// A drop of many cards may meet many refusals: they come in one message, each text once, so
+// the user reads them together instead of closing one box per card.
+void DeckWindow::tellRefusals(const QStringList& refusals, const QStringList& unmatched)
+{
+    QStringList distinct;
+    for (const QString& refusal : refusals) {
+        if (!distinct.contains(refusal))
+            distinct.append(refusal);
+    }
+    QStringList parts;
+    if (!unmatched.isEmpty())
+        parts.append(QStringLiteral("These lines name no card of the card database:\r\n\r\n") +
+                     unmatched.join(QStringLiteral("\r\n")));
+    if (distinct.size() == 1 && unmatched.isEmpty())
+        parts.append(distinct.front());
+    else if (!distinct.isEmpty())
+        parts.append(QStringLiteral("These cards were not added to the deck:\r\n\r\n") +
+                     distinct.join(QStringLiteral("\r\n")));
+    if (!parts.isEmpty())
+        m_prompter.message(deckBuilderCaption(), parts.join(QStringLiteral("\r\n\r\n")),
+                           Prompter::Icon::Warning);
+}
+
+QString DeckWindow::deckText() const
+{
+    return DeckText::write(m_deck.entries);
+}
+
+void DeckWindow::addListed(const DeckText::Matched& listed)
+{
+    QStringList refusals;
+    for (const DeckText::ListedCard& card : listed.cards) {
+        // The first refused copy ends the line: the rest would meet the same rule.
+        for (int copy = 0; copy < card.count; ++copy) {
+            if (!addCard(card.id, card.name, &refusals))
+                break;
+        }
+    }
+    refreshList();
+    tellRefusals(refusals, listed.unmatched);
+}
+
+void DeckWindow::showStats()
+{
+    if (m_deck.entries.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(), QStringLiteral("Your deck contains no cards."),
+                           Prompter::Icon::Information);
+        return;
+    }
+    DeckStatisticsDialog dialog(
+        m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, this);
+    dialog.exec();
+}
+
+void DeckWindow::showSampleDraw()
+{
+    SampleDrawDialog dialog(m_deck.entries, m_random, m_prompter, this);
+    connect(&dialog, &SampleDrawDialog::cardChosen, this, &DeckWindow::cardChosen);
+    dialog.exec();
+}
+
+void DeckWindow::mprint_Click()
+{
+    DeckReportWindow dialog(
+        m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, m_prompter, this);
+    dialog.exec();
+}
+
+void DeckWindow::removeSelected()
+{
+    const QList<int> rows = List2->selectedRows();
+    if (rows.isEmpty())
+        return;
+    m_deck.removeRows(rows);
+    refreshList();
+}
+
+void DeckWindow::editQuantity(int row)
+{
+    if (row < 0 || row >= m_deck.entries.size())
+        return;
+    const DeckEntry entry = m_deck.entries[row];
+    const CardLookup lookup = [this](qint16 id) { return m_cards.card(id); };
+    // An entry the card table does not know is still shown under its own name, so the user can
+    // set its count or take it out; nothing else is read for it.
+    Card unknown;
+    unknown.id = entry.id;
+    unknown.name = entry.name.trimmed();
+    const Card* card = lookup(entry.id);
+    QuantityDialog dialog(card ? *card : unknown, entry.count, m_deck.otherCopies(row, lookup),
+                  m_deck.header, m_prompter, this);
+    dialog.exec();
+
+    const int quantity = dialog.quantity();
+    if (quantity != entry.count) {
+        m_deck.entries[row].count = qint16(quantity);
+        m_deck.changed = true;
+    }
+    if (quantity == 0) {
+        QList<int> rows = List2->selectedRows();
+        if (!rows.contains(row))
+            rows.append(row);
+        m_deck.removeRows(rows);
+    }
+    refreshList();
+}
+
+void DeckWindow::showProperties()
+{
+    DeckHeader deckProps = m_deck.header;
+    DeckPropertiesDialog dialog(deckProps, m_prompter, this);
+    dialog.exec();
+    m_deck.header = deckProps;
+    refreshCaption();
+    m_deck.changed = true;
+}
+
+DeckWindow::SaveOutcome DeckWindow::msave_Click()
+{
+    return m_deck.path.isEmpty() ? saveAs() : write();
+}
+
+DeckWindow::SaveOutcome DeckWindow::saveAs()
+{
+    const QString typed =
+        m_prompter.askSaveFileName(QStringLiteral("Save Deck"), deckFileFilter(), m_deck.path);
+    if (typed.isEmpty())
+        return SaveOutcome::Cancelled;
+    const QString chosen = DeckFile::withExtension(typed);
+    if (QFileInfo::exists(chosen)) {
+        if (!m_prompter.askYesNo(deckBuilderCaption(), QStringLiteral("Overwrite?"),
+                                 Prompter::Icon::Warning))
+            return SaveOutcome::Cancelled;
+    }
+    QString error;
+    return outcome(m_deck.saveAs(chosen, &error), error);
+}
+
+DeckWindow::SaveOutcome DeckWindow::write()
+{
+    QString error;
+    return outcome(m_deck.save(&error), error);
+}
+
+DeckWindow::SaveOutcome DeckWindow::outcome(bool written, const QString& error)
+{
+    if (written)
+        return SaveOutcome::Written;
+    m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
+    return SaveOutcome::Failed;
+}
+
+void DeckWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_deck.changed) {
+        bringToFront();
+        switch (m_prompter.askYesNoCancel(deckBuilderCaption(),
+                                          QStringLiteral("You've made changes. Save this deck?"),
+                                          Prompter::Icon::Question)) {
+        case Prompter::Answer::Cancel:
+            event->ignore();
+            return;
+        case Prompter::Answer::Yes:
+            // The user wants the changes kept: unless they are written, the window stays, also
+            // when the file dialog or the question about overwriting was cancelled.
+            if (msave_Click() != SaveOutcome::Written) {
+                event->ignore();
+                return;
+            }
+            break;
+        case Prompter::Answer::No:
+            break;
+        }
+    }
+    event->accept();
+}
+
+bool DeckWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List2 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        removeSelected();
+        return true;
+    }
+    if (watched != List2->viewport())
+        return QWidget::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (acceptsDrop(drag->mimeData())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!acceptsDrop(drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // The rules may ask questions; they come once the drag is over, not in the middle of
+        // it.
+        QTimer::singleShot(0, this,
+                           [this, data = copyOf(drop->mimeData())] { dropCards(data.get()); });
+        return true;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void DeckWindow::refreshList()
+{
+    List2->clear();
+    List2->addItems(m_deck.listLines());
+}
+
+void DeckWindow::refreshCaption()
+{
+    setWindowTitle(m_deck.header.deckName.trimmed());
+}
+
+void DeckWindow::chooseRow(int row)
+{
+    if (row >= 0 && row < m_deck.entries.size())
+        emit cardChosen(m_deck.entries[row].id);
+}
+
+void DeckWindow::bringToFront()
+{
+    auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!window)
+        return;
+    if (QMdiArea* area = window->mdiArea())
+        area->setActiveSubWindow(window);
+    window->raise();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "cardui/twips.h"
+#include "deck/model/deckdocument.h"
+#include "deck/model/decktext.h"
+
+#include <QWidget>
+
+class CardDatabase;
+class CardList;
+class Prompter;
+class QMimeData;
+class QPushButton;
+class RandomSource;
+
+// A deck window: one deck shown as a list of "3 - X" lines. Cards come in by drag and drop
+// from the card browser or from another deck window, each one past the construction rules;
+// the Delete key and the quantity dialog take them out again. The window opens, saves and
+// closes the deck file and asks before unsaved changes are lost.
+class DeckWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The window keeps this width and at least this height in its normal state; the list grows
+    // with the height.
+    static constexpr int windowWidth = Twips::toPixels(3615);
+    static constexpr int minimumHeight = Twips::toPixels(4170);
+
+    enum class SaveOutcome {
+        Written,
+        Cancelled, // the user ended it in a dialog; nothing was written
+        Failed     // the file could not be written; the user was told why
+    };
+
+    // `tag` tells this window from the others of the run; `random` shuffles the sample draw.
+    DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random, const QString& tag,
+            QWidget* parent = nullptr);
+
+    QString tag() const { return m_tag; }
+    const DeckDocument& document() const { return m_deck; }
+    CardList* list() const { return List2; }
+
+    // A new deck with the default settings, edited in the properties dialog first.
+    void startNew();
+    // Reads a deck file. A file that cannot be read is refused with its message and leaves the
+    // window without a deck: false, and the caller discards the window.
+    bool load(const QString& path);
+    // Names the entries whose cards the card database does not hold, if there are any. Called
+    // once the loaded deck is on screen.
+    void tellUnknownCards();
+
+    // Whether a drag carries lines this window takes: browser lines, or another window's deck
+    // lines.
+    bool acceptsDrop(const QMimeData* data) const;
+    // Adds the dragged cards one copy each, every one through the construction rules against
+    // the deck as the cards before it left it. False, and nothing changes, for data this window
+    // does not take.
+    bool dropCards(const QMimeData* data);
+    // The Delete key: removes the selected entries.
+    void removeSelected();
+    // The quantity dialog for the entry at `row`.
+    void editQuantity(int row);
+    void showProperties();
+    // "&Deck Stats": the statistics window, or a message for a deck without entries.
+    void showStats();
+    // "&Sample Draw": every copy of the deck, shuffled.
+    void showSampleDraw();
+    // "&Print": the report window.
+    void mprint_Click();
+
+    // The deck as lines "3 Card Name".
+    QString deckText() const;
+    // Adds the cards of a text deck list, each copy through the construction rules, and names
+    // in one message the lines that matched no card and the copies the rules refused.
+    void addListed(const DeckText::Matched& listed);
+
+    // Save: writes to the deck's file, or asks for one when the deck has none yet.
+    SaveOutcome msave_Click();
+    SaveOutcome saveAs();
+
+signals:
+    // A line was chosen: its card is to be shown.
+    void cardChosen(qint16 id);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One copy through the rules; a refusal is added to `refusals` for the caller to tell.
+    bool addCard(qint16 id, const QString& name, QStringList* refusals);
+    void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {});
+    void refreshList();
+    void refreshCaption();
+    void chooseRow(int row);
+    SaveOutcome write();
+    // Says why a save failed; the caller's outcome either way.
+    SaveOutcome outcome(bool written, const QString& error);
+    void bringToFront();
+
+    const CardDatabase& m_cards;
+    Prompter& m_prompter;
+    RandomSource& m_random;
+    const QString m_tag;
+    DeckDocument m_deck;
+
+    CardList* List2;
+    QPushButton* cmdProperties;
+};

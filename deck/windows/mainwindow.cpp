@@ -1,0 +1,485 @@
+#include "deck/windows/mainwindow.h"
+
+#include "cardui/aboutbox.h"
+#include "carddata/carddatabase.h"
+#include "cardui/carddetailpanel.h"
+#include "carddata/cardlistmodel.h"
+#include "cardui/cardlistview.h"
+#include "cardui/prompter.h"
+#include "deck/windows/browserpanel.h"
+#include "deck/windows/cardsearchbox.h"
+#include "deck/windows/deckicons.h"
+#include "deck/model/deckmime.h"
+#include "deck/model/decktext.h"
+#include "deck/model/decktexts.h"
+#include "deck/windows/deckwindow.h"
+#include "deck/windows/cardtextdialog.h"
+#include "deck/dialogs/cardfilterdialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+// A deck window can be minimised and closed, not maximised: its width is fixed.
+constexpr Qt::WindowFlags deckWindowFlags =
+    Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    Qt::WindowCloseButtonHint;
+
+} // namespace
+
+MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_cards(cards), m_prompter(prompter), m_area(new QMdiArea),
+      m_panel(new BrowserPanel), m_browserSet(cards), m_browserLines(new CardListModel(this))
+{
+    setWindowTitle(deckBuilderCaption());
+    setWindowIcon(DeckIcons::deck());
+
+    auto* client = new QWidget;
+    auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_area, 1);
+    layout->addWidget(m_panel);
+    setCentralWidget(client);
+
+    createActions();
+    connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::updateDeckCommands);
+
+    m_browserLines->setTextReader([&cards] { return cards.namesAndTexts(); });
+    CardListView* List1 = browser();
+    List1->setModel(m_browserLines);
+    List1->setDragPicture(DeckIcons::dragCards);
+    List1->setDragData([this](const QList<int>& rows) {
+        QList<qint16> ids;
+        for (int row : rows)
+            ids.append(m_browserLines->id(row));
+        return DeckMime::browserLines(ids);
+    });
+    const auto showLine = [this](const QModelIndex& index) {
+        if (index.isValid())
+            showCard(m_browserLines->id(index.row()));
+    };
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
+    connect(List1, &QAbstractItemView::clicked, this, showLine);
+    connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
+    connect(m_browserLines, &QAbstractItemModel::modelReset, this, &MainWindow::keepShownCardChosen);
+    connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
+    connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this, &MainWindow::showCardText);
+
+    fillBrowser();
+    updateDeckCommands();
+    // The browser, not the search box, has the keys at start: nothing is read for a search
+    // the user has not begun.
+    List1->setFocus();
+}
+
+MainWindow::~MainWindow()
+{
+    // The deck windows go after this object's own members; their last signals must not reach
+    // it.
+    disconnect(m_area, nullptr, this, nullptr);
+}
+
+CardListView* MainWindow::browser() const
+{
+    return m_panel->browser();
+}
+
+CardSearchBox* MainWindow::searchBox() const
+{
+    return m_panel->searchBox();
+}
+
+QList<qint16> MainWindow::browserIds() const
+{
+    return m_browserLines->ids();
+}
+
+CardDetailPanel* MainWindow::detailPanel() const
+{
+    return m_panel->detailPanel();
+}
+
+void MainWindow::createActions()
+{
+    auto* newAction = new QAction(DeckIcons::newDeck(), QStringLiteral("&New"), this);
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    newAction->setToolTip(QStringLiteral("New Deck"));
+    connect(newAction, &QAction::triggered, this, &MainWindow::newDeck);
+
+    auto* openAction = new QAction(DeckIcons::openDeck(), QStringLiteral("&Open"), this);
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAction->setToolTip(QStringLiteral("Open Deck"));
+    connect(openAction, &QAction::triggered, this, &MainWindow::openDeck);
+
+    auto* closeAction = new QAction(QStringLiteral("&Close"), this);
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(closeAction, &QAction::triggered, this, &MainWindow::closeActiveDeck);
+
+    auto* saveAction = new QAction(DeckIcons::saveDeck(), QStringLiteral("&Save"), this);
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAction, &QAction::triggered, this, &MainWindow::saveActiveDeck);
+
+    auto* saveAsAction = new QAction(QStringLiteral("Save &As"), this);
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveActiveDeckAs);
+
+    auto* printAction = new QAction(DeckIcons::printDeck(), QStringLiteral("&Print"), this);
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(printAction, &QAction::triggered, this, &MainWindow::printActiveDeck);
+
+    auto* copyTextAction = new QAction(QStringLiteral("Copy Deck as &Text"), this);
+    connect(copyTextAction, &QAction::triggered, this, &MainWindow::copyActiveDeckAsText);
+
+    m_deckCommands = {closeAction, saveAction, saveAsAction, printAction, copyTextAction};
+
+    auto* fromClipboardAction = new QAction(QStringLiteral("New Deck from C&lipboard Text"), this);
+    connect(fromClipboardAction, &QAction::triggered, this, &MainWindow::newDeckFromClipboard);
+    auto* fromFileAction = new QAction(QStringLiteral("New Deck from Text F&ile..."), this);
+    connect(fromFileAction, &QAction::triggered, this, &MainWindow::newDeckFromTextFile);
+
+    auto* filterAction = new QAction(DeckIcons::cardFilter(), QStringLiteral("&Card Filter"), this);
+    filterAction->setObjectName(QStringLiteral("Tb4"));
+    filterAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    filterAction->setToolTip(QStringLiteral("Card Filter"));
+    connect(filterAction, &QAction::triggered, this, &MainWindow::showCardFilter);
+
+    auto* exitAction = new QAction(QStringLiteral("E&xit"), this);
+    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(newAction);
+    file->addAction(openAction);
+    file->addAction(filterAction);
+    file->addSeparator();
+    file->addActions({closeAction, saveAction, saveAsAction, printAction});
+    file->addSeparator();
+    file->addActions({copyTextAction, fromClipboardAction, fromFileAction});
+    file->addSeparator();
+    file->addAction(exitAction);
+
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->addAction(QStringLiteral("&Cascade"), m_area, &QMdiArea::cascadeSubWindows);
+    window->addAction(QStringLiteral("Tile &Vertically"), this, &MainWindow::tileSideBySide);
+    window->addAction(QStringLiteral("Tile &Horizontally"), this, &MainWindow::tileOneAboveAnother);
+    window->addAction(QStringLiteral("&Arrange Icons"), this, &MainWindow::arrangeIcons);
+
+    QMenu* other = menuBar()->addMenu(QStringLiteral("Other Stuff"));
+    other->addAction(QStringLiteral("About Valdrake"), this, &MainWindow::showAbout);
+
+    // The toolbar's Save acts like the menu's, but it is hidden rather than greyed while no
+    // deck window is open.
+    m_saveDeckButton = new QAction(DeckIcons::saveDeck(), QStringLiteral("Save Deck"), this);
+    m_saveDeckButton->setObjectName(QStringLiteral("Tb1"));
+    connect(m_saveDeckButton, &QAction::triggered, this, &MainWindow::saveActiveDeck);
+    m_printDeckButton = new QAction(DeckIcons::printDeck(), QStringLiteral("Print Deck"), this);
+    m_printDeckButton->setObjectName(QStringLiteral("Tb2"));
+    connect(m_printDeckButton, &QAction::triggered, this, &MainWindow::printActiveDeck);
+
+    QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(20, 20));
+    toolbar->toggleViewAction()->setVisible(false);
+    toolbar->addAction(newAction);
+    toolbar->addAction(openAction);
+    toolbar->addAction(m_saveDeckButton);
+    toolbar->addSeparator();
+    toolbar->addAction(filterAction);
+    toolbar->addAction(m_printDeckButton);
+}
+
+void MainWindow::fillBrowser()
+{
+    m_browserLines->setLines(m_browserSet.lines());
+    CardListView* List1 = browser();
+    if (m_browserLines->rowCount() > 0)
+        List1->setCurrentIndex(m_browserLines->index(0));
+}
+
+void MainWindow::keepShownCardChosen()
+{
+    const int row = m_browserLines->row(m_shownCard);
+    if (row < 0)
+        return;
+    const QModelIndex line = m_browserLines->index(row);
+    browser()->setCurrentIndex(line);
+    browser()->scrollTo(line);
+}
+
+void MainWindow::showCardFilter()
+{
+    browser()->setFocus();
+    CardFilterDialog dialog(m_cards, m_browserSet, m_prompter, this);
+    dialog.exec();
+    fillBrowser();
+    browser()->setFocus();
+}
+
+void MainWindow::showCard(qint16 id)
+{
+    const Card* card = m_cards.card(id);
+    if (!card || id == m_shownCard)
+        return;
+    m_shownCard = id;
+    detailPanel()->setupcard(*card);
+}
+
+void MainWindow::showCardText()
+{
+    const Card* card = m_cards.card(m_shownCard);
+    if (!card)
+        return;
+    auto* viewer = new CardTextDialog(*card, this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->open();
+}
+
+void MainWindow::showAbout()
+{
+    auto* about = new AboutBox(QStringLiteral("Valdrake: Ironvale Deck Builder"),
+                               QStringLiteral("Browse the cards of Ironvale: TCG and build "
+                                              "decks for play under the construction rules."),
+                               this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
+QList<DeckWindow*> MainWindow::deckWindows() const
+{
+    QList<DeckWindow*> decks;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (auto* deck = qobject_cast<DeckWindow*>(window->widget()))
+            decks.append(deck);
+    }
+    return decks;
+}
+
+DeckWindow* MainWindow::activeDeck() const
+{
+    QMdiSubWindow* window = m_area->currentSubWindow();
+    return window ? qobject_cast<DeckWindow*>(window->widget()) : nullptr;
+}
+
+DeckWindow* MainWindow::newDeck()
+{
+    DeckWindow* deck = createDeckWindow();
+    // In its frame already, the window lends the properties dialog the main window as parent.
+    QMdiSubWindow* window = addDeckWindow(deck);
+    deck->startNew();
+    showDeckWindow(window);
+    return deck;
+}
+
+DeckWindow* MainWindow::openDeck()
+{
+    const QString path = m_prompter.askOpenFileName(QStringLiteral("Open Deck"), deckFileFilter());
+    if (path.isEmpty())
+        return nullptr;
+    DeckWindow* deck = createDeckWindow();
+    // A file that cannot be read whole opens no window at all.
+    if (!deck->load(path)) {
+        delete deck;
+        return nullptr;
+    }
+    showDeckWindow(addDeckWindow(deck));
+    deck->tellUnknownCards();
+    return deck;
+}
+
+DeckWindow* MainWindow::createDeckWindow()
+{
+    auto* deck = new DeckWindow(m_cards, m_prompter, m_random, QString::number(m_deckCounter++));
+    connect(deck, &DeckWindow::cardChosen, this, &MainWindow::showCard);
+    return deck;
+}
+
+QMdiSubWindow* MainWindow::addDeckWindow(DeckWindow* deck)
+{
+    QMdiSubWindow* window = m_area->addSubWindow(deck, deckWindowFlags);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowIcon(DeckIcons::deck());
+    window->setMinimumHeight(DeckWindow::minimumHeight);
+    window->setFixedWidth(DeckWindow::windowWidth);
+    window->resize(DeckWindow::windowWidth, DeckWindow::minimumHeight);
+    return window;
+}
+
+void MainWindow::showDeckWindow(QMdiSubWindow* window)
+{
+    window->show();
+    updateDeckCommands();
+}
+
+void MainWindow::updateDeckCommands()
+{
+    m_saveDeckButton->setVisible(!m_area->subWindowList().isEmpty());
+    m_printDeckButton->setVisible(m_saveDeckButton->isVisible());
+    const bool active = activeDeck() != nullptr;
+    for (QAction* command : std::as_const(m_deckCommands))
+        command->setEnabled(active);
+}
+
+void MainWindow::saveActiveDeck()
+{
+    if (DeckWindow* deck = activeDeck())
+        deck->msave_Click();
+}
+
+void MainWindow::saveActiveDeckAs()
+{
+    if (DeckWindow* deck = activeDeck())
+        deck->saveAs();
+}
+
+void MainWindow::printActiveDeck()
+{
+    if (DeckWindow* deck = activeDeck())
+        deck->mprint_Click();
+}
+
+void MainWindow::copyActiveDeckAsText()
+{
+    if (DeckWindow* deck = activeDeck()) {
+        QGuiApplication::clipboard()->setText(deck->deckText());
+        m_prompter.message(deckBuilderCaption(), QStringLiteral("Sent to Clipboard!"),
+                           Prompter::Icon::Information);
+    }
+}
+
+DeckWindow* MainWindow::newDeckFromText(const QString& text)
+{
+    const QList<DeckText::Line> lines = DeckText::read(text);
+    if (lines.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(),
+                           QStringLiteral("There is no deck list here. A deck list gives each card "
+                                          "a line of its own, such as \"3 Card Name\"."),
+                           Prompter::Icon::Information);
+        return nullptr;
+    }
+    const DeckText::Matched listed =
+        DeckText::match(lines, [this](const QString& name) { return m_cards.cardNamed(name); });
+    // A list without a single known card would leave an empty deck behind.
+    if (listed.cards.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(),
+                           QStringLiteral("No deck was made: none of these lines names a card of "
+                                          "the card database:\r\n\r\n") +
+                               listed.unmatched.join(QStringLiteral("\r\n")),
+                           Prompter::Icon::Warning);
+        return nullptr;
+    }
+    DeckWindow* deck = newDeck();
+    deck->addListed(listed);
+    return deck;
+}
+
+void MainWindow::newDeckFromClipboard()
+{
+    newDeckFromText(QGuiApplication::clipboard()->text());
+}
+
+void MainWindow::newDeckFromTextFile()
+{
+    const QString path = m_prompter.askOpenFileName(QStringLiteral("Open Deck List"),
+                                                    QStringLiteral("Deck lists (*.txt *.TXT)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_prompter.message(deckBuilderCaption(),
+                           QStringLiteral("The deck list \"%1\" could not be read: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()),
+                           Prompter::Icon::Warning);
+        return;
+    }
+    newDeckFromText(QString::fromUtf8(file.readAll()));
+}
+
+void MainWindow::closeActiveDeck()
+{
+    if (QMdiSubWindow* window = m_area->currentSubWindow())
+        window->close();
+    updateDeckCommands();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (!window->close()) {
+            event->ignore();
+            updateDeckCommands();
+            return;
+        }
+    }
+    updateDeckCommands();
+    event->accept();
+}
+
+QList<QMdiSubWindow*> MainWindow::normalWindows() const
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (!window->isMinimized())
+            windows.append(window);
+    }
+    return windows;
+}
+
+// Each window gets an equal share of the client area's width; a deck window keeps its own
+// width within its share.
+void MainWindow::tileSideBySide()
+{
+    const QList<QMdiSubWindow*> windows = normalWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int width = area.width() / int(windows.size());
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows[i]->setGeometry(int(i) * width, 0, width, area.height());
+}
+
+void MainWindow::tileOneAboveAnother()
+{
+    const QList<QMdiSubWindow*> windows = normalWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_area->viewport()->rect();
+    const int height = area.height() / int(windows.size());
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        windows[i]->setGeometry(0, int(i) * height, area.width(), height);
+}
+
+// Minimised windows in rows along the bottom of the client area, from the left.
+void MainWindow::arrangeIcons()
+{
+    const QRect area = m_area->viewport()->rect();
+    QPoint place(0, area.bottom() + 1);
+    int rowHeight = 0;
+    for (QMdiSubWindow* window : m_area->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (place.x() > 0 && place.x() + size.width() > area.width()) {
+            place = QPoint(0, place.y() - rowHeight);
+            rowHeight = 0;
+        }
+        if (rowHeight == 0)
+            rowHeight = size.height();
+        window->move(place.x(), place.y() - size.height());
+        place.rx() += size.width();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tablenet/link/chatlog.h"
+#include "tablenet/game/gameevents.h"
+#include "tablenet/game/gamestate.h"
+
+class CardDatabase;
+class Prompter;
+class RandomSource;
+
+// What every operation unit works with: the state it changes, the chat it writes, the events it
+// raises, and the card table, the questions and the chance it may need.
+struct TableContext
+{
+    GameState& state;
+    ChatLog& chat;
+    GameEvents& events;
+    const CardDatabase& cards;
+    Prompter& prompter;
+    RandomSource& random;
+
+    // Sends a message to the peer, unless playing alone.
+    void send(const Protocol::Message& message) const
+    {
+        if (!state.solomode())
+            emit events.messageReady(message);
+    }
+    // A line of this player's own: written here and sent as a chat line.
+    void announce(const QString& text) const
+    {
+        chat.append(text);
+        send(Protocol::ChatLine{text});
+    }
+};

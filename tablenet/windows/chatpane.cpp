@@ -1,0 +1,91 @@
+#include "tablenet/windows/chatpane.h"
+
+#include "tablenet/link/chatlog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+ChatPane::ChatPane(QWidget* parent)
+    : QObject(parent), m_tchat(new QPlainTextEdit(parent)),
+      m_label4(new QLabel(QStringLiteral("Type Message:"), parent)), m_tmess(new QLineEdit(parent))
+{
+    m_tchat->setReadOnly(true);
+    m_tchat->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_tchat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tchat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Nothing is ever taken back from the pane; an undo history would only grow with the game.
+    m_tchat->setUndoRedoEnabled(false);
+    m_tchat->setMaximumBlockCount(maxLines);
+    // A pane showing its last line keeps showing it when it is resized: shrunk back after the
+    // window was enlarged, it would otherwise keep the old scroll position, which leaves the
+    // newest lines below the view.
+    QScrollBar* bar = m_tchat->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { m_followsEnd = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_followsEnd)
+            bar->setValue(maximum);
+    });
+
+    m_label4->setTextFormat(Qt::PlainText);
+
+    // "+" ends a frame on the wire, so it must never reach a message; the validator stops it
+    // when typed and when pasted.
+    m_tmess->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+]*")), m_tmess));
+    connect(m_tmess, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = m_tmess->text();
+        m_tmess->clear();
+        emit messageEntered(typed);
+    });
+}
+
+void ChatPane::setChatLog(ChatLog* log)
+{
+    disconnect(m_logConnection);
+    m_tchat->setPlainText(
+        QString(log->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    dropOldestBeyondBound();
+    scrollToEnd();
+    m_logConnection = connect(log, &ChatLog::appended, this, &ChatPane::showLine);
+}
+
+// Appending at the end keeps a line's cost independent of the length of the game; setting the
+// whole text again would not.
+void ChatPane::showLine(const QString& line)
+{
+    QTextCursor end(m_tchat->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line + u'\n');
+    dropOldestBeyondBound();
+    scrollToEnd();
+}
+
+// The pane drops its oldest lines by itself beyond maxLines; long lines are bounded here.
+void ChatPane::dropOldestBeyondBound()
+{
+    QTextDocument* document = m_tchat->document();
+    const int excess = document->characterCount() - maxCharacters;
+    if (excess <= 0)
+        return;
+    // The empty block after the last line always qualifies, so the walk ends.
+    QTextBlock keepFrom = document->begin();
+    while (keepFrom.position() < excess)
+        keepFrom = keepFrom.next();
+    QTextCursor oldest(document);
+    oldest.setPosition(keepFrom.position(), QTextCursor::KeepAnchor);
+    oldest.removeSelectedText();
+}
+
+// Moving the caret alone can leave the view a line short of the bottom.
+void ChatPane::scrollToEnd()
+{
+    m_tchat->moveCursor(QTextCursor::End);
+    QScrollBar* bar = m_tchat->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}

@@ -1,0 +1,157 @@
+#include "tablenet/windows/startdialog.h"
+
+#include "carddata/deckfile.h"
+#include "cardui/headerband.h"
+#include "cardui/prompter.h"
+#include "tablenet/windows/imagebutton.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+StartDialog::StartDialog(Prompter& prompter, const QString& caption, const QString& hint,
+                         const QString& actionText, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter)
+{
+    setWindowTitle(caption);
+
+    // Player names travel inside text frames, where "+" ends a frame and "$" ends each element
+    // of a list.
+    Text1 = new QLineEdit;
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(10);
+    Text1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+$]*")), Text1));
+    Text1->setFixedWidth(boxWidth(Text1, 16));
+
+    Text2 = new QLineEdit;
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text2->setFocusPolicy(Qt::ClickFocus);
+    Text2->setMinimumWidth(boxWidth(Text2, 40));
+
+    m_fields = new QFormLayout;
+    m_fields->setLabelAlignment(Qt::AlignRight);
+    m_fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_fields->setHorizontalSpacing(10);
+    m_fields->setVerticalSpacing(8);
+    m_fields->addRow(QStringLiteral("&Your name:"), Text1);
+    m_fields->addRow(QStringLiteral("Deck:"), Text2);
+
+    const QString labels[] = {actionText, QStringLiteral("Select Deck"), QStringLiteral("Cancel")};
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(10);
+    buttonRow->addStretch();
+    int buttonWidth = 0;
+    for (int index = 0; index < 3; ++index) {
+        btnup[index] = new ImageButton(labels[index]);
+        btnup[index]->setObjectName(QStringLiteral("btnup%1").arg(index));
+        buttonWidth = qMax(buttonWidth, btnup[index]->sizeHint().width());
+        buttonRow->addWidget(btnup[index]);
+    }
+    for (ImageButton* button : btnup)
+        button->setFixedSize(qMax(buttonWidth, 110), 34);
+    connect(btnup[SelectDeck], &ImageButton::activated, this, &StartDialog::selectDeck);
+    connect(btnup[Cancel], &ImageButton::activated, this, &StartDialog::cancelled);
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(20, 16, 20, 18);
+    m_body->setSpacing(12);
+    m_body->addLayout(m_fields);
+    m_body->addLayout(buttonRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new HeaderBand(caption, hint));
+    layout->addLayout(m_body);
+}
+
+QString StartDialog::apptitle()
+{
+    return QStringLiteral("Valdrake: Internet Player");
+}
+
+void StartDialog::reject()
+{
+    emit cancelled();
+}
+
+void StartDialog::addFieldAfterName(const QString& label, QLineEdit* box)
+{
+    m_fields->insertRow(1, label, box);
+    setTabOrder(Text1, box);
+}
+
+void StartDialog::addStatusLine(QLabel* label)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x24, 0x55, 0x80));
+    label->setPalette(palette);
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->hide();
+    m_body->insertWidget(1, label);
+}
+
+void StartDialog::refuse(const QString& text)
+{
+    m_prompter.message(apptitle(), text, Prompter::Icon::Warning);
+}
+
+int StartDialog::boxWidth(const QWidget* box, int characters)
+{
+    return box->fontMetrics().averageCharWidth() * characters + 12;
+}
+
+void StartDialog::closeEvent(QCloseEvent* event)
+{
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The frame's close button is Cancel. The caller hears of it once this event is over, so a
+    // caller that answers by closing the dialog does not close it from inside its own close event.
+    event->ignore();
+    QMetaObject::invokeMethod(this, &StartDialog::cancelled, Qt::QueuedConnection);
+}
+
+void StartDialog::selectDeck()
+{
+    const QString path = m_prompter.askOpenFileName(QStringLiteral("Select Deck"),
+                                                    QStringLiteral("Decks (*.ZDK *.zdk)"));
+    // A file that cannot be read leaves the earlier choice standing, without a word.
+    if (!path.isEmpty())
+        useDeck(path);
+}
+
+void StartDialog::setName(const QString& name)
+{
+    Text1->setText(name);
+}
+
+bool StartDialog::useDeck(const QString& path)
+{
+    DeckHeader header;
+    QString error;
+    if (!DeckFile::readHeader(path, &header, &error))
+        return false;
+    Text2->setText(header.deckName);
+    m_deckPath = path;
+    return true;
+}
+
+void StartDialog::pressAction()
+{
+    emit btnup[Action]->activated();
+}

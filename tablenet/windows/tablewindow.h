@@ -1,0 +1,174 @@
+#pragma once
+
+#include "carddata/deckfile.h"
+#include "cardui/prompter.h"
+#include "tablenet/game/boardlayout.h"
+#include "tablenet/windows/countersdialog.h"
+#include "tablenet/game/gamestate.h"
+#include "tablenet/game/moves.h"
+#include "tablenet/game/tabledrag.h"
+#include "tablenet/game/tablegeometry.h"
+#include "tablenet/game/viewers.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CardDatabase;
+class CardDetailPanel;
+class ChatPane;
+class Game;
+class PeerLink;
+class Prompter;
+class QDialog;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMimeData;
+class QPushButton;
+class QTimer;
+class CoinTossDialog;
+class PileList;
+class TableSurface;
+
+// The game table window: the table with both stockpiles, the hand and scrapheap lists, the card
+// detail panel, the turn panel and the chat. It shows the game and turns the user's actions
+// into calls on it; the game itself lives in `Game`. Its design size is also its smallest; a
+// larger window shows everything larger by one scale.
+class TableWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TableWindow(Game& game, const CardDatabase& cards, Prompter& prompter, QWidget* parent = nullptr);
+
+    // The deck this side plays; the game starts with it when the window is first shown.
+    void setDeck(const Deck& deck) { m_deck = deck; }
+    // The connection to the opponent; none in solo play. From now on the window shows both
+    // names once they are known and ends the game when the connection is lost.
+    void watchLink(PeerLink* link);
+    // How often that happens; a test may shorten it.
+    void setWatchInterval(int milliseconds);
+
+    const BoardLayout& boardLayout() const { return m_layout; }
+    PileList* handList() const { return List3; }
+    PileList* scrapheapList() const { return List2; }
+    QLabel* stockpileStatus() const { return Lpile; }
+    QLabel* turnLabel() const { return Lturn; }
+    QLabel* phaseLabel() const { return Lphase; }
+    CardDetailPanel* detailPanel() const { return Picture1; }
+    TableSurface* table() const { return b1; }
+    QMenu* stockpileMenu() const { return mnuCom; }
+    QMenu* cardMenu() const { return mnuCardMine; }
+    // The counters dialog while it is open.
+    CountersDialog* countersDialog() const { return m_counters; }
+    // What a drag out of one of this window's controls carries; only this window takes it.
+    QMimeData* dragData(const TableDrag& drag) const;
+
+    // The Stockpile menu's "End Game (Disconnect)".
+    void endGame();
+    // The frame before the table: the coin toss, which the host's game asks for.
+    CoinTossDialog* coinTossDialog() const;
+
+signals:
+    void aboutRequested();
+    // The game is over and the program ends.
+    void gameEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createPanels();
+    void createMenu();
+    void connectTable();
+    // Puts a widget where the layout says, at the window's scale, now and after every resize.
+    void place(QWidget* widget, const QRect& twips);
+    void placeAll();
+    void showFitted(QLabel* label, const QString& text);
+
+    // The pointer on the table.
+    void pressCard(int slot, TableGeometry::CardArea area, Qt::MouseButton button,
+                   Qt::KeyboardModifiers modifiers, const QPoint& twips);
+    void beginCardDrag(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers);
+    void dragCard(int slot, const QPoint& twips);
+    void showTableCard(int slot);
+    // The card menu of one's own card.
+    void openCardMenu(int slot, const QPoint& globalPos);
+    void openCounters();
+
+    // Drops, by target. They are carried out once the drop has finished, so that a question
+    // they ask is answered with the pointer free.
+    bool takesDrop(const QMimeData* data, std::optional<Pile> target) const;
+    void dropOnTable(const QMimeData* data, const QPoint& twips);
+    void dropListOnTable(Pile from, const QList<int>& rows, const QPoint& twips);
+    void dropOnPile(const QMimeData* data, Pile target);
+    QList<int> selectedRows(TableDrag::Source source) const;
+    // Asks without waiting for the answer: `answered` runs once the player chose Yes or No,
+    // never when he set the question aside.
+    void askYesNo(const QString& question, const std::function<void(bool yes)>& answered);
+    void showRefusal(const MoveResult& result);
+
+    void firstActivation();
+    void showOpeningCards();
+    void refreshPiles();
+    void showPileCard(QListWidget* list, int row);
+    void openStockpileMenu(bool lower, const QPoint& globalPos);
+    void watchTick();
+    void showCoinToss();
+    // The viewers, each modal over the table; the answers from the opponent arrive queued, so
+    // the window never runs inside the handler of the frame that brought them.
+    void openViewer(QDialog* viewer, const Viewing& viewing,
+                    const std::function<void(int result)>& closed = {});
+    void viewOwnStockpile(const OwnViewing& viewing);
+    void showOpponentsStockpile(const QStringList& names, bool whole);
+    void showOpponentsHand(const QStringList& names);
+    void showOpponentStatus(int stockCount, int handCount, const QStringList& scrapheap);
+    void opponentEnded();
+    // One message says why the game ends, then it ends.
+    void endWith(const QString& text, Prompter::Icon icon);
+    void finish();
+
+    Game& m_game;
+    const CardDatabase& m_cards;
+    Prompter& m_prompter;
+    BoardLayout m_layout;
+    Deck m_deck;
+    bool m_firstActivation = true;
+    bool m_mayclose = false;
+    bool m_namesshown = false;
+    PeerLink* m_link = nullptr;
+    QTimer* Timer1 = nullptr;
+    QPointer<CoinTossDialog> m_coinToss;
+    QPointer<CountersDialog> m_counters;
+    const QByteArray m_dragKey;
+    QList<QPair<QWidget*, QRect>> m_placed;
+    qreal m_scale = 1.0;
+    // The slot the card menu was opened for; frames handled while it is open leave it alone.
+    int m_curcard = 0;
+
+    CardDetailPanel* Picture1 = nullptr;
+    QWidget* Picture3 = nullptr;
+    QLabel* Lyou = nullptr;
+    PileList* List3 = nullptr;
+    QLabel* Label5 = nullptr;
+    PileList* List2 = nullptr;
+    QLabel* Lpile = nullptr;
+    TableSurface* b1 = nullptr;
+    QWidget* Frame1 = nullptr;
+    QLabel* Lturn = nullptr;
+    QLabel* Lphase = nullptr;
+    QPushButton* Bphase = nullptr;
+    QPushButton* Broll = nullptr;
+    QPushButton* Bstatus = nullptr;
+    ChatPane* m_chatPane = nullptr;
+    QMenu* mnuCom = nullptr;
+    QMenu* mnuCardMine = nullptr;
+};
