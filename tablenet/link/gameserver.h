@@ -16,9 +16,7 @@ public:
 
     explicit GameServer(Handler handler) : m_handler(std::move(handler)) {}
 
-    // `cde` is the whole frame without its "+"; `tcpcode` the code read from its start.
-    void gameserver(int tcpcode, const QString& cde);
-    // A frame as it arrived, dispatched by the code at its start.
+    // A frame as it arrived, without its "+".
     void receive(const QString& frame);
 
 private:
