@@ -49,15 +49,6 @@ const QList<Table>& tables()
     return all;
 }
 
-const Table* findTable(const QString& name)
-{
-    for (const Table& table : tables()) {
-        if (table.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &table;
-    }
-    return nullptr;
-}
-
 QString createStatement(const Table& table, const QStringList& present)
 {
     QStringList columns;

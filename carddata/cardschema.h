@@ -28,7 +28,6 @@ struct Table
 const QString& cardTable();
 // "ironvale2" first, then the four lookup tables.
 const QList<Table>& tables();
-const Table* findTable(const QString& name);
 
 // The statement that creates `table` with those of its columns that `present` names (all when
 // empty), in the table's order; text compares without regard to case.
