@@ -266,23 +266,23 @@ void drawArmorBadge(QPainter& painter, const CardFace& face)
 } // namespace
 
 CardDetailPanel::CardDetailPanel(PanelVariant variant, QWidget* parent)
-    : QWidget(parent), m_variant(variant), Ltext(new QPlainTextEdit(this))
+    : QWidget(parent), m_variant(variant), m_cardText(new QPlainTextEdit(this))
 {
     setFixedSize(place(Panel, m_variant).size());
-    Ltext->setGeometry(place(Text, m_variant));
-    Ltext->setReadOnly(true);
-    Ltext->setFrameShape(QFrame::NoFrame);
-    Ltext->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Ltext->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Ltext->setFont(sansFont(8.25, false));
-    Ltext->document()->setDocumentMargin(2);
-    QPalette palette = Ltext->palette();
+    m_cardText->setGeometry(place(Text, m_variant));
+    m_cardText->setReadOnly(true);
+    m_cardText->setFrameShape(QFrame::NoFrame);
+    m_cardText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_cardText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cardText->setFont(sansFont(8.25, false));
+    m_cardText->document()->setDocumentMargin(2);
+    QPalette palette = m_cardText->palette();
     palette.setColor(QPalette::Base, grey);
     palette.setColor(QPalette::Text, Qt::black);
-    Ltext->setPalette(palette);
+    m_cardText->setPalette(palette);
     if (m_variant == PanelVariant::DeckBuilder) {
-        Ltext->setToolTip(QStringLiteral("Double-Click for a better view of the card text."));
-        Ltext->viewport()->installEventFilter(this);
+        m_cardText->setToolTip(QStringLiteral("Double-Click for a better view of the card text."));
+        m_cardText->viewport()->installEventFilter(this);
     }
 }
 
@@ -301,7 +301,7 @@ void CardDetailPanel::setupcard(const Card& card)
         fitText(m_face.artist, Artist, m_variant, sansFont(8.25), Qt::white, infoAlignment),
         fitText(m_face.typeLine, TypeLine, m_variant, serifFont(6.75), Qt::white, Qt::AlignCenter),
     };
-    Ltext->setPlainText(m_face.text);
+    m_cardText->setPlainText(m_face.text);
     if (m_variant == PanelVariant::Table) {
         show();
         repaint();
@@ -312,7 +312,7 @@ void CardDetailPanel::setupcard(const Card& card)
 
 bool CardDetailPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Ltext->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    if (watched == m_cardText->viewport() && event->type() == QEvent::MouseButtonDblClick)
         emit cardTextDoubleClicked();
     return QWidget::eventFilter(watched, event);
 }

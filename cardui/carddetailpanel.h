@@ -47,5 +47,5 @@ private:
     CardFace m_face;
     // Fitted once per card, not on every paint.
     QList<PanelText> m_texts;
-    QPlainTextEdit* Ltext;
+    QPlainTextEdit* m_cardText;
 };

@@ -3,6 +3,7 @@
 #include "carddata/carddatabase.h"
 #include "cardui/prompter.h"
 #include "deck/model/browserquery.h"
+#include "deck/model/decktexts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -19,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString filterTitle = QStringLiteral("Valdrake: Card Filter");
 
 enum Tab { AffiliationTab, MechsTab, CostTab, ArmorTab };
 
@@ -75,35 +74,36 @@ void fillCheckList(QListWidget* list, const std::array<ListEntry<Entry>, count>&
 } // namespace
 
 CardFilterDialog::CardFilterDialog(const CardDatabase& cards, BrowserQuery& browserSet,
-                               Prompter& prompter, QWidget* parent)
+                                   Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_cards(cards), m_browserSet(browserSet), m_prompter(prompter),
-      m_unique(new QButtonGroup(this)), SSTab1(new QTabWidget),
-      m_affiliationMode(new QButtonGroup(this)), List1(new QListWidget), List2(new QListWidget)
+      m_unique(new QButtonGroup(this)), m_tabs(new QTabWidget),
+      m_affiliationMode(new QButtonGroup(this)), m_affiliationChecklist(new QListWidget),
+      m_vudeOptionChecklist(new QListWidget)
 {
     setObjectName(QStringLiteral("CardFilterDialog"));
     setWindowTitle(QStringLiteral("Card Filter"));
 
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->addTab(affiliationTab(), QStringLiteral("Affiliation"));
-    SSTab1->addTab(mechsTab(), QStringLiteral("'Mechs"));
-    SSTab1->addTab(amountTab(AmountSlot::Cost, AmountSlot::TacticsCost), QStringLiteral("Cost"));
-    SSTab1->addTab(amountTab(AmountSlot::Armor, AmountSlot::Attack),
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->addTab(affiliationTab(), QStringLiteral("Affiliation"));
+    m_tabs->addTab(mechsTab(), QStringLiteral("'Mechs"));
+    m_tabs->addTab(amountTab(AmountSlot::Cost, AmountSlot::TacticsCost), QStringLiteral("Cost"));
+    m_tabs->addTab(amountTab(AmountSlot::Armor, AmountSlot::Attack),
                    QStringLiteral("&Armor/Struct/Attack"));
-    SSTab1->setTabEnabled(MechsTab, false);
-    SSTab1->setCurrentIndex(AffiliationTab);
+    m_tabs->setTabEnabled(MechsTab, false);
+    m_tabs->setCurrentIndex(AffiliationTab);
 
     auto* ok = new QPushButton(QStringLiteral("&Ok"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
     auto* reset = new QPushButton(QStringLiteral("&Reset"));
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    reset->setObjectName(QStringLiteral("cmdReset"));
+    ok->setObjectName(QStringLiteral("okButton"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    reset->setObjectName(QStringLiteral("resetButton"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CardFilterDialog::Ok_Click);
+    connect(ok, &QPushButton::clicked, this, &CardFilterDialog::applyFilter);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(reset, &QPushButton::clicked, this, &CardFilterDialog::Reset_Click);
+    connect(reset, &QPushButton::clicked, this, &CardFilterDialog::resetFilter);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -111,14 +111,14 @@ CardFilterDialog::CardFilterDialog(const CardDatabase& cards, BrowserQuery& brow
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(generalFrame());
-    layout->addWidget(SSTab1);
+    layout->addWidget(m_tabs);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (!m_unreadTables.isEmpty()) {
         const QFileInfo file(m_cards.path());
         m_prompter.message(
-            filterTitle,
+            cardFilterTitle(),
             QStringLiteral("The card database \"%1\" in the folder \"%2\" cannot give every "
                            "choice list of the card filter: %3. Those lists offer only \"All\".")
                 .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()),
@@ -136,7 +136,7 @@ QComboBox* CardFilterDialog::addChoice(const QString& name, const QStringList& i
 }
 
 QStringList CardFilterDialog::lookupItems(const QString& list, const QString& table,
-                                        const QString& query)
+                                          const QString& query)
 {
     QString error;
     const QStringList values = m_cards.queryTexts(query, &error);
@@ -155,35 +155,40 @@ QWidget* CardFilterDialog::generalFrame()
     std::sort(expansions.begin() + 1, expansions.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    Cexp = addChoice(QStringLiteral("Cexp"), expansions);
-    Crare = addChoice(QStringLiteral("Crare"),
-                      lookupItems(QStringLiteral("Rarity"), QStringLiteral("lkpRarity"),
-                                  QStringLiteral("select distinct rarity from lkpRarity order "
-                                                 "by rarity")));
-    cRT = addChoice(QStringLiteral("cRT"),
-                    {FilterSettings::all, QStringLiteral("A"), QStringLiteral("M"),
-                     QStringLiteral("P"), QStringLiteral("T"), QStringLiteral("L")});
-    Cartist = addChoice(QStringLiteral("Cartist"),
-                        lookupItems(QStringLiteral("Artist"), QStringLiteral("lkpArtist"),
-                                    QStringLiteral("select distinct artist from lkpArtist order "
-                                                   "by artist")));
-    Ccat = addChoice(QStringLiteral("Ccat"),
-                     {FilterSettings::all, QStringLiteral("'Vude"), QStringLiteral("Battle Armor"),
-                      QStringLiteral("Command"), QStringLiteral("Mission"),
-                      QStringLiteral("Vehicle")});
-    Csub = addChoice(QStringLiteral("Csub"),
-                     lookupItems(QStringLiteral("Sub Type"), QStringLiteral("lkpSubType"),
-                                 QStringLiteral("select Subtype from lkpSubType")));
-    connect(Ccat, &QComboBox::currentIndexChanged, this, &CardFilterDialog::Ccat_Click);
+    m_expansionChoice = addChoice(QStringLiteral("expansionChoice"), expansions);
+    m_rarityChoice =
+        addChoice(QStringLiteral("rarityChoice"),
+                  lookupItems(QStringLiteral("Rarity"), QStringLiteral("lkpRarity"),
+                              QStringLiteral("select distinct rarity from lkpRarity order "
+                                             "by rarity")));
+    m_resourceTypeChoice =
+        addChoice(QStringLiteral("resourceTypeChoice"),
+                  {FilterSettings::all, QStringLiteral("A"), QStringLiteral("M"),
+                   QStringLiteral("P"), QStringLiteral("T"), QStringLiteral("L")});
+    m_artistChoice =
+        addChoice(QStringLiteral("artistChoice"),
+                  lookupItems(QStringLiteral("Artist"), QStringLiteral("lkpArtist"),
+                              QStringLiteral("select distinct artist from lkpArtist order "
+                                             "by artist")));
+    m_typeChoice = addChoice(QStringLiteral("typeChoice"),
+                             {FilterSettings::all, QStringLiteral("'Vude"),
+                              QStringLiteral("Battle Armor"), QStringLiteral("Command"),
+                              QStringLiteral("Mission"), QStringLiteral("Vehicle")});
+    m_subTypeChoice =
+        addChoice(QStringLiteral("subTypeChoice"),
+                  lookupItems(QStringLiteral("Sub Type"), QStringLiteral("lkpSubType"),
+                              QStringLiteral("select Subtype from lkpSubType")));
+    connect(m_typeChoice, &QComboBox::currentIndexChanged, this, &CardFilterDialog::updateMechsTab);
 
     auto* frame = new QGroupBox(QStringLiteral(" General "));
     auto* grid = new QGridLayout(frame);
-    const std::array<std::pair<const char*, QComboBox*>, 6> rows = {{{"Expansion", Cexp},
-                                                                     {"Rarity", Crare},
-                                                                     {"Resource Type", cRT},
-                                                                     {"Artist", Cartist},
-                                                                     {"Type", Ccat},
-                                                                     {"Sub Type", Csub}}};
+    const std::array<std::pair<const char*, QComboBox*>, 6> rows = {
+        {{"Expansion", m_expansionChoice},
+         {"Rarity", m_rarityChoice},
+         {"Resource Type", m_resourceTypeChoice},
+         {"Artist", m_artistChoice},
+         {"Type", m_typeChoice},
+         {"Sub Type", m_subTypeChoice}}};
     for (int row = 0; row < int(rows.size()); ++row) {
         grid->addWidget(plainLabel(QString::fromLatin1(rows[row].first)), row, 0);
         grid->addWidget(rows[row].second, row, 1);
@@ -192,9 +197,9 @@ QWidget* CardFilterDialog::generalFrame()
     auto* unique = new QGroupBox(QStringLiteral("Unique?"));
     auto* uniqueLayout = new QVBoxLayout(unique);
     const std::array<std::pair<const char*, const char*>, 3> modes = {
-        {{"All Cards", "optAllCards"},
-         {"Unique Only", "optUniqueOnly"},
-         {"Non-unique", "optNonUnique"}}};
+        {{"All Cards", "allCardsButton"},
+         {"Unique Only", "uniqueOnlyButton"},
+         {"Non-unique", "nonUniqueButton"}}};
     for (int mode = 0; mode < int(modes.size()); ++mode) {
         auto* button = new QRadioButton(QString::fromLatin1(modes[mode].first));
         button->setObjectName(QString::fromLatin1(modes[mode].second));
@@ -210,18 +215,19 @@ QWidget* CardFilterDialog::affiliationTab()
 {
     auto* all = new QRadioButton(QStringLiteral("All"));
     auto* select = new QRadioButton(QStringLiteral("Select Affilations"));
-    all->setObjectName(QStringLiteral("optAffiliationAll"));
-    select->setObjectName(QStringLiteral("optSelectAffiliations"));
+    all->setObjectName(QStringLiteral("allAffiliationsButton"));
+    select->setObjectName(QStringLiteral("selectAffiliationsButton"));
     m_affiliationMode->addButton(all, int(AffiliationMode::All));
     m_affiliationMode->addButton(select, int(AffiliationMode::Selected));
     all->setChecked(true);
     connect(m_affiliationMode, &QButtonGroup::idClicked, this,
             &CardFilterDialog::affiliationModeChanged);
 
-    List1->setObjectName(QStringLiteral("List1"));
-    fillCheckList(List1, affiliationList);
-    List1->setEnabled(false);
-    connect(List1, &QListWidget::itemChanged, this, &CardFilterDialog::List1_ItemChanged);
+    m_affiliationChecklist->setObjectName(QStringLiteral("affiliationChecklist"));
+    fillCheckList(m_affiliationChecklist, affiliationList);
+    m_affiliationChecklist->setEnabled(false);
+    connect(m_affiliationChecklist, &QListWidget::itemChanged, this,
+            &CardFilterDialog::tickAffiliation);
 
     auto* tab = new QWidget;
     auto* layout = new QVBoxLayout(tab);
@@ -230,28 +236,29 @@ QWidget* CardFilterDialog::affiliationTab()
     modes->addWidget(select);
     modes->addStretch();
     layout->addLayout(modes);
-    layout->addWidget(List1);
+    layout->addWidget(m_affiliationChecklist);
     return tab;
 }
 
 QWidget* CardFilterDialog::mechsTab()
 {
-    cSpeed = addChoice(QStringLiteral("cSpeed"), {FilterSettings::all, QStringLiteral("F"),
+    m_speedChoice =
+        addChoice(QStringLiteral("speedChoice"), {FilterSettings::all, QStringLiteral("F"),
                                                   QStringLiteral("M"), QStringLiteral("S")});
-    cMassOper = addChoice(QStringLiteral("cMassOper"), operatorItems());
-    cMass = addChoice(QStringLiteral("cMass"), massItems());
-    List2->setObjectName(QStringLiteral("List2"));
-    fillCheckList(List2, vudeOptionList);
+    m_massOperatorChoice = addChoice(QStringLiteral("massOperatorChoice"), operatorItems());
+    m_massChoice = addChoice(QStringLiteral("massChoice"), massItems());
+    m_vudeOptionChecklist->setObjectName(QStringLiteral("vudeOptionChecklist"));
+    fillCheckList(m_vudeOptionChecklist, vudeOptionList);
 
     auto* tab = new QWidget;
     auto* grid = new QGridLayout(tab);
     grid->addWidget(plainLabel(QStringLiteral("Speed")), 0, 0);
-    grid->addWidget(cSpeed, 0, 1);
+    grid->addWidget(m_speedChoice, 0, 1);
     grid->addWidget(plainLabel(QStringLiteral("Mass")), 1, 0);
-    grid->addWidget(cMassOper, 1, 1);
-    grid->addWidget(cMass, 1, 2);
+    grid->addWidget(m_massOperatorChoice, 1, 1);
+    grid->addWidget(m_massChoice, 1, 2);
     grid->addWidget(plainLabel(QStringLiteral("\"Vude Options")), 2, 0, 1, 3);
-    grid->addWidget(List2, 3, 0, 1, 3);
+    grid->addWidget(m_vudeOptionChecklist, 3, 0, 1, 3);
     return tab;
 }
 
@@ -260,23 +267,25 @@ QWidget* CardFilterDialog::amountTab(AmountSlot first, AmountSlot last)
     auto* tab = new QWidget;
     auto* grid = new QGridLayout(tab);
     for (int slot = int(first); slot <= int(last); ++slot) {
-        cOper[slot] = addChoice(QStringLiteral("cOper%1").arg(slot), operatorItems());
-        cAmt[slot] = addChoice(QStringLiteral("cAmt%1").arg(slot), amountItems());
+        m_operatorChoices[slot] =
+            addChoice(QStringLiteral("operatorChoice%1").arg(slot), operatorItems());
+        m_amountChoices[slot] =
+            addChoice(QStringLiteral("amountChoice%1").arg(slot), amountItems());
         const int row = slot - int(first);
         grid->addWidget(plainLabel(QString::fromLatin1(amountLabels[slot])), row, 0);
-        grid->addWidget(cOper[slot], row, 1);
-        grid->addWidget(cAmt[slot], row, 2);
+        grid->addWidget(m_operatorChoices[slot], row, 1);
+        grid->addWidget(m_amountChoices[slot], row, 2);
     }
     grid->setRowStretch(int(last) - int(first) + 1, 1);
     return tab;
 }
 
-void CardFilterDialog::Ccat_Click()
+void CardFilterDialog::updateMechsTab()
 {
-    const bool vude = chosenText(Ccat) == u"'Vude";
-    SSTab1->setTabEnabled(MechsTab, vude);
-    if (!vude && SSTab1->currentIndex() != AffiliationTab)
-        SSTab1->setCurrentIndex(AffiliationTab);
+    const bool vude = chosenText(m_typeChoice) == u"'Vude";
+    m_tabs->setTabEnabled(MechsTab, vude);
+    if (!vude && m_tabs->currentIndex() != AffiliationTab)
+        m_tabs->setCurrentIndex(AffiliationTab);
 }
 
 void CardFilterDialog::affiliationModeChanged()
@@ -286,12 +295,12 @@ void CardFilterDialog::affiliationModeChanged()
         m_ticks.clear();
         showAffiliationTicks();
     }
-    List1->setEnabled(select);
+    m_affiliationChecklist->setEnabled(select);
 }
 
-void CardFilterDialog::List1_ItemChanged(QListWidgetItem* item)
+void CardFilterDialog::tickAffiliation(QListWidgetItem* item)
 {
-    const Affiliation entry = affiliationList[List1->row(item)].entry;
+    const Affiliation entry = affiliationList[m_affiliationChecklist->row(item)].entry;
     if (item->checkState() == Qt::Checked)
         m_ticks.tick(entry);
     else
@@ -301,45 +310,48 @@ void CardFilterDialog::List1_ItemChanged(QListWidgetItem* item)
 
 void CardFilterDialog::showAffiliationTicks()
 {
-    const QSignalBlocker quiet(List1);
-    for (int row = 0; row < List1->count(); ++row)
-        List1->item(row)->setCheckState(
+    const QSignalBlocker quiet(m_affiliationChecklist);
+    for (int row = 0; row < m_affiliationChecklist->count(); ++row)
+        m_affiliationChecklist->item(row)->setCheckState(
             m_ticks.isTicked(affiliationList[row].entry) ? Qt::Checked : Qt::Unchecked);
-    List1->viewport()->update();
+    m_affiliationChecklist->viewport()->update();
 }
 
-void CardFilterDialog::Reset_Click()
+void CardFilterDialog::resetFilter()
 {
-    for (QComboBox* list : {Cexp, Crare, cRT, Cartist, Ccat, Csub, cSpeed, cMassOper, cMass})
+    for (QComboBox* list :
+         {m_expansionChoice, m_rarityChoice, m_resourceTypeChoice, m_artistChoice, m_typeChoice,
+          m_subTypeChoice, m_speedChoice, m_massOperatorChoice, m_massChoice})
         list->setCurrentIndex(0);
     for (int slot = 0; slot < amountSlotCount; ++slot) {
-        cOper[slot]->setCurrentIndex(0);
-        cAmt[slot]->setCurrentIndex(0);
+        m_operatorChoices[slot]->setCurrentIndex(0);
+        m_amountChoices[slot]->setCurrentIndex(0);
     }
     m_unique->button(int(UniqueMode::AllCards))->setChecked(true);
     m_affiliationMode->button(int(AffiliationMode::All))->setChecked(true);
     affiliationModeChanged();
-    for (int row = 0; row < List2->count(); ++row)
-        List2->item(row)->setCheckState(Qt::Unchecked);
+    for (int row = 0; row < m_vudeOptionChecklist->count(); ++row)
+        m_vudeOptionChecklist->item(row)->setCheckState(Qt::Unchecked);
 }
 
 FilterSettings CardFilterDialog::settings() const
 {
     FilterSettings settings;
-    settings.expansion = chosenText(Cexp);
-    settings.mainType = chosenText(Ccat);
-    settings.rarity = chosenText(Crare);
-    settings.artist = chosenText(Cartist);
-    settings.subType = chosenText(Csub);
-    settings.resourceType = chosenText(cRT);
-    settings.massOperator = chosenText(cMassOper);
-    settings.mass = chosenText(cMass);
-    settings.speed = chosenText(cSpeed);
-    for (int row = 0; row < List2->count(); ++row)
-        settings.option(vudeOptionList[row].entry) = List2->item(row)->checkState() == Qt::Checked;
+    settings.expansion = chosenText(m_expansionChoice);
+    settings.mainType = chosenText(m_typeChoice);
+    settings.rarity = chosenText(m_rarityChoice);
+    settings.artist = chosenText(m_artistChoice);
+    settings.subType = chosenText(m_subTypeChoice);
+    settings.resourceType = chosenText(m_resourceTypeChoice);
+    settings.massOperator = chosenText(m_massOperatorChoice);
+    settings.mass = chosenText(m_massChoice);
+    settings.speed = chosenText(m_speedChoice);
+    for (int row = 0; row < m_vudeOptionChecklist->count(); ++row)
+        settings.option(vudeOptionList[row].entry) =
+            m_vudeOptionChecklist->item(row)->checkState() == Qt::Checked;
     for (int slot = 0; slot < amountSlotCount; ++slot) {
-        settings.amounts[slot] = chosenText(cAmt[slot]);
-        settings.operators[slot] = chosenText(cOper[slot]);
+        settings.amounts[slot] = chosenText(m_amountChoices[slot]);
+        settings.operators[slot] = chosenText(m_operatorChoices[slot]);
     }
     settings.affiliationMode = AffiliationMode(m_affiliationMode->checkedId());
     settings.affiliations = m_ticks;
@@ -347,11 +359,11 @@ FilterSettings CardFilterDialog::settings() const
     return settings;
 }
 
-void CardFilterDialog::Ok_Click()
+void CardFilterDialog::applyFilter()
 {
     const FilterSettings chosen = settings();
     if (chosen.affiliationMode == AffiliationMode::Selected && chosen.affiliations.isEmpty()) {
-        m_prompter.message(filterTitle, QStringLiteral("You must select an Affiliation!"),
+        m_prompter.message(cardFilterTitle(), QStringLiteral("You must select an Affiliation!"),
                            Prompter::Icon::Warning);
         return;
     }
@@ -361,12 +373,12 @@ void CardFilterDialog::Ok_Click()
         accept();
         break;
     case BrowserQuery::Outcome::NoCards:
-        m_prompter.message(QStringLiteral("Valdrake: Filter Editor"),
-                           QStringLiteral("No cards match this filter."), Prompter::Icon::Warning);
+        m_prompter.message(filterEditorTitle(), QStringLiteral("No cards match this filter."),
+                           Prompter::Icon::Warning);
         break;
     case BrowserQuery::Outcome::Failed:
         m_prompter.message(
-            QStringLiteral("Valdrake: Filter Editor"),
+            filterEditorTitle(),
             QStringLiteral("The card database cannot run this filter: %1").arg(error),
             Prompter::Icon::Warning);
         break;

@@ -23,7 +23,7 @@ class CardFilterDialog : public QDialog
     Q_OBJECT
 public:
     CardFilterDialog(const CardDatabase& cards, BrowserQuery& browserSet, Prompter& prompter,
-                   QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
 
     // The choices as the controls show them.
     FilterSettings settings() const;
@@ -36,12 +36,12 @@ private:
     QWidget* affiliationTab();
     QWidget* mechsTab();
     QWidget* amountTab(AmountSlot first, AmountSlot last);
-    void Ccat_Click();
+    void updateMechsTab();
     void affiliationModeChanged();
-    void List1_ItemChanged(QListWidgetItem* item);
+    void tickAffiliation(QListWidgetItem* item);
     void showAffiliationTicks();
-    void Reset_Click();
-    void Ok_Click();
+    void resetFilter();
+    void applyFilter();
 
     const CardDatabase& m_cards;
     BrowserQuery& m_browserSet;
@@ -49,20 +49,20 @@ private:
     AffiliationTicks m_ticks;
     QStringList m_unreadTables;
 
-    QComboBox* Cexp;
-    QComboBox* Crare;
-    QComboBox* cRT;
-    QComboBox* Cartist;
-    QComboBox* Ccat;
-    QComboBox* Csub;
+    QComboBox* m_expansionChoice;
+    QComboBox* m_rarityChoice;
+    QComboBox* m_resourceTypeChoice;
+    QComboBox* m_artistChoice;
+    QComboBox* m_typeChoice;
+    QComboBox* m_subTypeChoice;
     QButtonGroup* m_unique;
-    QTabWidget* SSTab1;
+    QTabWidget* m_tabs;
     QButtonGroup* m_affiliationMode;
-    QListWidget* List1;
-    QComboBox* cSpeed;
-    QComboBox* cMassOper;
-    QComboBox* cMass;
-    QListWidget* List2;
-    std::array<QComboBox*, amountSlotCount> cOper{};
-    std::array<QComboBox*, amountSlotCount> cAmt{};
+    QListWidget* m_affiliationChecklist;
+    QComboBox* m_speedChoice;
+    QComboBox* m_massOperatorChoice;
+    QComboBox* m_massChoice;
+    QListWidget* m_vudeOptionChecklist;
+    std::array<QComboBox*, amountSlotCount> m_operatorChoices{};
+    std::array<QComboBox*, amountSlotCount> m_amountChoices{};
 };

@@ -2,6 +2,7 @@
 
 #include "carddata/ansitext.h"
 #include "cardui/prompter.h"
+#include "deck/model/decktexts.h"
 #include "deck/model/houses.h"
 
 #include <QCheckBox>
@@ -41,52 +42,55 @@ std::optional<double> deckSize(const QString& text)
 
 } // namespace
 
-DeckPropertiesDialog::DeckPropertiesDialog(DeckHeader& deckProps, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_deckProps(deckProps), m_prompter(prompter), Tname(new QLineEdit),
-      Twho(new QLineEdit),
-      Check1(new QCheckBox(QStringLiteral("Use Universal Deck Construction Rules"))),
-      Lclan(plainLabel(QStringLiteral("Clan/House"))), Cpick(new QComboBox), Cmax(new QComboBox),
-      Tsize(new QLineEdit), Check2(new QCheckBox(QStringLiteral("Only 1 Unique Card per Deck")))
+DeckPropertiesDialog::DeckPropertiesDialog(DeckHeader& deckProps, Prompter& prompter,
+                                           QWidget* parent)
+    : QDialog(parent), m_deckProps(deckProps), m_prompter(prompter), m_deckNameEdit(new QLineEdit),
+      m_authorEdit(new QLineEdit),
+      m_universalRulesCheck(new QCheckBox(QStringLiteral("Use Universal Deck Construction Rules"))),
+      m_houseLabel(plainLabel(QStringLiteral("Clan/House"))), m_houseChoice(new QComboBox),
+      m_copyLimitChoice(new QComboBox), m_maxSizeEdit(new QLineEdit),
+      m_oneUniqueCheck(new QCheckBox(QStringLiteral("Only 1 Unique Card per Deck")))
 {
     setObjectName(QStringLiteral("DeckPropertiesDialog"));
     setWindowTitle(QStringLiteral("Deck Properties"));
-    Tname->setObjectName(QStringLiteral("Tname"));
-    Twho->setObjectName(QStringLiteral("Twho"));
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Lclan->setObjectName(QStringLiteral("Lclan"));
-    Cpick->setObjectName(QStringLiteral("Cpick"));
-    Cmax->setObjectName(QStringLiteral("Cmax"));
-    Tsize->setObjectName(QStringLiteral("Tsize"));
-    Check2->setObjectName(QStringLiteral("Check2"));
+    m_deckNameEdit->setObjectName(QStringLiteral("deckNameEdit"));
+    m_authorEdit->setObjectName(QStringLiteral("authorEdit"));
+    m_universalRulesCheck->setObjectName(QStringLiteral("universalRulesCheck"));
+    m_houseLabel->setObjectName(QStringLiteral("houseLabel"));
+    m_houseChoice->setObjectName(QStringLiteral("houseChoice"));
+    m_copyLimitChoice->setObjectName(QStringLiteral("copyLimitChoice"));
+    m_maxSizeEdit->setObjectName(QStringLiteral("maxSizeEdit"));
+    m_oneUniqueCheck->setObjectName(QStringLiteral("oneUniqueCheck"));
 
-    Tname->setMaxLength(DeckFile::textSize);
-    Twho->setMaxLength(DeckFile::textSize);
-    Tsize->setMaxLength(3);
-    Tsize->setFixedWidth(Tsize->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    m_deckNameEdit->setMaxLength(DeckFile::textSize);
+    m_authorEdit->setMaxLength(DeckFile::textSize);
+    m_maxSizeEdit->setMaxLength(3);
+    m_maxSizeEdit->setFixedWidth(
+        m_maxSizeEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
 
     auto* general = new QGroupBox(QStringLiteral(" General Info "));
     auto* generalGrid = new QGridLayout(general);
     generalGrid->addWidget(plainLabel(QStringLiteral("Deck Name")), 0, 0);
-    generalGrid->addWidget(Tname, 0, 1);
+    generalGrid->addWidget(m_deckNameEdit, 0, 1);
     generalGrid->addWidget(plainLabel(QStringLiteral("Author")), 1, 0);
-    generalGrid->addWidget(Twho, 1, 1);
+    generalGrid->addWidget(m_authorEdit, 1, 1);
 
     auto* construction = new QGroupBox(QStringLiteral(" Construction Parameters "));
     auto* constructionGrid = new QGridLayout(construction);
-    constructionGrid->addWidget(Check1, 0, 0, 1, 2);
-    constructionGrid->addWidget(Lclan, 1, 0);
-    constructionGrid->addWidget(Cpick, 1, 1);
+    constructionGrid->addWidget(m_universalRulesCheck, 0, 0, 1, 2);
+    constructionGrid->addWidget(m_houseLabel, 1, 0);
+    constructionGrid->addWidget(m_houseChoice, 1, 1);
     constructionGrid->addWidget(plainLabel(QStringLiteral("Maximum duplicate cards")), 2, 0);
-    constructionGrid->addWidget(Cmax, 2, 1, Qt::AlignLeft);
+    constructionGrid->addWidget(m_copyLimitChoice, 2, 1, Qt::AlignLeft);
     constructionGrid->addWidget(plainLabel(QStringLiteral("Maximum Deck Size")), 3, 0);
-    constructionGrid->addWidget(Tsize, 3, 1, Qt::AlignLeft);
-    constructionGrid->addWidget(Check2, 4, 0, 1, 2);
+    constructionGrid->addWidget(m_maxSizeEdit, 3, 1, Qt::AlignLeft);
+    constructionGrid->addWidget(m_oneUniqueCheck, 4, 0, 1, 2);
     constructionGrid->setColumnStretch(1, 1);
 
     auto* done = new QPushButton(QStringLiteral("&Done"));
-    done->setObjectName(QStringLiteral("cmdDone"));
+    done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
-    connect(done, &QPushButton::clicked, this, &DeckPropertiesDialog::Done_Click);
+    connect(done, &QPushButton::clicked, this, &DeckPropertiesDialog::acceptProperties);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(done);
@@ -99,67 +103,68 @@ DeckPropertiesDialog::DeckPropertiesDialog(DeckHeader& deckProps, Prompter& prom
 
     load();
     setFixedSize(sizeHint());
-    connect(Check1, &QCheckBox::clicked, this, &DeckPropertiesDialog::Check1_Click);
+    connect(m_universalRulesCheck, &QCheckBox::clicked, this,
+            &DeckPropertiesDialog::updateHouseChoice);
 }
 
 void DeckPropertiesDialog::load()
 {
     for (int house = 0; house < Houses::count; ++house)
-        Cpick->addItem(Houses::name(house));
-    Cpick->setCurrentIndex(-1);
-    Cpick->setEnabled(false);
-    Lclan->setEnabled(false);
+        m_houseChoice->addItem(Houses::name(house));
+    m_houseChoice->setCurrentIndex(-1);
+    m_houseChoice->setEnabled(false);
+    m_houseLabel->setEnabled(false);
 
-    Cmax->addItem(QStringLiteral("No Limit"));
+    m_copyLimitChoice->addItem(QStringLiteral("No Limit"));
     for (int limit = 1; limit <= 12; ++limit)
-        Cmax->addItem(QString::number(limit));
+        m_copyLimitChoice->addItem(QString::number(limit));
 
-    Tname->setText(m_deckProps.deckName.trimmed());
-    Twho->setText(m_deckProps.author.trimmed());
-    Tsize->setText(QString::number(m_deckProps.maxSize));
+    m_deckNameEdit->setText(m_deckProps.deckName.trimmed());
+    m_authorEdit->setText(m_deckProps.author.trimmed());
+    m_maxSizeEdit->setText(QString::number(m_deckProps.maxSize));
     // The tick's own rule runs first and selects the first house; the stored house then
     // replaces it. A house outside the list (only a damaged file holds one) keeps that first
     // house, so a deck under the universal rules always shows a house it can be saved with.
-    Check1->setChecked(m_deckProps.universalRules == 1);
-    Check1_Click();
+    m_universalRulesCheck->setChecked(m_deckProps.universalRules == 1);
+    updateHouseChoice();
     if (Houses::isValid(m_deckProps.clanHouse))
-        Cpick->setCurrentIndex(m_deckProps.clanHouse);
-    Check2->setChecked(m_deckProps.oneUnique == 1);
-    Cmax->setCurrentIndex(m_deckProps.maxCopies);
+        m_houseChoice->setCurrentIndex(m_deckProps.clanHouse);
+    m_oneUniqueCheck->setChecked(m_deckProps.oneUnique == 1);
+    m_copyLimitChoice->setCurrentIndex(m_deckProps.maxCopies);
 }
 
-void DeckPropertiesDialog::Check1_Click()
+void DeckPropertiesDialog::updateHouseChoice()
 {
-    const bool ticked = Check1->isChecked();
-    Lclan->setEnabled(ticked);
-    Cpick->setEnabled(ticked);
-    Cpick->setCurrentIndex(ticked ? 0 : -1);
+    const bool ticked = m_universalRulesCheck->isChecked();
+    m_houseLabel->setEnabled(ticked);
+    m_houseChoice->setEnabled(ticked);
+    m_houseChoice->setCurrentIndex(ticked ? 0 : -1);
 }
 
 bool DeckPropertiesDialog::sizeAccepted()
 {
-    const std::optional<double> size = deckSize(Tsize->text());
+    const std::optional<double> size = deckSize(m_maxSizeEdit->text());
     if (size && *size >= minimumDeckSize)
         return true;
-    m_prompter.message(QStringLiteral("Valdrake: Deck Properties"),
-                       QStringLiteral("Minimum Deck Size is 20."), Prompter::Icon::Warning);
+    m_prompter.message(deckPropertiesTitle(), QStringLiteral("Minimum Deck Size is 20."),
+                       Prompter::Icon::Warning);
     return false;
 }
 
-void DeckPropertiesDialog::Done_Click()
+void DeckPropertiesDialog::acceptProperties()
 {
     if (!sizeAccepted())
         return;
-    m_deckProps.deckName = AnsiText::fitted(Tname->text(), DeckFile::textSize);
-    m_deckProps.author = AnsiText::fitted(Twho->text(), DeckFile::textSize);
-    m_deckProps.maxSize = qint16(qRound(*deckSize(Tsize->text())));
-    m_deckProps.universalRules = Check1->isChecked() ? 1 : 0;
-    m_deckProps.clanHouse = qint16(Cpick->currentIndex());
-    m_deckProps.oneUnique = Check2->isChecked() ? 1 : 0;
+    m_deckProps.deckName = AnsiText::fitted(m_deckNameEdit->text(), DeckFile::textSize);
+    m_deckProps.author = AnsiText::fitted(m_authorEdit->text(), DeckFile::textSize);
+    m_deckProps.maxSize = qint16(qRound(*deckSize(m_maxSizeEdit->text())));
+    m_deckProps.universalRules = m_universalRulesCheck->isChecked() ? 1 : 0;
+    m_deckProps.clanHouse = qint16(m_houseChoice->currentIndex());
+    m_deckProps.oneUnique = m_oneUniqueCheck->isChecked() ? 1 : 0;
     // A limit outside the list (only a damaged file holds one) stays as it was unless the
     // user picks another.
-    if (Cmax->currentIndex() >= 0)
-        m_deckProps.maxCopies = qint16(Cmax->currentIndex());
+    if (m_copyLimitChoice->currentIndex() >= 0)
+        m_deckProps.maxCopies = qint16(m_copyLimitChoice->currentIndex());
     accept();
 }
 

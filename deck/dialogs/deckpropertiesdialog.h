@@ -23,19 +23,19 @@ public:
 
 private:
     void load();
-    void Check1_Click();
-    void Done_Click();
-    // Shows the refusal and returns false while `Tsize` holds no number of at least 20.
+    void updateHouseChoice();
+    void acceptProperties();
+    // Shows the refusal and returns false while the deck size box holds no number of at least 20.
     bool sizeAccepted();
 
     DeckHeader& m_deckProps;
     Prompter& m_prompter;
-    QLineEdit* Tname;
-    QLineEdit* Twho;
-    QCheckBox* Check1;
-    QLabel* Lclan;
-    QComboBox* Cpick;
-    QComboBox* Cmax;
-    QLineEdit* Tsize;
-    QCheckBox* Check2;
+    QLineEdit* m_deckNameEdit;
+    QLineEdit* m_authorEdit;
+    QCheckBox* m_universalRulesCheck;
+    QLabel* m_houseLabel;
+    QComboBox* m_houseChoice;
+    QComboBox* m_copyLimitChoice;
+    QLineEdit* m_maxSizeEdit;
+    QCheckBox* m_oneUniqueCheck;
 };

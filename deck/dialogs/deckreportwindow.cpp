@@ -2,9 +2,9 @@
 
 #include "carddata/playerfile.h"
 #include "cardui/prompter.h"
+#include "deck/dialogs/reportprinter.h"
 #include "deck/model/deckreport.h"
 #include "deck/model/decktexts.h"
-#include "deck/dialogs/reportprinter.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,30 +17,30 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeckReportWindow::DeckReportWindow(const QList<DeckEntry>& entries, const CardLookup& lookup, Prompter& prompter,
-             QWidget* parent)
+DeckReportWindow::DeckReportWindow(const QList<DeckEntry>& entries, const CardLookup& lookup,
+                                   Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter), m_lines(DeckReport::print_deck(entries, lookup)),
-      List1(new QListWidget)
+      m_reportList(new QListWidget)
 {
     setObjectName(QStringLiteral("DeckReportWindow"));
     setWindowTitle(QStringLiteral("Print "));
 
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(ReportPrinter::reportFont());
-    List1->setSelectionMode(QAbstractItemView::NoSelection);
-    List1->addItems(m_lines);
+    m_reportList->setObjectName(QStringLiteral("reportList"));
+    m_reportList->setFont(ReportPrinter::reportFont());
+    m_reportList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_reportList->addItems(m_lines);
 
     auto* print = new QPushButton(QStringLiteral("&Print"));
-    print->setObjectName(QStringLiteral("cmdPrint"));
+    print->setObjectName(QStringLiteral("printButton"));
     connect(print, &QPushButton::clicked, this, &DeckReportWindow::printReport);
     auto* file = new QPushButton(QStringLiteral("Send to &File"));
-    file->setObjectName(QStringLiteral("cmdFile"));
+    file->setObjectName(QStringLiteral("fileButton"));
     connect(file, &QPushButton::clicked, this, &DeckReportWindow::sendToFile);
     auto* clipboard = new QPushButton(QStringLiteral("Send to &Clipboard"));
-    clipboard->setObjectName(QStringLiteral("cmdClipboard"));
+    clipboard->setObjectName(QStringLiteral("clipboardButton"));
     connect(clipboard, &QPushButton::clicked, this, &DeckReportWindow::sendToClipboard);
     auto* done = new QPushButton(QStringLiteral("&Done"));
-    done->setObjectName(QStringLiteral("cmdDone"));
+    done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -51,7 +51,7 @@ DeckReportWindow::DeckReportWindow(const QList<DeckEntry>& entries, const CardLo
     buttons->addWidget(done);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(List1);
+    layout->addWidget(m_reportList);
     layout->addLayout(buttons);
     resize(560, 460);
 }
@@ -62,8 +62,9 @@ void DeckReportWindow::printReport()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Deck Report"));
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { ReportPrinter::print(target, m_lines, List1->font()); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        ReportPrinter::print(target, m_lines, m_reportList->font());
+    });
     preview.exec();
 }
 

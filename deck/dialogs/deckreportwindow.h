@@ -16,7 +16,7 @@ class DeckReportWindow : public QDialog
     Q_OBJECT
 public:
     DeckReportWindow(const QList<DeckEntry>& entries, const CardLookup& lookup, Prompter& prompter,
-          QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
 
     const QStringList& lines() const { return m_lines; }
 
@@ -27,5 +27,5 @@ private:
 
     Prompter& m_prompter;
     QStringList m_lines;
-    QListWidget* List1;
+    QListWidget* m_reportList;
 };

@@ -1,7 +1,7 @@
 #include "deck/dialogs/deckstatisticsdialog.h"
 
-#include "deck/model/deckstats.h"
 #include "deck/dialogs/statschart.h"
+#include "deck/model/deckstats.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DeckStatisticsDialog::DeckStatisticsDialog(const QList<DeckEntry>& entries, const CardLookup& lookup, QWidget* parent)
+DeckStatisticsDialog::DeckStatisticsDialog(const QList<DeckEntry>& entries,
+                                           const CardLookup& lookup, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DeckStatisticsDialog"));
@@ -25,7 +26,7 @@ DeckStatisticsDialog::DeckStatisticsDialog(const QList<DeckEntry>& entries, cons
     for (int i = 0; i < DeckStats::counterCount; ++i) {
         auto* caption = new QLabel(DeckStats::caption(i));
         auto* value = new QLabel(QString::number(stats.counter(i)));
-        value->setObjectName(QStringLiteral("fld%1").arg(i));
+        value->setObjectName(QStringLiteral("counter%1").arg(i));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
         // The totals stand apart from the counters they sum up.
@@ -42,7 +43,7 @@ DeckStatisticsDialog::DeckStatisticsDialog(const QList<DeckEntry>& entries, cons
     auto* chart = new StatsChart(stats.copiesByCost(), stats.copiesByType());
 
     auto* done = new QPushButton(QStringLiteral("&Done"));
-    done->setObjectName(QStringLiteral("cmdDone"));
+    done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
 

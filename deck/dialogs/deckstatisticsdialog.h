@@ -12,6 +12,7 @@ class DeckStatisticsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // The counters are the labels "fld0" to "fld12", in the order of their captions.
-    DeckStatisticsDialog(const QList<DeckEntry>& entries, const CardLookup& lookup, QWidget* parent = nullptr);
+    // The counters are the labels "counter0" to "counter12", in the order of their captions.
+    DeckStatisticsDialog(const QList<DeckEntry>& entries, const CardLookup& lookup,
+                         QWidget* parent = nullptr);
 };

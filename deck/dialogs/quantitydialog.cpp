@@ -18,65 +18,60 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString messageTitle = QStringLiteral("Valdrake");
-
-} // namespace
-
-QuantityDialog::QuantityDialog(const Card& card, int current, OtherCopies others, const DeckHeader& deckProps,
-               Prompter& prompter, QWidget* parent)
+QuantityDialog::QuantityDialog(const Card& card, int current, OtherCopies others,
+                               const DeckHeader& deckProps, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_rules(card, current, others, deckProps), m_prompter(prompter),
-      m_quantity(current), Label1(new QLabel(card.name.trimmed())), Tquan(new QLineEdit),
-      VScroll1(new QScrollBar(Qt::Vertical))
+      m_quantity(current), m_cardNameLabel(new QLabel(card.name.trimmed())),
+      m_quantityEdit(new QLineEdit), m_quantityBar(new QScrollBar(Qt::Vertical))
 {
     setObjectName(QStringLiteral("QuantityDialog"));
     setWindowTitle(QStringLiteral("Card Quantity"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Tquan->setObjectName(QStringLiteral("Tquan"));
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    m_cardNameLabel->setObjectName(QStringLiteral("cardNameLabel"));
+    m_quantityEdit->setObjectName(QStringLiteral("quantityEdit"));
+    m_quantityBar->setObjectName(QStringLiteral("quantityBar"));
 
     // The card name comes from the database: never read as markup.
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAutoFillBackground(true);
-    Label1->setContentsMargins(8, 4, 8, 4);
-    QPalette strip = Label1->palette();
+    m_cardNameLabel->setTextFormat(Qt::PlainText);
+    m_cardNameLabel->setAlignment(Qt::AlignCenter);
+    m_cardNameLabel->setAutoFillBackground(true);
+    m_cardNameLabel->setContentsMargins(8, 4, 8, 4);
+    QPalette strip = m_cardNameLabel->palette();
     strip.setColor(QPalette::Window, QColor(0, 0, 160));
     strip.setColor(QPalette::WindowText, Qt::white);
-    Label1->setPalette(strip);
-    QFont bold = Label1->font();
+    m_cardNameLabel->setPalette(strip);
+    QFont bold = m_cardNameLabel->font();
     bold.setBold(true);
-    Label1->setFont(bold);
+    m_cardNameLabel->setFont(bold);
 
     auto* prompt = new QLabel(QStringLiteral("Set Quantity to"));
     prompt->setTextFormat(Qt::PlainText);
-    Tquan->setAlignment(Qt::AlignCenter);
-    Tquan->setFixedWidth(Tquan->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    m_quantityEdit->setAlignment(Qt::AlignCenter);
+    m_quantityEdit->setFixedWidth(
+        m_quantityEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     // A bar's value grows downwards, and an inverted appearance flips only the drawing, not the
     // arrows. The bar's value is therefore the distance from the bound: the top stands for the
     // bound and the bottom for 0, so the up arrow adds a copy, as a player expects.
-    VScroll1->setRange(0, m_rules.bound());
-    VScroll1->setSingleStep(1);
-    VScroll1->setPageStep(1);
-    VScroll1->setFixedHeight(Tquan->sizeHint().height() + 12);
+    m_quantityBar->setRange(0, m_rules.bound());
+    m_quantityBar->setSingleStep(1);
+    m_quantityBar->setPageStep(1);
+    m_quantityBar->setFixedHeight(m_quantityEdit->sizeHint().height() + 12);
 
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(prompt);
     row->addSpacing(8);
-    row->addWidget(Tquan);
-    row->addWidget(VScroll1);
+    row->addWidget(m_quantityEdit);
+    row->addWidget(m_quantityBar);
     row->addStretch();
 
     auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
     auto* inside = new QVBoxLayout(frame);
-    inside->addWidget(Label1);
+    inside->addWidget(m_cardNameLabel);
     inside->addLayout(row);
 
     auto* done = new QPushButton(QStringLiteral("&Done"));
-    done->setObjectName(QStringLiteral("cmdDone"));
+    done->setObjectName(QStringLiteral("doneButton"));
     done->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -91,15 +86,15 @@ QuantityDialog::QuantityDialog(const Card& card, int current, OtherCopies others
 
     // The start value always fits: opening the dialog and pressing "&Done" changes nothing.
     setBarCount(m_rules.startValue());
-    Tquan->setText(QString::number(m_rules.startValue()));
+    m_quantityEdit->setText(QString::number(m_rules.startValue()));
     // Typing replaces the count instead of adding digits to it.
-    Tquan->setFocus();
-    Tquan->selectAll();
-    connect(Tquan, &QLineEdit::textChanged, this, &QuantityDialog::Tquan_Change);
-    connect(VScroll1, &QAbstractSlider::actionTriggered, this, &QuantityDialog::VScroll1_Action);
-    connect(VScroll1, &QScrollBar::valueChanged, this, &QuantityDialog::VScroll1_Change);
-    VScroll1->installEventFilter(this);
-    connect(done, &QPushButton::clicked, this, &QuantityDialog::Done_Click);
+    m_quantityEdit->setFocus();
+    m_quantityEdit->selectAll();
+    connect(m_quantityEdit, &QLineEdit::textChanged, this, &QuantityDialog::applyTypedQuantity);
+    connect(m_quantityBar, &QAbstractSlider::actionTriggered, this, &QuantityDialog::limitBarStep);
+    connect(m_quantityBar, &QScrollBar::valueChanged, this, &QuantityDialog::showBarCount);
+    m_quantityBar->installEventFilter(this);
+    connect(done, &QPushButton::clicked, this, &QuantityDialog::acceptQuantity);
 }
 
 int QuantityDialog::quantity() const
@@ -116,20 +111,20 @@ void QuantityDialog::showEvent(QShowEvent* event)
 
 void QuantityDialog::setBarCount(int count)
 {
-    VScroll1->setValue(m_rules.bound() - count);
+    m_quantityBar->setValue(m_rules.bound() - count);
 }
 
 // A step is checked before the bar's value changes: past the deck's size the bar stays at the
 // most that fits. The warning waits until the bar is let go. A message box opened while an arrow
 // is held would take the button's release, and the bar would go on stepping, and warning, for
 // ever.
-void QuantityDialog::VScroll1_Action()
+void QuantityDialog::limitBarStep()
 {
-    const int wanted = m_rules.bound() - VScroll1->sliderPosition();
+    const int wanted = m_rules.bound() - m_quantityBar->sliderPosition();
     const int fitting = m_rules.fittingValue(wanted);
     if (fitting == wanted)
         return;
-    VScroll1->setSliderPosition(m_rules.bound() - fitting);
+    m_quantityBar->setSliderPosition(m_rules.bound() - fitting);
     m_sizeWarningOwed = true;
     if (!m_barHeld)
         QTimer::singleShot(0, this, &QuantityDialog::warnOfDeckSize);
@@ -140,12 +135,12 @@ void QuantityDialog::warnOfDeckSize()
     if (!m_sizeWarningOwed)
         return;
     m_sizeWarningOwed = false;
-    m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
+    m_prompter.message(deckBuilderName(), deckSizeExceededText(), Prompter::Icon::Warning);
 }
 
 bool QuantityDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == VScroll1) {
+    if (watched == m_quantityBar) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -164,40 +159,40 @@ bool QuantityDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void QuantityDialog::VScroll1_Change(int position)
+void QuantityDialog::showBarCount(int position)
 {
-    Tquan->setText(QString::number(m_rules.bound() - position));
+    m_quantityEdit->setText(QString::number(m_rules.bound() - position));
 }
 
 // A typed number meets the bound silently and the size limit with the message, once for each
 // change of the text, and the most that fits in its place. The bar follows the number, so the
 // arrows step from what is shown.
-void QuantityDialog::Tquan_Change(const QString& text)
+void QuantityDialog::applyTypedQuantity(const QString& text)
 {
     const QString clamped = m_rules.clampedText(text);
     if (clamped != text) {
-        Tquan->setText(clamped);
+        m_quantityEdit->setText(clamped);
         return;
     }
     const std::optional<int> number = QuantityRules::wholeNumber(text);
     if (!number)
         return;
     if (m_rules.exceedsDeckSize(*number)) {
-        m_prompter.message(messageTitle, deckSizeExceededText(), Prompter::Icon::Warning);
-        Tquan->setText(QString::number(m_rules.fittingValue(*number)));
+        m_prompter.message(deckBuilderName(), deckSizeExceededText(), Prompter::Icon::Warning);
+        m_quantityEdit->setText(QString::number(m_rules.fittingValue(*number)));
         return;
     }
     // The arrows step from the number shown.
-    const QSignalBlocker quiet(VScroll1);
+    const QSignalBlocker quiet(m_quantityBar);
     setBarCount(*number);
 }
 
-void QuantityDialog::Done_Click()
+void QuantityDialog::acceptQuantity()
 {
     QString refusal;
-    const std::optional<int> accepted = m_rules.acceptedQuantity(Tquan->text(), &refusal);
+    const std::optional<int> accepted = m_rules.acceptedQuantity(m_quantityEdit->text(), &refusal);
     if (!accepted) {
-        m_prompter.message(messageTitle, refusal, Prompter::Icon::Warning);
+        m_prompter.message(deckBuilderName(), refusal, Prompter::Icon::Warning);
         return;
     }
     m_quantity = *accepted;

@@ -20,7 +20,7 @@ public:
     // `card` is the entry's card, `current` its count, `others` the copies of the rest of the
     // deck.
     QuantityDialog(const Card& card, int current, OtherCopies others, const DeckHeader& deckProps,
-           Prompter& prompter, QWidget* parent = nullptr);
+                   Prompter& prompter, QWidget* parent = nullptr);
 
     int quantity() const;
 
@@ -30,10 +30,10 @@ protected:
 
 private:
     void setBarCount(int count);
-    void VScroll1_Action();
-    void VScroll1_Change(int position);
-    void Tquan_Change(const QString& text);
-    void Done_Click();
+    void limitBarStep();
+    void showBarCount(int position);
+    void applyTypedQuantity(const QString& text);
+    void acceptQuantity();
     void warnOfDeckSize();
 
     QuantityRules m_rules;
@@ -43,7 +43,7 @@ private:
     bool m_barHeld = false;
     // A step of the bar went past the deck size and the user has not been told yet.
     bool m_sizeWarningOwed = false;
-    QLabel* Label1;
-    QLineEdit* Tquan;
-    QScrollBar* VScroll1;
+    QLabel* m_cardNameLabel;
+    QLineEdit* m_quantityEdit;
+    QScrollBar* m_quantityBar;
 };

@@ -10,28 +10,28 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SampleDrawDialog::SampleDrawDialog(const QList<DeckEntry>& entries, RandomSource& random, Prompter& prompter,
-                 QWidget* parent)
+SampleDrawDialog::SampleDrawDialog(const QList<DeckEntry>& entries, RandomSource& random,
+                                   Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_draw(entries), m_random(random), m_prompter(prompter),
-      List1(new QListWidget)
+      m_drawList(new QListWidget)
 {
     setObjectName(QStringLiteral("SampleDrawDialog"));
     setWindowTitle(QStringLiteral("Sample Draw"));
-    List1->setObjectName(QStringLiteral("List1"));
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = List1->row(item);
+    m_drawList->setObjectName(QStringLiteral("drawList"));
+    connect(m_drawList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_drawList->row(item);
         if (row >= 0 && row < m_draw.order().size())
             emit cardChosen(m_draw.order()[row].id);
     });
 
     auto* newDraw = new QPushButton(QStringLiteral("&New Draw"));
-    newDraw->setObjectName(QStringLiteral("cmdNewDraw"));
+    newDraw->setObjectName(QStringLiteral("newDrawButton"));
     connect(newDraw, &QPushButton::clicked, this, &SampleDrawDialog::shuffle);
     auto* copy = new QPushButton(QStringLiteral("&Copy to Clipboard"));
-    copy->setObjectName(QStringLiteral("cmdCopy"));
+    copy->setObjectName(QStringLiteral("copyButton"));
     connect(copy, &QPushButton::clicked, this, &SampleDrawDialog::copyToClipboard);
     auto* done = new QPushButton(QStringLiteral("&Done"));
-    done->setObjectName(QStringLiteral("cmdDone"));
+    done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -41,7 +41,7 @@ SampleDrawDialog::SampleDrawDialog(const QList<DeckEntry>& entries, RandomSource
     buttons->addWidget(done);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(List1);
+    layout->addWidget(m_drawList);
     layout->addLayout(buttons);
     resize(380, 420);
 
@@ -51,8 +51,8 @@ SampleDrawDialog::SampleDrawDialog(const QList<DeckEntry>& entries, RandomSource
 void SampleDrawDialog::shuffle()
 {
     m_draw.shuffle(m_random);
-    List1->clear();
-    List1->addItems(m_draw.lines());
+    m_drawList->clear();
+    m_drawList->addItems(m_draw.lines());
 }
 
 void SampleDrawDialog::copyToClipboard()

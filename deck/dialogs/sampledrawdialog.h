@@ -16,7 +16,7 @@ class SampleDrawDialog : public QDialog
     Q_OBJECT
 public:
     SampleDrawDialog(const QList<DeckEntry>& entries, RandomSource& random, Prompter& prompter,
-            QWidget* parent = nullptr);
+                     QWidget* parent = nullptr);
 
     const SampleDraw& draw() const { return m_draw; }
 
@@ -31,5 +31,5 @@ private:
     SampleDraw m_draw;
     RandomSource& m_random;
     Prompter& m_prompter;
-    QListWidget* List1;
+    QListWidget* m_drawList;
 };

@@ -4,11 +4,33 @@
 
 #include <QString>
 
-// The main window's caption. Most message boxes of the deck builder carry it as their title, so
-// the user sees at once which program asks.
+// The deck builder's name. Every title of its message boxes begins with it, so the user sees at
+// once which program asks.
+inline QString deckBuilderName()
+{
+    return QStringLiteral("Valdrake");
+}
+
+// The main window's caption, and the title of most of the deck builder's message boxes.
 inline QString deckBuilderCaption()
 {
-    return QStringLiteral("Valdrake, Ironvale:TCG Deck Builder");
+    return deckBuilderName() + QStringLiteral(", Ironvale:TCG Deck Builder");
+}
+
+// The titles of the message boxes of the dialogs that name themselves in them.
+inline QString cardFilterTitle()
+{
+    return deckBuilderName() + QStringLiteral(": Card Filter");
+}
+
+inline QString filterEditorTitle()
+{
+    return deckBuilderName() + QStringLiteral(": Filter Editor");
+}
+
+inline QString deckPropertiesTitle()
+{
+    return deckBuilderName() + QStringLiteral(": Deck Properties");
 }
 
 // Why a deck takes no more cards once it holds as many as a deck file can.

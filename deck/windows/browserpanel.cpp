@@ -22,15 +22,15 @@ constexpr int gapBelowSearch = 45;
 } // namespace
 
 BrowserPanel::BrowserPanel(QWidget* parent)
-    : QFrame(parent), m_searchBox(new CardSearchBox(this)), List1(new CardListView(this)),
-      Picture1(new CardDetailPanel(PanelVariant::DeckBuilder, this))
+    : QFrame(parent), m_searchBox(new CardSearchBox(this)), m_browser(new CardListView(this)),
+      m_detailPanel(new CardDetailPanel(PanelVariant::DeckBuilder, this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setFixedWidth(Twips::toPixels(panelWidth));
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
-    List1->setObjectName(QStringLiteral("List1"));
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    m_browser->setObjectName(QStringLiteral("browser"));
+    m_detailPanel->setObjectName(QStringLiteral("detailPanel"));
     doResize();
 }
 
@@ -45,14 +45,14 @@ void BrowserPanel::doResize()
     int faceTop = height() - Twips::toPixels(faceHeight);
     if (faceTop < Twips::toPixels(lowestFaceTop))
         faceTop = Twips::toPixels(squeezedFaceTop);
-    Picture1->move(Twips::toPixels(left), faceTop);
+    m_detailPanel->move(Twips::toPixels(left), faceTop);
     // The search box takes the top of the browser's place.
     const int searchHeight = m_searchBox->sizeHint().height();
     m_searchBox->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop),
                              Twips::toPixels(innerWidth), searchHeight);
     const int listTopPixels =
         Twips::toPixels(listTop) + searchHeight + Twips::toPixels(gapBelowSearch);
-    List1->setGeometry(Twips::toPixels(left), listTopPixels, Twips::toPixels(innerWidth),
-                       faceTop - Twips::toPixels(gapAboveFace) - listTopPixels +
-                           Twips::toPixels(listTop));
+    m_browser->setGeometry(Twips::toPixels(left), listTopPixels, Twips::toPixels(innerWidth),
+                           faceTop - Twips::toPixels(gapAboveFace) - listTopPixels +
+                               Twips::toPixels(listTop));
 }

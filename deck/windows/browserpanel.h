@@ -16,8 +16,8 @@ public:
     explicit BrowserPanel(QWidget* parent = nullptr);
 
     CardSearchBox* searchBox() const { return m_searchBox; }
-    CardListView* browser() const { return List1; }
-    CardDetailPanel* detailPanel() const { return Picture1; }
+    CardListView* browser() const { return m_browser; }
+    CardDetailPanel* detailPanel() const { return m_detailPanel; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,6 +26,6 @@ private:
     void doResize();
 
     CardSearchBox* m_searchBox;
-    CardListView* List1;
-    CardDetailPanel* Picture1;
+    CardListView* m_browser;
+    CardDetailPanel* m_detailPanel;
 };

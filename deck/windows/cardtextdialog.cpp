@@ -17,7 +17,7 @@ CardTextDialog::CardTextDialog(const Card& card, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("Card Text for ") + card.name.trimmed());
 
     auto* text = new QPlainTextEdit;
-    text->setObjectName(QStringLiteral("Text1"));
+    text->setObjectName(QStringLiteral("cardText"));
     text->setReadOnly(true);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setPlainText(card.cardText);

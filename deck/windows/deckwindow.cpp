@@ -2,19 +2,19 @@
 
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
-#include "cardui/cardlist.h"
 #include "carddata/deckfile.h"
+#include "cardui/cardlist.h"
 #include "cardui/prompter.h"
-#include "deck/windows/deckicons.h"
+#include "deck/dialogs/deckpropertiesdialog.h"
+#include "deck/dialogs/deckreportwindow.h"
+#include "deck/dialogs/deckstatisticsdialog.h"
+#include "deck/dialogs/quantitydialog.h"
+#include "deck/dialogs/sampledrawdialog.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/deckrules.h"
 #include "deck/model/decktext.h"
 #include "deck/model/decktexts.h"
-#include "deck/dialogs/sampledrawdialog.h"
-#include "deck/dialogs/quantitydialog.h"
-#include "deck/dialogs/deckpropertiesdialog.h"
-#include "deck/dialogs/deckstatisticsdialog.h"
-#include "deck/dialogs/deckreportwindow.h"
+#include "deck/windows/deckicons.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -47,46 +47,46 @@ std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
 } // namespace
 
 DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
-                 const QString& tag, QWidget* parent)
+                       const QString& tag, QWidget* parent)
     : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
-      List2(new CardList), cmdProperties(new QPushButton(QStringLiteral("&Properties")))
+      m_deckList(new CardList), m_propertiesButton(new QPushButton(QStringLiteral("&Properties")))
 {
     setWindowTitle(QStringLiteral("Untitled"));
 
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setDragPicture(DeckIcons::dragCards);
-    List2->setDragData([this](const QList<int>& rows) {
+    m_deckList->setObjectName(QStringLiteral("deckList"));
+    m_deckList->setDragPicture(DeckIcons::dragCards);
+    m_deckList->setDragData([this](const QList<int>& rows) {
         QList<DeckEntry> chosen;
         for (int row : rows)
             chosen.append(m_deck.entries.value(row));
         return DeckMime::deckLines(m_tag, chosen);
     });
     // The window decides about drops itself: the list would otherwise move its own lines.
-    List2->viewport()->setAcceptDrops(true);
-    List2->viewport()->installEventFilter(this);
-    List2->installEventFilter(this);
-    connect(List2, &QListWidget::currentRowChanged, this, &DeckWindow::chooseRow);
-    connect(List2, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseRow(List2->row(item)); });
-    connect(List2, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { editQuantity(List2->row(item)); });
+    m_deckList->viewport()->setAcceptDrops(true);
+    m_deckList->viewport()->installEventFilter(this);
+    m_deckList->installEventFilter(this);
+    connect(m_deckList, &QListWidget::currentRowChanged, this, &DeckWindow::chooseRow);
+    connect(m_deckList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { chooseRow(m_deckList->row(item)); });
+    connect(m_deckList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { editQuantity(m_deckList->row(item)); });
 
-    cmdProperties->setObjectName(QStringLiteral("cmdProperties"));
-    connect(cmdProperties, &QPushButton::clicked, this, &DeckWindow::showProperties);
+    m_propertiesButton->setObjectName(QStringLiteral("propertiesButton"));
+    connect(m_propertiesButton, &QPushButton::clicked, this, &DeckWindow::showProperties);
 
-    auto* cmdSampleDraw = new QPushButton(QStringLiteral("&Sample Draw"));
-    cmdSampleDraw->setObjectName(QStringLiteral("cmdSampleDraw"));
-    connect(cmdSampleDraw, &QPushButton::clicked, this, &DeckWindow::showSampleDraw);
-    auto* cmdStats = new QPushButton(QStringLiteral("&Deck Stats"));
-    cmdStats->setObjectName(QStringLiteral("cmdStats"));
-    connect(cmdStats, &QPushButton::clicked, this, &DeckWindow::showStats);
+    auto* sampleDrawButton = new QPushButton(QStringLiteral("&Sample Draw"));
+    sampleDrawButton->setObjectName(QStringLiteral("sampleDrawButton"));
+    connect(sampleDrawButton, &QPushButton::clicked, this, &DeckWindow::showSampleDraw);
+    auto* statsButton = new QPushButton(QStringLiteral("&Deck Stats"));
+    statsButton->setObjectName(QStringLiteral("statsButton"));
+    connect(statsButton, &QPushButton::clicked, this, &DeckWindow::showStats);
 
     // Three buttons share the narrow window's width as the window's design shares it out; a
     // slightly smaller face keeps each caption whole.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(3);
     const std::pair<QPushButton*, int> shares[] = {
-        {cmdProperties, 930}, {cmdSampleDraw, 1140}, {cmdStats, 1200}};
+        {m_propertiesButton, 930}, {sampleDrawButton, 1140}, {statsButton, 1200}};
     for (const auto& [button, share] : shares) {
         QFont font = button->font();
         font.setPointSizeF(font.pointSizeF() * 0.85);
@@ -98,7 +98,7 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(8);
-    layout->addWidget(List2);
+    layout->addWidget(m_deckList);
     layout->addLayout(buttons);
 }
 
@@ -255,7 +255,7 @@ void DeckWindow::showSampleDraw()
     dialog.exec();
 }
 
-void DeckWindow::mprint_Click()
+void DeckWindow::showReport()
 {
     DeckReportWindow dialog(
         m_deck.entries, [this](qint16 id) { return m_cards.card(id); }, m_prompter, this);
@@ -264,7 +264,7 @@ void DeckWindow::mprint_Click()
 
 void DeckWindow::removeSelected()
 {
-    const QList<int> rows = List2->selectedRows();
+    const QList<int> rows = m_deckList->selectedRows();
     if (rows.isEmpty())
         return;
     m_deck.removeRows(rows);
@@ -284,7 +284,7 @@ void DeckWindow::editQuantity(int row)
     unknown.name = entry.name.trimmed();
     const Card* card = lookup(entry.id);
     QuantityDialog dialog(card ? *card : unknown, entry.count, m_deck.otherCopies(row, lookup),
-                  m_deck.header, m_prompter, this);
+                          m_deck.header, m_prompter, this);
     dialog.exec();
 
     const int quantity = dialog.quantity();
@@ -293,7 +293,7 @@ void DeckWindow::editQuantity(int row)
         m_deck.changed = true;
     }
     if (quantity == 0) {
-        QList<int> rows = List2->selectedRows();
+        QList<int> rows = m_deckList->selectedRows();
         if (!rows.contains(row))
             rows.append(row);
         m_deck.removeRows(rows);
@@ -311,7 +311,7 @@ void DeckWindow::showProperties()
     m_deck.changed = true;
 }
 
-DeckWindow::SaveOutcome DeckWindow::msave_Click()
+DeckWindow::SaveOutcome DeckWindow::save()
 {
     return m_deck.path.isEmpty() ? saveAs() : write();
 }
@@ -359,7 +359,7 @@ void DeckWindow::closeEvent(QCloseEvent* event)
         case Prompter::Answer::Yes:
             // The user wants the changes kept: unless they are written, the window stays, also
             // when the file dialog or the question about overwriting was cancelled.
-            if (msave_Click() != SaveOutcome::Written) {
+            if (save() != SaveOutcome::Written) {
                 event->ignore();
                 return;
             }
@@ -373,12 +373,12 @@ void DeckWindow::closeEvent(QCloseEvent* event)
 
 bool DeckWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == List2 && event->type() == QEvent::KeyPress &&
+    if (watched == m_deckList && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         removeSelected();
         return true;
     }
-    if (watched != List2->viewport())
+    if (watched != m_deckList->viewport())
         return QWidget::eventFilter(watched, event);
 
     switch (event->type()) {
@@ -414,8 +414,8 @@ bool DeckWindow::eventFilter(QObject* watched, QEvent* event)
 
 void DeckWindow::refreshList()
 {
-    List2->clear();
-    List2->addItems(m_deck.listLines());
+    m_deckList->clear();
+    m_deckList->addItems(m_deck.listLines());
 }
 
 void DeckWindow::refreshCaption()

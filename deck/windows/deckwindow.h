@@ -33,12 +33,12 @@ public:
     };
 
     // `tag` tells this window from the others of the run; `random` shuffles the sample draw.
-    DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random, const QString& tag,
-            QWidget* parent = nullptr);
+    DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
+               const QString& tag, QWidget* parent = nullptr);
 
     QString tag() const { return m_tag; }
     const DeckDocument& document() const { return m_deck; }
-    CardList* list() const { return List2; }
+    CardList* list() const { return m_deckList; }
 
     // A new deck with the default settings, edited in the properties dialog first.
     void startNew();
@@ -66,7 +66,7 @@ public:
     // "&Sample Draw": every copy of the deck, shuffled.
     void showSampleDraw();
     // "&Print": the report window.
-    void mprint_Click();
+    void showReport();
 
     // The deck as lines "3 Card Name".
     QString deckText() const;
@@ -75,7 +75,7 @@ public:
     void addListed(const DeckText::Matched& listed);
 
     // Save: writes to the deck's file, or asks for one when the deck has none yet.
-    SaveOutcome msave_Click();
+    SaveOutcome save();
     SaveOutcome saveAs();
 
 signals:
@@ -104,6 +104,6 @@ private:
     const QString m_tag;
     DeckDocument m_deck;
 
-    CardList* List2;
-    QPushButton* cmdProperties;
+    CardList* m_deckList;
+    QPushButton* m_propertiesButton;
 };

@@ -1,20 +1,20 @@
 #include "deck/windows/mainwindow.h"
 
-#include "cardui/aboutbox.h"
 #include "carddata/carddatabase.h"
-#include "cardui/carddetailpanel.h"
 #include "carddata/cardlistmodel.h"
+#include "cardui/aboutbox.h"
+#include "cardui/carddetailpanel.h"
 #include "cardui/cardlistview.h"
 #include "cardui/prompter.h"
-#include "deck/windows/browserpanel.h"
-#include "deck/windows/cardsearchbox.h"
-#include "deck/windows/deckicons.h"
+#include "deck/dialogs/cardfilterdialog.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/decktext.h"
 #include "deck/model/decktexts.h"
-#include "deck/windows/deckwindow.h"
+#include "deck/windows/browserpanel.h"
+#include "deck/windows/cardsearchbox.h"
 #include "deck/windows/cardtextdialog.h"
-#include "deck/dialogs/cardfilterdialog.h"
+#include "deck/windows/deckicons.h"
+#include "deck/windows/deckwindow.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -57,10 +57,10 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::updateDeckCommands);
 
     m_browserLines->setTextReader([&cards] { return cards.namesAndTexts(); });
-    CardListView* List1 = browser();
-    List1->setModel(m_browserLines);
-    List1->setDragPicture(DeckIcons::dragCards);
-    List1->setDragData([this](const QList<int>& rows) {
+    CardListView* browserList = browser();
+    browserList->setModel(m_browserLines);
+    browserList->setDragPicture(DeckIcons::dragCards);
+    browserList->setDragData([this](const QList<int>& rows) {
         QList<qint16> ids;
         for (int row : rows)
             ids.append(m_browserLines->id(row));
@@ -70,18 +70,20 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
         if (index.isValid())
             showCard(m_browserLines->id(index.row()));
     };
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
-    connect(List1, &QAbstractItemView::clicked, this, showLine);
+    connect(browserList->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
+    connect(browserList, &QAbstractItemView::clicked, this, showLine);
     connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
-    connect(m_browserLines, &QAbstractItemModel::modelReset, this, &MainWindow::keepShownCardChosen);
+    connect(m_browserLines, &QAbstractItemModel::modelReset, this,
+            &MainWindow::keepShownCardChosen);
     connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
-    connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this, &MainWindow::showCardText);
+    connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this,
+            &MainWindow::showCardText);
 
     fillBrowser();
     updateDeckCommands();
     // The browser, not the search box, has the keys at start: nothing is read for a search
     // the user has not begun.
-    List1->setFocus();
+    browserList->setFocus();
 }
 
 MainWindow::~MainWindow()
@@ -150,7 +152,7 @@ void MainWindow::createActions()
     connect(fromFileAction, &QAction::triggered, this, &MainWindow::newDeckFromTextFile);
 
     auto* filterAction = new QAction(DeckIcons::cardFilter(), QStringLiteral("&Card Filter"), this);
-    filterAction->setObjectName(QStringLiteral("Tb4"));
+    filterAction->setObjectName(QStringLiteral("cardFilterButton"));
     filterAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     filterAction->setToolTip(QStringLiteral("Card Filter"));
     connect(filterAction, &QAction::triggered, this, &MainWindow::showCardFilter);
@@ -182,14 +184,14 @@ void MainWindow::createActions()
     // The toolbar's Save acts like the menu's, but it is hidden rather than greyed while no
     // deck window is open.
     m_saveDeckButton = new QAction(DeckIcons::saveDeck(), QStringLiteral("Save Deck"), this);
-    m_saveDeckButton->setObjectName(QStringLiteral("Tb1"));
+    m_saveDeckButton->setObjectName(QStringLiteral("saveDeckButton"));
     connect(m_saveDeckButton, &QAction::triggered, this, &MainWindow::saveActiveDeck);
     m_printDeckButton = new QAction(DeckIcons::printDeck(), QStringLiteral("Print Deck"), this);
-    m_printDeckButton->setObjectName(QStringLiteral("Tb2"));
+    m_printDeckButton->setObjectName(QStringLiteral("printDeckButton"));
     connect(m_printDeckButton, &QAction::triggered, this, &MainWindow::printActiveDeck);
 
     QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setIconSize(QSize(20, 20));
@@ -205,9 +207,9 @@ void MainWindow::createActions()
 void MainWindow::fillBrowser()
 {
     m_browserLines->setLines(m_browserSet.lines());
-    CardListView* List1 = browser();
+    CardListView* browserList = browser();
     if (m_browserLines->rowCount() > 0)
-        List1->setCurrentIndex(m_browserLines->index(0));
+        browserList->setCurrentIndex(m_browserLines->index(0));
 }
 
 void MainWindow::keepShownCardChosen()
@@ -336,7 +338,7 @@ void MainWindow::updateDeckCommands()
 void MainWindow::saveActiveDeck()
 {
     if (DeckWindow* deck = activeDeck())
-        deck->msave_Click();
+        deck->save();
 }
 
 void MainWindow::saveActiveDeckAs()
@@ -348,7 +350,7 @@ void MainWindow::saveActiveDeckAs()
 void MainWindow::printActiveDeck()
 {
     if (DeckWindow* deck = activeDeck())
-        deck->mprint_Click();
+        deck->showReport();
 }
 
 void MainWindow::copyActiveDeckAsText()

@@ -1,15 +1,15 @@
 #include "carddata/carddatabase.h"
 #include "cardui/carddetailpanel.h"
 #include "cardui/cardlistview.h"
-#include "deck/model/browserquery.h"
-#include "deck/windows/cardsearchbox.h"
-#include "deck/model/filtersettings.h"
 #include "deck/dialogs/cardfilterdialog.h"
+#include "deck/model/browserquery.h"
+#include "deck/model/filtersettings.h"
+#include "deck/windows/cardsearchbox.h"
 #include "deck/windows/mainwindow.h"
+#include "tests/deck/deckbuilder.h"
 #include "testsupport/controls.h"
 #include "testsupport/modaldialogs.h"
 #include "testsupport/scriptedprompter.h"
-#include "tests/deck/deckbuilder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ void toggle(QWidget* parent, const QString& list, const QString& entry)
 
 void showTab(QWidget* parent, int tab)
 {
-    QTabBar* bar = child<QTabWidget>(parent, "SSTab1")->tabBar();
+    QTabBar* bar = child<QTabWidget>(parent, "tabs")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
 }
 
@@ -87,7 +87,7 @@ QStringList items(QWidget* parent, const QString& list)
 // Presses the toolbar's "Card Filter" and runs `act` on the dialog it opens.
 void filterThroughTheToolbar(MainWindow& window, std::function<void(QWidget*)> act)
 {
-    QAction* filter = window.findChild<QAction*>("Tb4");
+    QAction* filter = window.findChild<QAction*>("cardFilterButton");
     QVERIFY(filter);
     QCOMPARE(filter->toolTip(), QStringLiteral("Card Filter"));
     QWidget* button = window.findChild<QToolBar*>()->widgetForAction(filter);
@@ -155,11 +155,11 @@ private slots:
 
         filterThroughTheToolbar(window, [](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Card Filter"));
-            choose(dialog, "Ccat", "'Vude");
-            click(dialog, "optSelectAffiliations");
-            toggle(dialog, "List1", "Davion");
-            toggle(dialog, "List1", "Steiner");
-            click(dialog, "cmdOk");
+            choose(dialog, "typeChoice", "'Vude");
+            click(dialog, "selectAffiliationsButton");
+            toggle(dialog, "affiliationChecklist", "Davion");
+            toggle(dialog, "affiliationChecklist", "Steiner");
+            click(dialog, "okButton");
         });
         QVERIFY(prompter.shown.isEmpty());
         const QList<qint16> vudeOfDavionOrSteiner = expected([](const Card& c) {
@@ -173,8 +173,8 @@ private slots:
 
         // The dialog opens afresh: a cancelled one keeps the filter in force.
         filterThroughTheToolbar(window, [](QWidget* dialog) {
-            QCOMPARE(child<QComboBox>(dialog, "Ccat")->currentText(), QStringLiteral("All"));
-            click(dialog, "cmdCancel");
+            QCOMPARE(child<QComboBox>(dialog, "typeChoice")->currentText(), QStringLiteral("All"));
+            click(dialog, "cancelButton");
         });
         QCOMPARE(window.browserIds(), vudeOfDavionOrSteiner);
         QCOMPARE(window.browser()->currentIndex().row(), 0);
@@ -188,7 +188,7 @@ private slots:
         MainWindow& window = *app->window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QAction* filter = window.findChild<QAction*>("Tb4");
+        QAction* filter = window.findChild<QAction*>("cardFilterButton");
         QVERIFY(filter);
         QCOMPARE(filter->text(), QStringLiteral("&Card Filter"));
         QCOMPARE(filter->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -196,7 +196,7 @@ private slots:
         bool opened = false;
         onNextDialog([&opened](QWidget* dialog) {
             opened = dialog->objectName() == "CardFilterDialog";
-            click(dialog, "cmdCancel");
+            click(dialog, "cancelButton");
         });
         window.browser()->setFocus();
         QTest::keyClick(window.browser(), Qt::Key_C, Qt::ControlModifier);
@@ -231,8 +231,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         filterThroughTheToolbar(window, [](QWidget* dialog) {
-            choose(dialog, "Ccat", "Command");
-            click(dialog, "cmdOk");
+            choose(dialog, "typeChoice", "Command");
+            click(dialog, "okButton");
         });
         const QList<qint16> commands =
             expected([](const Card& c) { return c.mainType == "Command"; });
@@ -240,12 +240,12 @@ private slots:
 
         bool stayedOpen = false;
         filterThroughTheToolbar(window, [&](QWidget* dialog) {
-            choose(dialog, "Ccat", "Mission");
+            choose(dialog, "typeChoice", "Mission");
             showTab(dialog, 2);
-            choose(dialog, "cAmt0", "30");
-            click(dialog, "cmdOk");
+            choose(dialog, "amountChoice0", "30");
+            click(dialog, "okButton");
             stayedOpen = dialog->isVisible();
-            click(dialog, "cmdCancel");
+            click(dialog, "cancelButton");
         });
         QVERIFY(stayedOpen);
         QCOMPARE(prompter.shown.size(), 1);
@@ -265,8 +265,8 @@ private slots:
         const QList<qint16> before = window.browserIds();
         bool stayedOpen = false;
         filterThroughTheToolbar(window, [&](QWidget* dialog) {
-            click(dialog, "optSelectAffiliations");
-            click(dialog, "cmdOk");
+            click(dialog, "selectAffiliationsButton");
+            click(dialog, "okButton");
             stayedOpen = dialog->isVisible();
             dialog->close();
         });
@@ -286,29 +286,29 @@ private slots:
         CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
+        QVERIFY(!child<QListWidget>(&dialog, "affiliationChecklist")->isEnabled());
 
-        click(&dialog, "optSelectAffiliations");
-        toggle(&dialog, "List1", "Wolf");
-        toggle(&dialog, "List1", "Davion");
-        QCOMPARE(ticked(&dialog, "List1"), (QStringList{"Wolf", "Davion"}));
-        toggle(&dialog, "List1", "Inner Sphere (General)");
-        QCOMPARE(ticked(&dialog, "List1"), QStringList{"Inner Sphere (General)"});
-        toggle(&dialog, "List1", "Clan (General)");
-        QCOMPARE(ticked(&dialog, "List1"), QStringList{"Clan (General)"});
-        toggle(&dialog, "List1", "Steel Viper");
-        QCOMPARE(ticked(&dialog, "List1"), QStringList{"Steel Viper"});
-        toggle(&dialog, "List1", "Steel Viper");
-        QCOMPARE(ticked(&dialog, "List1"), QStringList{});
-        toggle(&dialog, "List1", "Davion");
+        click(&dialog, "selectAffiliationsButton");
+        toggle(&dialog, "affiliationChecklist", "Wolf");
+        toggle(&dialog, "affiliationChecklist", "Davion");
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), (QStringList{"Wolf", "Davion"}));
+        toggle(&dialog, "affiliationChecklist", "Inner Sphere (General)");
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), QStringList{"Inner Sphere (General)"});
+        toggle(&dialog, "affiliationChecklist", "Clan (General)");
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), QStringList{"Clan (General)"});
+        toggle(&dialog, "affiliationChecklist", "Steel Viper");
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), QStringList{"Steel Viper"});
+        toggle(&dialog, "affiliationChecklist", "Steel Viper");
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), QStringList{});
+        toggle(&dialog, "affiliationChecklist", "Davion");
         QCOMPARE(buildQuery(dialog.settings()),
                  QStringLiteral("select * from ironvale2 where ( [Davion] = True ) order by "
                                 "[maintype],[card name]"));
 
         // "All" clears the list and locks it.
-        click(&dialog, "optAffiliationAll");
-        QCOMPARE(ticked(&dialog, "List1"), QStringList{});
-        QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
+        click(&dialog, "allAffiliationsButton");
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), QStringList{});
+        QVERIFY(!child<QListWidget>(&dialog, "affiliationChecklist")->isEnabled());
     }
 
     void theMechsTabFollowsTheTypeAndKeepsItsChoices()
@@ -318,18 +318,18 @@ private slots:
         CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* tabs = child<QTabWidget>(&dialog, "SSTab1");
+        auto* tabs = child<QTabWidget>(&dialog, "tabs");
         QCOMPARE(tabs->currentIndex(), 0);
         QVERIFY(!tabs->isTabEnabled(1));
 
-        choose(&dialog, "Ccat", "'Vude");
+        choose(&dialog, "typeChoice", "'Vude");
         QVERIFY(tabs->isTabEnabled(1));
         showTab(&dialog, 1);
         QCOMPARE(tabs->currentIndex(), 1);
-        choose(&dialog, "cSpeed", "F");
-        toggle(&dialog, "List2", "Jump");
+        choose(&dialog, "speedChoice", "F");
+        toggle(&dialog, "vudeOptionChecklist", "Jump");
 
-        choose(&dialog, "Ccat", "Command");
+        choose(&dialog, "typeChoice", "Command");
         QVERIFY(!tabs->isTabEnabled(1));
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(buildQuery(dialog.settings()),
@@ -345,27 +345,27 @@ private slots:
         CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        choose(&dialog, "Ccat", "'Vude");
-        choose(&dialog, "Crare", "Rare");
-        choose(&dialog, "cRT", "M");
-        click(&dialog, "optUniqueOnly");
-        click(&dialog, "optSelectAffiliations");
-        toggle(&dialog, "List1", "Wolf");
+        choose(&dialog, "typeChoice", "'Vude");
+        choose(&dialog, "rarityChoice", "Rare");
+        choose(&dialog, "resourceTypeChoice", "M");
+        click(&dialog, "uniqueOnlyButton");
+        click(&dialog, "selectAffiliationsButton");
+        toggle(&dialog, "affiliationChecklist", "Wolf");
         showTab(&dialog, 1);
-        choose(&dialog, "cMass", "50");
-        toggle(&dialog, "List2", "ECM");
+        choose(&dialog, "massChoice", "50");
+        toggle(&dialog, "vudeOptionChecklist", "ECM");
         showTab(&dialog, 3);
-        choose(&dialog, "cOper8", "<>");
-        choose(&dialog, "cAmt8", "2");
+        choose(&dialog, "operatorChoice8", "<>");
+        choose(&dialog, "amountChoice8", "2");
         QVERIFY(buildQuery(dialog.settings()) != buildQuery(FilterSettings()));
 
-        click(&dialog, "cmdReset");
+        click(&dialog, "resetButton");
         QCOMPARE(buildQuery(dialog.settings()), buildQuery(FilterSettings()));
-        QCOMPARE(child<QComboBox>(&dialog, "cOper8")->currentText(), QStringLiteral("="));
-        QCOMPARE(ticked(&dialog, "List1"), QStringList{});
-        QCOMPARE(ticked(&dialog, "List2"), QStringList{});
-        QVERIFY(!child<QListWidget>(&dialog, "List1")->isEnabled());
-        QVERIFY(child<QRadioButton>(&dialog, "optAllCards")->isChecked());
+        QCOMPARE(child<QComboBox>(&dialog, "operatorChoice8")->currentText(), QStringLiteral("="));
+        QCOMPARE(ticked(&dialog, "affiliationChecklist"), QStringList{});
+        QCOMPARE(ticked(&dialog, "vudeOptionChecklist"), QStringList{});
+        QVERIFY(!child<QListWidget>(&dialog, "affiliationChecklist")->isEnabled());
+        QVERIFY(child<QRadioButton>(&dialog, "allCardsButton")->isChecked());
     }
 
     void listsAreFilledFromTheLookupTables()
@@ -374,26 +374,29 @@ private slots:
         BrowserQuery browserSet(m_app->cards());
         CardFilterDialog dialog(m_app->cards(), browserSet, prompter);
         QVERIFY(prompter.shown.isEmpty());
-        QCOMPARE(items(&dialog, "Cexp"), (QStringList{"All", "Ashen Marches", "Crown of Cinders",
-                                                      "Founders Box", "Iron Dawn", "Promotional"}));
-        QCOMPARE(items(&dialog, "Crare"),
+        QCOMPARE(items(&dialog, "expansionChoice"),
+                 (QStringList{"All", "Ashen Marches", "Crown of Cinders", "Founders Box",
+                              "Iron Dawn", "Promotional"}));
+        QCOMPARE(items(&dialog, "rarityChoice"),
                  (QStringList{"All", "Box Power", "Common", "Promo", "Rare", "Uncommon"}));
-        QCOMPARE(items(&dialog, "Cartist").size(), 15);
-        QCOMPARE(items(&dialog, "Cartist").mid(0, 3),
+        QCOMPARE(items(&dialog, "artistChoice").size(), 15);
+        QCOMPARE(items(&dialog, "artistChoice").mid(0, 3),
                  (QStringList{"All", "Anselm Grey", "Corin Ashby"}));
-        QVERIFY(items(&dialog, "Csub").startsWith("All"));
-        QVERIFY(items(&dialog, "Csub").contains("Pilot"));
-        QVERIFY(items(&dialog, "Csub").contains("Alliance"));
-        QCOMPARE(items(&dialog, "Ccat"),
+        QVERIFY(items(&dialog, "subTypeChoice").startsWith("All"));
+        QVERIFY(items(&dialog, "subTypeChoice").contains("Pilot"));
+        QVERIFY(items(&dialog, "subTypeChoice").contains("Alliance"));
+        QCOMPARE(items(&dialog, "typeChoice"),
                  (QStringList{"All", "'Vude", "Battle Armor", "Command", "Mission", "Vehicle"}));
-        QCOMPARE(items(&dialog, "cRT"), (QStringList{"All", "A", "M", "P", "T", "L"}));
-        QCOMPARE(items(&dialog, "cSpeed"), (QStringList{"All", "F", "M", "S"}));
-        QCOMPARE(items(&dialog, "cOper3"), (QStringList{"=", "<>", "<=", ">=", "<", ">"}));
-        QCOMPARE(items(&dialog, "cMassOper"), (QStringList{"=", "<>", "<=", ">=", "<", ">"}));
-        QCOMPARE(items(&dialog, "cAmt5").size(), 32);
-        QCOMPARE(items(&dialog, "cAmt5").last(), QStringLiteral("30"));
-        QCOMPARE(items(&dialog, "cMass").size(), 21);
-        QCOMPARE(items(&dialog, "cMass").last(), QStringLiteral("100"));
+        QCOMPARE(items(&dialog, "resourceTypeChoice"),
+                 (QStringList{"All", "A", "M", "P", "T", "L"}));
+        QCOMPARE(items(&dialog, "speedChoice"), (QStringList{"All", "F", "M", "S"}));
+        QCOMPARE(items(&dialog, "operatorChoice3"), (QStringList{"=", "<>", "<=", ">=", "<", ">"}));
+        QCOMPARE(items(&dialog, "massOperatorChoice"),
+                 (QStringList{"=", "<>", "<=", ">=", "<", ">"}));
+        QCOMPARE(items(&dialog, "amountChoice5").size(), 32);
+        QCOMPARE(items(&dialog, "amountChoice5").last(), QStringLiteral("30"));
+        QCOMPARE(items(&dialog, "massChoice").size(), 21);
+        QCOMPARE(items(&dialog, "massChoice").last(), QStringLiteral("100"));
     }
 
     // Without a lookup table the dialog says which, and offers "All" in that list.
@@ -422,9 +425,9 @@ private slots:
         QStringList artists;
         QStringList rarities;
         filterThroughTheToolbar(window, [&](QWidget* dialog) {
-            artists = items(dialog, "Cartist");
-            rarities = items(dialog, "Crare");
-            click(dialog, "cmdCancel");
+            artists = items(dialog, "artistChoice");
+            rarities = items(dialog, "rarityChoice");
+            click(dialog, "cancelButton");
         });
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake: Card Filter"));
@@ -459,20 +462,20 @@ private slots:
         QCOMPARE(window.browserIds(), wolves);
 
         // The card chosen in the narrowed list stays chosen when the search is cleared.
-        CardListView* List1 = window.browser();
-        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
-                          List1->visualRect(List1->model()->index(1, 0)).center());
+        CardListView* browser = window.browser();
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                          browser->visualRect(browser->model()->index(1, 0)).center());
         QCOMPARE(window.detailPanel()->shownName(), m_cards.card(wolves[1])->name);
         search->setFocus();
         QTest::keyClick(search, Qt::Key_Escape);
         QCOMPARE(search->text(), QString());
         QCOMPARE(window.browserIds(), everyCard);
-        QCOMPARE(window.browserIds().value(List1->currentIndex().row()), wolves[1]);
+        QCOMPARE(window.browserIds().value(browser->currentIndex().row()), wolves[1]);
 
         // The filter's choice and the search together.
         filterThroughTheToolbar(window, [](QWidget* dialog) {
-            choose(dialog, "Ccat", "Command");
-            click(dialog, "cmdOk");
+            choose(dialog, "typeChoice", "Command");
+            click(dialog, "okButton");
         });
         QTest::keyClicks(search, "draw card");
         const QList<qint16> commandsToDraw = expected([&](const Card& c) {
@@ -483,8 +486,8 @@ private slots:
 
         // A line of the narrowed list shows its own card.
         const int last = int(commandsToDraw.size()) - 1;
-        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
-                          List1->visualRect(List1->model()->index(last, 0)).center());
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                          browser->visualRect(browser->model()->index(last, 0)).center());
         QCOMPARE(window.detailPanel()->shownName(), m_cards.card(commandsToDraw[last])->name);
         QCOMPARE(browserLine(window, last), m_cards.card(commandsToDraw[last])->name);
 

@@ -1,8 +1,8 @@
 #include "carddata/card.h"
 #include "carddata/deckfile.h"
-#include "deck/model/decktexts.h"
-#include "deck/dialogs/quantitydialog.h"
 #include "deck/dialogs/deckpropertiesdialog.h"
+#include "deck/dialogs/quantitydialog.h"
+#include "deck/model/decktexts.h"
 #include "deck/model/houses.h"
 #include "deck/model/quantityrules.h"
 #include "testsupport/controls.h"
@@ -30,7 +30,7 @@ namespace {
 
 void clickDone(const QWidget& dialog)
 {
-    click(&dialog, "cmdDone");
+    click(&dialog, "doneButton");
 }
 
 Card cardOf(qint16 id, bool unique = false)
@@ -61,12 +61,12 @@ DeckHeader limits(int maxCopies, int oneUnique = 1, int maxSize = 60)
 QScrollBar* quantityBar(QDialog& dialog)
 {
     dialog.show();
-    return child<QScrollBar>(&dialog, "VScroll1");
+    return child<QScrollBar>(&dialog, "quantityBar");
 }
 
 QString shownQuantity(const QDialog& dialog)
 {
-    return child<QLineEdit>(&dialog, "Tquan")->text();
+    return child<QLineEdit>(&dialog, "quantityEdit")->text();
 }
 
 } // namespace
@@ -86,21 +86,21 @@ private slots:
         dialog.show();
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Deck Properties"));
-        QCOMPARE(child<QLineEdit>(&dialog, "Tname")->text(), QStringLiteral("Untitled"));
-        QCOMPARE(child<QLineEdit>(&dialog, "Twho")->text(), QString());
-        QCOMPARE(child<QLineEdit>(&dialog, "Tsize")->text(), QStringLiteral("60"));
-        QVERIFY(!child<QCheckBox>(&dialog, "Check1")->isChecked());
-        QVERIFY(child<QCheckBox>(&dialog, "Check2")->isChecked());
-        const QComboBox* Cpick = child<QComboBox>(&dialog, "Cpick");
-        QCOMPARE(Cpick->count(), Houses::count);
-        QCOMPARE(Cpick->itemText(10), QStringLiteral("St. Ives"));
-        QCOMPARE(Cpick->currentIndex(), -1);
-        QVERIFY(!Cpick->isEnabled());
-        QVERIFY(!child<QLabel>(&dialog, "Lclan")->isEnabled());
-        const QComboBox* Cmax = child<QComboBox>(&dialog, "Cmax");
-        QCOMPARE(Cmax->count(), 13);
-        QCOMPARE(Cmax->itemText(0), QStringLiteral("No Limit"));
-        QCOMPARE(Cmax->currentText(), QStringLiteral("6"));
+        QCOMPARE(child<QLineEdit>(&dialog, "deckNameEdit")->text(), QStringLiteral("Untitled"));
+        QCOMPARE(child<QLineEdit>(&dialog, "authorEdit")->text(), QString());
+        QCOMPARE(child<QLineEdit>(&dialog, "maxSizeEdit")->text(), QStringLiteral("60"));
+        QVERIFY(!child<QCheckBox>(&dialog, "universalRulesCheck")->isChecked());
+        QVERIFY(child<QCheckBox>(&dialog, "oneUniqueCheck")->isChecked());
+        const QComboBox* houseChoice = child<QComboBox>(&dialog, "houseChoice");
+        QCOMPARE(houseChoice->count(), Houses::count);
+        QCOMPARE(houseChoice->itemText(10), QStringLiteral("St. Ives"));
+        QCOMPARE(houseChoice->currentIndex(), -1);
+        QVERIFY(!houseChoice->isEnabled());
+        QVERIFY(!child<QLabel>(&dialog, "houseLabel")->isEnabled());
+        const QComboBox* copyLimitChoice = child<QComboBox>(&dialog, "copyLimitChoice");
+        QCOMPARE(copyLimitChoice->count(), 13);
+        QCOMPARE(copyLimitChoice->itemText(0), QStringLiteral("No Limit"));
+        QCOMPARE(copyLimitChoice->currentText(), QStringLiteral("6"));
 
         clickDone(dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -125,18 +125,18 @@ private slots:
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
-        auto* Check1 = child<QCheckBox>(&dialog, "Check1");
-        const QComboBox* Cpick = child<QComboBox>(&dialog, "Cpick");
+        auto* universalRulesCheck = child<QCheckBox>(&dialog, "universalRulesCheck");
+        const QComboBox* houseChoice = child<QComboBox>(&dialog, "houseChoice");
 
-        QTest::mouseClick(Check1, Qt::LeftButton);
-        QCOMPARE(Cpick->currentText(), QStringLiteral("Jade Falcon"));
-        QVERIFY(Cpick->isEnabled());
-        QVERIFY(child<QLabel>(&dialog, "Lclan")->isEnabled());
+        QTest::mouseClick(universalRulesCheck, Qt::LeftButton);
+        QCOMPARE(houseChoice->currentText(), QStringLiteral("Jade Falcon"));
+        QVERIFY(houseChoice->isEnabled());
+        QVERIFY(child<QLabel>(&dialog, "houseLabel")->isEnabled());
 
-        QTest::mouseClick(Check1, Qt::LeftButton);
-        QCOMPARE(Cpick->currentIndex(), -1);
-        QVERIFY(!Cpick->isEnabled());
-        QVERIFY(!child<QLabel>(&dialog, "Lclan")->isEnabled());
+        QTest::mouseClick(universalRulesCheck, Qt::LeftButton);
+        QCOMPARE(houseChoice->currentIndex(), -1);
+        QVERIFY(!houseChoice->isEnabled());
+        QVERIFY(!child<QLabel>(&dialog, "houseLabel")->isEnabled());
     }
 
     void storedHouseLoadsAfterTheTickRule_data()
@@ -164,8 +164,8 @@ private slots:
         header.clanHouse = qint16(clanHouse);
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
-        QCOMPARE(child<QComboBox>(&dialog, "Cpick")->currentIndex(), shown);
-        QCOMPARE(child<QComboBox>(&dialog, "Cpick")->isEnabled(), universalRules == 1);
+        QCOMPARE(child<QComboBox>(&dialog, "houseChoice")->currentIndex(), shown);
+        QCOMPARE(child<QComboBox>(&dialog, "houseChoice")->isEnabled(), universalRules == 1);
 
         clickDone(dialog);
         QCOMPARE(header.clanHouse, qint16(shown));
@@ -177,7 +177,7 @@ private slots:
         header.maxCopies = 20;
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
-        QCOMPARE(child<QComboBox>(&dialog, "Cmax")->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(&dialog, "copyLimitChoice")->currentIndex(), -1);
         clickDone(dialog);
         QCOMPARE(header.maxCopies, qint16(20));
     }
@@ -188,13 +188,13 @@ private slots:
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
-        child<QLineEdit>(&dialog, "Tname")->setText("Ridge Runners");
-        child<QLineEdit>(&dialog, "Twho")->setText("M. Okafor");
-        child<QLineEdit>(&dialog, "Tsize")->setText("45");
-        QTest::mouseClick(child<QCheckBox>(&dialog, "Check1"), Qt::LeftButton);
-        child<QComboBox>(&dialog, "Cpick")->setCurrentIndex(7);
-        child<QComboBox>(&dialog, "Cmax")->setCurrentIndex(0);
-        QTest::mouseClick(child<QCheckBox>(&dialog, "Check2"), Qt::LeftButton);
+        child<QLineEdit>(&dialog, "deckNameEdit")->setText("Ridge Runners");
+        child<QLineEdit>(&dialog, "authorEdit")->setText("M. Okafor");
+        child<QLineEdit>(&dialog, "maxSizeEdit")->setText("45");
+        QTest::mouseClick(child<QCheckBox>(&dialog, "universalRulesCheck"), Qt::LeftButton);
+        child<QComboBox>(&dialog, "houseChoice")->setCurrentIndex(7);
+        child<QComboBox>(&dialog, "copyLimitChoice")->setCurrentIndex(0);
+        QTest::mouseClick(child<QCheckBox>(&dialog, "oneUniqueCheck"), Qt::LeftButton);
         clickDone(dialog);
 
         QCOMPARE(header.deckName, QStringLiteral("Ridge Runners").leftJustified(40));
@@ -226,8 +226,8 @@ private slots:
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
-        child<QLineEdit>(&dialog, "Tname")->setText("Edited");
-        child<QLineEdit>(&dialog, "Tsize")->setText(size);
+        child<QLineEdit>(&dialog, "deckNameEdit")->setText("Edited");
+        child<QLineEdit>(&dialog, "maxSizeEdit")->setText(size);
         clickDone(dialog);
 
         QVERIFY(dialog.isVisible());
@@ -260,7 +260,7 @@ private slots:
         DeckHeader header;
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
-        child<QLineEdit>(&dialog, "Tsize")->setText(size);
+        child<QLineEdit>(&dialog, "maxSizeEdit")->setText(size);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(header.maxSize, qint16(stored));
@@ -272,8 +272,8 @@ private slots:
         ScriptedPrompter prompter;
         DeckPropertiesDialog dialog(header, prompter);
         dialog.show();
-        child<QLineEdit>(&dialog, "Tname")->setText("Edited");
-        child<QLineEdit>(&dialog, "Tsize")->setText("30");
+        child<QLineEdit>(&dialog, "deckNameEdit")->setText("Edited");
+        child<QLineEdit>(&dialog, "maxSizeEdit")->setText("30");
         dialog.close();
 
         QVERIFY(!dialog.isVisible());
@@ -327,9 +327,9 @@ private slots:
         ScriptedPrompter prompter;
         QuantityDialog dialog(card, 3, others(17), limits(6), prompter);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Card Quantity"));
-        const QLabel* Label1 = child<QLabel>(&dialog, "Label1");
-        QCOMPARE(Label1->text(), card.name);
-        QCOMPARE(Label1->textFormat(), Qt::PlainText);
+        const QLabel* cardNameLabel = child<QLabel>(&dialog, "cardNameLabel");
+        QCOMPARE(cardNameLabel->text(), card.name);
+        QCOMPARE(cardNameLabel->textFormat(), Qt::PlainText);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("3"));
         QCOMPARE(dialog.quantity(), 3);
         // The bar starts at the count too.
@@ -418,10 +418,10 @@ private slots:
         ScriptedPrompter prompter;
         QuantityDialog dialog(cardOf(60), 1, others(32759), limits(0, 1, 32767), prompter);
         dialog.show();
-        auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
-        Tquan->selectAll();
-        QTest::keyClicks(Tquan, "9");
-        QCOMPARE(Tquan->text(), QStringLiteral("8"));
+        auto* quantityEdit = child<QLineEdit>(&dialog, "quantityEdit");
+        quantityEdit->selectAll();
+        QTest::keyClicks(quantityEdit, "9");
+        QCOMPARE(quantityEdit->text(), QStringLiteral("8"));
         QCOMPARE(prompter.texts(),
                  QStringList{QStringLiteral("This action will exceed your deck size limit!")});
         clickDone(dialog);
@@ -433,7 +433,8 @@ private slots:
     void barKeepsTheDeckWithinWhatAFileHolds()
     {
         ScriptedPrompter prompter;
-        QuantityDialog dialog(cardOf(60), 1, OtherCopies{32766, 32765}, limits(0, 1, 32767), prompter);
+        QuantityDialog dialog(cardOf(60), 1, OtherCopies{32766, 32765}, limits(0, 1, 32767),
+                              prompter);
         press(quantityBar(dialog), Press::UpArrow);
         QCOMPARE(shownQuantity(dialog), QStringLiteral("1"));
         QCOMPARE(prompter.texts(),
@@ -548,13 +549,13 @@ private slots:
         QFETCH(QString, afterUpArrow);
         ScriptedPrompter prompter;
         QuantityDialog dialog(cardOf(60), 2, others(18), limits(6), prompter);
-        auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
-        Tquan->selectAll();
-        QTest::keyClicks(Tquan, typed);
-        QCOMPARE(Tquan->text(), shown);
+        auto* quantityEdit = child<QLineEdit>(&dialog, "quantityEdit");
+        quantityEdit->selectAll();
+        QTest::keyClicks(quantityEdit, typed);
+        QCOMPARE(quantityEdit->text(), shown);
         QVERIFY(prompter.shown.isEmpty());
         press(quantityBar(dialog), Press::UpArrow);
-        QCOMPARE(Tquan->text(), afterUpArrow);
+        QCOMPARE(quantityEdit->text(), afterUpArrow);
     }
 
     // An entry of 2 in a deck of 58 with room for 60: typed, as with the arrows, 4 is the most.
@@ -582,10 +583,10 @@ private slots:
         ScriptedPrompter prompter;
         QuantityDialog dialog(cardOf(60), 2, others(56), limits(6), prompter);
         dialog.show();
-        auto* Tquan = child<QLineEdit>(&dialog, "Tquan");
-        Tquan->selectAll();
-        QTest::keyClicks(Tquan, typed);
-        QCOMPARE(Tquan->text(), shown);
+        auto* quantityEdit = child<QLineEdit>(&dialog, "quantityEdit");
+        quantityEdit->selectAll();
+        QTest::keyClicks(quantityEdit, typed);
+        QCOMPARE(quantityEdit->text(), shown);
         QCOMPARE(prompter.shown.size(), messages);
         for (const ScriptedPrompter::Shown& message : prompter.shown) {
             QCOMPARE(message.title, QStringLiteral("Valdrake"));
@@ -620,7 +621,7 @@ private slots:
         ScriptedPrompter prompter;
         QuantityDialog dialog(cardOf(60), 2, others(18), limits(6), prompter);
         dialog.show();
-        child<QLineEdit>(&dialog, "Tquan")->setText(text);
+        child<QLineEdit>(&dialog, "quantityEdit")->setText(text);
         clickDone(dialog);
 
         QVERIFY(dialog.isVisible());
@@ -646,7 +647,7 @@ private slots:
         QFETCH(int, quantity);
         ScriptedPrompter prompter;
         QuantityDialog dialog(cardOf(60), 2, others(18), limits(6), prompter);
-        child<QLineEdit>(&dialog, "Tquan")->setText(text);
+        child<QLineEdit>(&dialog, "quantityEdit")->setText(text);
         clickDone(dialog);
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

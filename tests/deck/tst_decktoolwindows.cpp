@@ -1,26 +1,26 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
+#include "carddata/randomsource.h"
 #include "cardui/carddetailpanel.h"
 #include "cardui/cardlist.h"
-#include "carddata/deckfile.h"
 #include "cardui/messageboxprompter.h"
-#include "carddata/randomsource.h"
+#include "deck/dialogs/deckreportwindow.h"
+#include "deck/dialogs/reportprinter.h"
+#include "deck/dialogs/sampledrawdialog.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/deckreport.h"
 #include "deck/model/deckstats.h"
 #include "deck/model/decktexts.h"
-#include "deck/windows/deckwindow.h"
-#include "deck/dialogs/sampledrawdialog.h"
-#include "deck/windows/mainwindow.h"
-#include "deck/dialogs/deckreportwindow.h"
-#include "deck/dialogs/reportprinter.h"
 #include "deck/model/sampledraw.h"
+#include "deck/windows/deckwindow.h"
+#include "deck/windows/mainwindow.h"
+#include "tests/deck/deckbuilder.h"
+#include "tests/deck/deckfiles.h"
 #include "testsupport/controls.h"
 #include "testsupport/filesizelimit.h"
 #include "testsupport/modaldialogs.h"
 #include "testsupport/scriptedprompter.h"
-#include "tests/deck/deckbuilder.h"
-#include "tests/deck/deckfiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,8 +106,9 @@ private:
         return [this](qint16 id) { return m_cards.card(id); };
     }
 
-    DeckWindow* openDeck(MainWindow& window, ScriptedPrompter& prompter, const QList<DeckEntry>& entries,
-                      const QString& name = QStringLiteral("deck.ZDK"))
+    DeckWindow* openDeck(MainWindow& window, ScriptedPrompter& prompter,
+                         const QList<DeckEntry>& entries,
+                         const QString& name = QStringLiteral("deck.ZDK"))
     {
         return openDeckFile(window, prompter, writeDeckFile(m_dir.filePath(name), entries));
     }
@@ -150,10 +151,10 @@ private slots:
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Deck Stats"));
             for (int i = 0; i < DeckStats::counterCount; ++i)
                 shown.append(
-                    child<QLabel>(dialog, qPrintable(QStringLiteral("fld%1").arg(i)))->text());
-            click(dialog, "cmdDone");
+                    child<QLabel>(dialog, qPrintable(QStringLiteral("counter%1").arg(i)))->text());
+            click(dialog, "doneButton");
         });
-        click(deck, "cmdStats");
+        click(deck, "statsButton");
         QStringList counts;
         for (int i = 0; i < DeckStats::counterCount; ++i)
             counts.append(QString::number(expected.counter(i)));
@@ -173,7 +174,7 @@ private slots:
         MainWindow& window = *app->window();
         DeckWindow* deck = openDeck(window, prompter, {});
         QVERIFY(deck);
-        click(deck, "cmdStats");
+        click(deck, "statsButton");
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
         QCOMPARE(prompter.shown[0].text, QStringLiteral("Your deck contains no cards."));
@@ -201,21 +202,21 @@ private slots:
         QString copied;
         onNextDialog([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Sample Draw"));
-            auto* List1 = child<QListWidget>(dialog, "List1");
-            first = lines(List1);
+            auto* drawList = child<QListWidget>(dialog, "drawList");
+            first = lines(drawList);
             // Some new draw gives another order: 5 copies give 10 orders of names.
             for (int i = 0; i < 50 && (second.isEmpty() || second == first); ++i) {
-                click(dialog, "cmdNewDraw");
-                second = lines(List1);
+                click(dialog, "newDrawButton");
+                second = lines(drawList);
             }
-            click(dialog, "cmdCopy");
+            click(dialog, "copyButton");
             copied = QGuiApplication::clipboard()->text();
-            QTest::mouseClick(List1->viewport(), Qt::LeftButton, {},
-                              List1->visualItemRect(List1->item(4)).center());
-            QCOMPARE(window.detailPanel()->shownName(), List1->item(4)->text().trimmed());
-            click(dialog, "cmdDone");
+            QTest::mouseClick(drawList->viewport(), Qt::LeftButton, {},
+                              drawList->visualItemRect(drawList->item(4)).center());
+            QCOMPARE(window.detailPanel()->shownName(), drawList->item(4)->text().trimmed());
+            click(dialog, "doneButton");
         });
-        click(deck, "cmdSampleDraw");
+        click(deck, "sampleDrawButton");
 
         const QString a = deckEntries[0].name;
         const QString b = deckEntries[1].name;
@@ -254,10 +255,10 @@ private slots:
         SampleDraw expected(entries);
         SeededRandom replay(7);
         expected.shuffle(replay);
-        QCOMPARE(lines(child<QListWidget>(&dialog, "List1")), expected.lines());
-        click(&dialog, "cmdNewDraw");
+        QCOMPARE(lines(child<QListWidget>(&dialog, "drawList")), expected.lines());
+        click(&dialog, "newDrawButton");
         expected.shuffle(replay);
-        QCOMPARE(lines(child<QListWidget>(&dialog, "List1")), expected.lines());
+        QCOMPARE(lines(child<QListWidget>(&dialog, "drawList")), expected.lines());
     }
 
     void sampleDrawOfAnEmptyDeck()
@@ -266,9 +267,9 @@ private slots:
         SeededRandom random(1);
         SampleDrawDialog dialog({}, random, prompter);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        click(&dialog, "cmdNewDraw");
-        click(&dialog, "cmdCopy");
-        QCOMPARE(child<QListWidget>(&dialog, "List1")->count(), 0);
+        click(&dialog, "newDrawButton");
+        click(&dialog, "copyButton");
+        QCOMPARE(child<QListWidget>(&dialog, "drawList")->count(), 0);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
         QCOMPARE(prompter.texts(), QStringList{QStringLiteral("Sent to Clipboard!")});
     }
@@ -297,9 +298,9 @@ private slots:
         QString font;
         onNextDialog([&](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Print "));
-            shown = lines(child<QListWidget>(dialog, "List1"));
-            font = child<QListWidget>(dialog, "List1")->font().family();
-            click(dialog, "cmdDone");
+            shown = lines(child<QListWidget>(dialog, "reportList"));
+            font = child<QListWidget>(dialog, "reportList")->font().family();
+            click(dialog, "doneButton");
         });
         if (toolbar) {
             QTest::mouseClick(toolButtonOf(window, window.printDeckButton()), Qt::LeftButton);
@@ -331,7 +332,7 @@ private slots:
         const QList<DeckEntry> entries = empty ? QList<DeckEntry>{} : m_sixtyVude;
         ScriptedPrompter prompter;
         DeckReportWindow dialog(entries, lookup(), prompter);
-        const QStringList shown = lines(child<QListWidget>(&dialog, "List1"));
+        const QStringList shown = lines(child<QListWidget>(&dialog, "reportList"));
         QCOMPARE(shown.size(), empty ? 7 : 67);
         QCOMPARE(shown.first(), QStringLiteral("Created by Valdrake: Ironvale Deck Builder"));
         QCOMPARE(shown.last(), QStringLiteral("Mission Cards"));
@@ -347,7 +348,7 @@ private slots:
         const QString path = m_dir.filePath(empty ? "empty-report" : "full-report");
         QFile::remove(path + ".TXT");
         prompter.saveFileAnswers << path;
-        click(&dialog, "cmdFile");
+        click(&dialog, "fileButton");
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, QStringLiteral("Save Report As"));
         QCOMPARE(prompter.shown[0].text, QStringLiteral("report.txt"));
@@ -356,7 +357,7 @@ private slots:
         QCOMPARE(file.readAll(), expected);
 
         prompter.shown.clear();
-        click(&dialog, "cmdClipboard");
+        click(&dialog, "clipboardButton");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLatin1(expected));
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
@@ -382,7 +383,7 @@ private slots:
         prompter.yesNoAnswers << true;
         {
             const FileSizeLimit fullDisk(100);
-            click(&dialog, "cmdFile");
+            click(&dialog, "fileButton");
         }
 
         QCOMPARE(prompter.shown.size(), 3);
@@ -418,7 +419,7 @@ private slots:
         dialog.show();
         prompter.saveFileAnswers << path;
         prompter.yesNoAnswers << answer;
-        click(&dialog, "cmdFile");
+        click(&dialog, "fileButton");
         QCOMPARE(prompter.shown.size(), 2);
         QCOMPARE(prompter.shown[1].title, deckBuilderCaption());
         QCOMPARE(prompter.shown[1].text, QStringLiteral("Replace Existing File?"));
@@ -435,7 +436,7 @@ private slots:
         ScriptedPrompter prompter;
         DeckReportWindow dialog({}, lookup(), prompter);
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-        click(&dialog, "cmdFile");
+        click(&dialog, "fileButton");
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
         QCOMPARE(prompter.shown.size(), 1);
     }
@@ -490,7 +491,7 @@ private slots:
             print->trigger();
             preview->close();
         });
-        click(&dialog, "cmdPrint");
+        click(&dialog, "printButton");
         QCOMPARE(pages, 2);
         QVERIFY(printDialog);
         QVERIFY(prompter.shown.isEmpty());
@@ -565,8 +566,8 @@ private slots:
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
         MainWindow& window = *app->window();
-        QGuiApplication::clipboard()->setText("3 No Such Card\n0 " +
-                                              m_plainVude[0].name.trimmed() + "\n");
+        QGuiApplication::clipboard()->setText("3 No Such Card\n0 " + m_plainVude[0].name.trimmed() +
+                                              "\n");
         // Should the properties dialog of a new deck open after all, this closes it, so the
         // test fails instead of waiting.
         bool dialogOpened = false;

@@ -1,22 +1,22 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
+#include "carddata/deckfile.h"
 #include "cardui/carddetailpanel.h"
 #include "cardui/cardlist.h"
 #include "cardui/cardlistview.h"
-#include "carddata/deckfile.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/decktexts.h"
-#include "deck/windows/deckwindow.h"
 #include "deck/windows/cardtextdialog.h"
+#include "deck/windows/deckwindow.h"
 #include "deck/windows/mainwindow.h"
+#include "tests/deck/deckbuilder.h"
+#include "tests/deck/deckfiles.h"
 #include "testsupport/controls.h"
 #include "testsupport/damagedfile.h"
 #include "testsupport/filesizelimit.h"
 #include "testsupport/modaldialogs.h"
 #include "testsupport/scriptedprompter.h"
 #include "testsupport/scrollbararrows.h"
-#include "tests/deck/deckbuilder.h"
-#include "tests/deck/deckfiles.h"
 #include "tools/cardsource/carddatabasewriter.h"
 
 #include <QAction>
@@ -109,11 +109,11 @@ QAction* fileCommand(const MainWindow& window, const QString& text)
 // Double-clicks a line of the deck list, as the user opens the quantity dialog.
 void doubleClickLine(DeckWindow* deck, int row)
 {
-    CardList* List2 = deck->list();
-    const QPoint point = List2->visualItemRect(List2->item(row)).center();
+    CardList* deckList = deck->list();
+    const QPoint point = deckList->visualItemRect(deckList->item(row)).center();
     // The second press of a double-click comes as the double-click itself.
-    QTest::mouseClick(List2->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(List2->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(deckList->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(deckList->viewport(), Qt::LeftButton, {}, point);
 }
 
 } // namespace
@@ -167,16 +167,17 @@ private slots:
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
         MainWindow& window = *app->window();
-        const CardListView* List1 = window.browser();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Valdrake, Ironvale:TCG Deck Builder"));
+        const CardListView* browser = window.browser();
         const QList<qint16> ids = window.browserIds();
 
-        QCOMPARE(List1->model()->rowCount(), m_cards.cards().size());
+        QCOMPARE(browser->model()->rowCount(), m_cards.cards().size());
         QCOMPARE(ids.size(), m_cards.cards().size());
         QSet<qint16> seen;
-        for (int row = 0; row < List1->model()->rowCount(); ++row) {
+        for (int row = 0; row < browser->model()->rowCount(); ++row) {
             const Card* card = m_cards.card(ids[row]);
             QVERIFY(card);
-            QCOMPARE(line(List1, row), card->name);
+            QCOMPARE(line(browser, row), card->name);
             seen.insert(card->id);
             if (row == 0)
                 continue;
@@ -189,8 +190,8 @@ private slots:
         QCOMPARE(seen.size(), m_cards.cards().size());
 
         // The first line is chosen at start and its card shown.
-        QCOMPARE(List1->currentIndex().row(), 0);
-        QCOMPARE(window.detailPanel()->shownName(), line(List1, 0));
+        QCOMPARE(browser->currentIndex().row(), 0);
+        QCOMPARE(window.detailPanel()->shownName(), line(browser, 0));
     }
 
     void clickingABrowserLineShowsItsCard()
@@ -201,9 +202,9 @@ private slots:
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CardListView* List1 = window.browser();
+        CardListView* browser = window.browser();
         const int row = 5;
-        QTest::mouseClick(List1->viewport(), Qt::LeftButton, {}, lineCentre(List1, row));
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, lineCentre(browser, row));
         QCOMPARE(window.detailPanel()->shownName(), m_cards.card(window.browserIds()[row])->name);
     }
 
@@ -227,17 +228,17 @@ private slots:
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        CardListView* List1 = window.browser();
+        CardListView* browser = window.browser();
         // Recording the rows instead of dragging: a real drag would wait for the button's
         // release.
         QList<int> dragged;
-        List1->setDragData([&dragged](const QList<int>& rows) {
+        browser->setDragData([&dragged](const QList<int>& rows) {
             dragged = rows;
             return nullptr;
         });
 
-        QWidget* viewport = List1->viewport();
-        const QPoint from = lineCentre(List1, 2);
+        QWidget* viewport = browser->viewport();
+        const QPoint from = lineCentre(browser, 2);
         const Qt::MouseButtons held(buttons);
         const Qt::MouseButton first =
             held.testFlag(Qt::LeftButton) ? Qt::LeftButton : Qt::RightButton;
@@ -261,9 +262,9 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const Card* shown = m_cards.card(window.browserIds()[0]);
-        auto* Ltext = window.detailPanel()->findChild<QPlainTextEdit*>();
-        QVERIFY(Ltext);
-        QTest::mouseDClick(Ltext->viewport(), Qt::LeftButton);
+        auto* cardText = window.detailPanel()->findChild<QPlainTextEdit*>();
+        QVERIFY(cardText);
+        QTest::mouseDClick(cardText->viewport(), Qt::LeftButton);
 
         auto* viewer = window.findChild<CardTextDialog*>();
         QVERIFY(viewer);
@@ -284,8 +285,8 @@ private slots:
         onNextDialog([&](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("DeckPropertiesDialog"));
             windowShownDuringDialog = window.deckWindows().at(0)->isVisible();
-            dialog->findChild<QLineEdit*>("Tname")->setText("Iron Wolves");
-            dialog->findChild<QPushButton*>("cmdDone")->click();
+            dialog->findChild<QLineEdit*>("deckNameEdit")->setText("Iron Wolves");
+            dialog->findChild<QPushButton*>("doneButton")->click();
         });
         DeckWindow* deck = window.newDeck();
         QVERIFY(!windowShownDuringDialog);
@@ -346,7 +347,7 @@ private slots:
         const auto app = startDeckBuilder(&prompter);
         MainWindow& window = *app->window();
         DeckWindow* a = openDeckFile(window, prompter,
-                                  writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
+                                     writeDeck("a.ZDK", {entry(plain(0), 3), entry(plain(1), 2)}));
         DeckWindow* b = openDeckFile(window, prompter, writeDeck("b.ZDK", {entry(plain(1), 1)}));
         QVERIFY(a && b);
         QVERIFY(a->tag() != b->tag());
@@ -439,7 +440,7 @@ private slots:
         QCOMPARE(deck->document().changed, added);
 
         prompter.shown.clear();
-        QCOMPARE(deck->msave_Click(), DeckWindow::SaveOutcome::Written);
+        QCOMPARE(deck->save(), DeckWindow::SaveOutcome::Written);
         DeckWindow* reopened = openDeckFile(window, prompter, path);
         QVERIFY(reopened);
         QCOMPARE(lines(reopened->list()), expected);
@@ -512,16 +513,16 @@ private slots:
         const QList<DeckEntry> entries{entry(plain(0), 2), entry(plain(1), 1), entry(plain(2), 4)};
         DeckWindow* deck = openDeckFile(window, prompter, writeDeck("delete.ZDK", entries));
         QVERIFY(deck);
-        CardList* List2 = deck->list();
-        List2->clearSelection();
+        CardList* deckList = deck->list();
+        deckList->clearSelection();
         for (int row : selected)
-            List2->item(row)->setSelected(true);
-        QTest::keyClick(List2, Qt::Key(key));
+            deckList->item(row)->setSelected(true);
+        QTest::keyClick(deckList, Qt::Key(key));
 
         QStringList expected;
         for (int row : kept)
             expected.append(DeckDocument::listLine(entries[row]));
-        QCOMPARE(lines(List2), expected);
+        QCOMPARE(lines(deckList), expected);
         QCOMPARE(deck->document().changed, kept.size() != entries.size());
     }
 
@@ -536,9 +537,9 @@ private slots:
             window, prompter, writeDeck("click.ZDK", {entry(plain(0), 1), entry(plain(1), 1)}));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
-        CardList* List2 = deck->list();
-        QTest::mouseClick(List2->viewport(), Qt::LeftButton, {},
-                          List2->visualItemRect(List2->item(1)).center());
+        CardList* deckList = deck->list();
+        QTest::mouseClick(deckList->viewport(), Qt::LeftButton, {},
+                          deckList->visualItemRect(deckList->item(1)).center());
         QCOMPARE(window.detailPanel()->shownName(), plain(1)->name);
     }
 
@@ -552,8 +553,8 @@ private slots:
         QVERIFY(deck);
         onNextDialog([](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("QuantityDialog"));
-            dialog->findChild<QLineEdit*>("Tquan")->setText("0");
-            dialog->findChild<QPushButton*>("cmdDone")->click();
+            dialog->findChild<QLineEdit*>("quantityEdit")->setText("0");
+            dialog->findChild<QPushButton*>("doneButton")->click();
         });
         deck->editQuantity(0);
         QCOMPARE(lines(deck->list()), QStringList{"2 - " + plain(1)->name});
@@ -595,8 +596,8 @@ private slots:
             QString shown;
             onNextDialog([&shown](QWidget* dialog) {
                 QCOMPARE(dialog->objectName(), QStringLiteral("QuantityDialog"));
-                shown = dialog->findChild<QLineEdit*>("Tquan")->text();
-                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+                shown = dialog->findChild<QLineEdit*>("quantityEdit")->text();
+                QTest::mouseClick(dialog->findChild<QPushButton*>("doneButton"), Qt::LeftButton);
             });
             doubleClickLine(deck, row);
             QCOMPARE(shown, QString::number(entries[row].count));
@@ -627,20 +628,21 @@ private slots:
         MainWindow& window = *app->window();
         window.resize(1000, 700);
         window.show();
-        DeckWindow* deck = openDeckFile(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
+        DeckWindow* deck =
+            openDeckFile(window, prompter, writeDeck("full60.ZDK", entries, noLimit));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
 
         onNextDialog([typed](QWidget* dialog) {
             if (typed) {
-                auto* Tquan = dialog->findChild<QLineEdit*>("Tquan");
-                Tquan->selectAll();
-                QTest::keyClicks(Tquan, "50");
+                auto* quantityEdit = dialog->findChild<QLineEdit*>("quantityEdit");
+                quantityEdit->selectAll();
+                QTest::keyClicks(quantityEdit, "50");
             } else {
-                ScrollBarArrows::press(dialog->findChild<QScrollBar*>("VScroll1"),
+                ScrollBarArrows::press(dialog->findChild<QScrollBar*>("quantityBar"),
                                        ScrollBarArrows::Press::UpArrow);
             }
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("doneButton"), Qt::LeftButton);
         });
         doubleClickLine(deck, 0);
 
@@ -667,11 +669,11 @@ private slots:
 
         onNextDialog([](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QStringLiteral("DeckPropertiesDialog"));
-            auto* Tsize = child<QLineEdit>(dialog, "Tsize");
-            Tsize->selectAll();
-            QTest::keyClicks(Tsize, "20");
-            child<QComboBox>(dialog, "Cmax")->setCurrentIndex(0);
-            click(dialog, "cmdDone");
+            auto* maxSizeEdit = child<QLineEdit>(dialog, "maxSizeEdit");
+            maxSizeEdit->selectAll();
+            QTest::keyClicks(maxSizeEdit, "20");
+            child<QComboBox>(dialog, "copyLimitChoice")->setCurrentIndex(0);
+            click(dialog, "doneButton");
         });
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(window.deckWindows().size(), 1);
@@ -681,10 +683,10 @@ private slots:
         std::unique_ptr<QMimeData> data(DeckMime::browserLines({plain(0)->id}));
         QVERIFY(dragOnto(deck, data.get()));
         onNextDialog([](QWidget* dialog) {
-            auto* Tquan = child<QLineEdit>(dialog, "Tquan");
-            Tquan->selectAll();
-            QTest::keyClicks(Tquan, "20");
-            QTest::keyClick(Tquan, Qt::Key_Return);
+            auto* quantityEdit = child<QLineEdit>(dialog, "quantityEdit");
+            quantityEdit->selectAll();
+            QTest::keyClicks(quantityEdit, "20");
+            QTest::keyClick(quantityEdit, Qt::Key_Return);
         });
         doubleClickLine(deck, 0);
         QCOMPARE(lines(deck->list()), QStringList{"20 - " + plain(0)->name});
@@ -704,19 +706,19 @@ private slots:
         // Nothing here stops before the dialog is closed: a failed check would leave it open.
         QStringList shown;
         onNextDialog([&](QWidget* dialog) {
-            auto* bar = child<QScrollBar>(dialog, "VScroll1");
+            auto* bar = child<QScrollBar>(dialog, "quantityBar");
             answerer.start();
             ScrollBarArrows::holdUpArrow(bar);
             // Long enough for the bar to step on by itself many times.
             QTest::qWait(1500);
-            shown << child<QLineEdit>(dialog, "Tquan")->text();
+            shown << child<QLineEdit>(dialog, "quantityEdit")->text();
             boxesWhileHeld = boxes;
             ScrollBarArrows::letGoOfUpArrow(bar);
             QTest::qWaitFor([&boxes] { return boxes > 0; }, 2000);
             // Time for a second warning, should one come.
             QTest::qWait(300);
-            shown << child<QLineEdit>(dialog, "Tquan")->text();
-            click(dialog, "cmdDone");
+            shown << child<QLineEdit>(dialog, "quantityEdit")->text();
+            click(dialog, "doneButton");
         });
         doubleClickLine(deck, 0);
         answerer.stop();
@@ -757,7 +759,7 @@ private slots:
         window.resize(1000, 700);
         window.show();
         DeckWindow* deck = openDeckFile(window, prompter,
-                                     writeDeck("typed.ZDK", {entry(plain(0), qint16(start))}));
+                                        writeDeck("typed.ZDK", {entry(plain(0), qint16(start))}));
         QVERIFY(deck);
         QVERIFY(QTest::qWaitForWindowExposed(deck));
 
@@ -773,17 +775,18 @@ private slots:
             focused = keys->objectName();
             QTest::keyClicks(keys, typed);
             if (arrow != 0)
-                ScrollBarArrows::press(child<QScrollBar>(dialog, "VScroll1"),
+                ScrollBarArrows::press(child<QScrollBar>(dialog, "quantityBar"),
                                        arrow > 0 ? ScrollBarArrows::Press::UpArrow
                                                  : ScrollBarArrows::Press::DownArrow);
-            shown = child<QLineEdit>(dialog, "Tquan")->text();
+            shown = child<QLineEdit>(dialog, "quantityEdit")->text();
             QTest::keyClick(keys, Qt::Key_Return);
         });
         doubleClickLine(deck, 0);
 
-        QCOMPARE(focused, QStringLiteral("Tquan"));
+        QCOMPARE(focused, QStringLiteral("quantityEdit"));
         QCOMPARE(shown, QString::number(quantity));
-        QCOMPARE(lines(deck->list()), QStringList{QString::number(quantity) + " - " + plain(0)->name});
+        QCOMPARE(lines(deck->list()),
+                 QStringList{QString::number(quantity) + " - " + plain(0)->name});
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -1006,7 +1009,7 @@ private slots:
         const QString path = m_dir.filePath("fresh.ZDK");
         QFile::remove(path);
         prompter.saveFileAnswers << path;
-        QCOMPARE(deck->msave_Click(), DeckWindow::SaveOutcome::Written);
+        QCOMPARE(deck->save(), DeckWindow::SaveOutcome::Written);
         QCOMPARE(prompter.shown.size(), 1);
         QCOMPARE(prompter.shown[0].text, QString());
         QVERIFY(!deck->document().changed);
@@ -1017,7 +1020,7 @@ private slots:
 
         // Saved once, Save writes without asking.
         QVERIFY(deck->dropCards(data.get()));
-        QCOMPARE(deck->msave_Click(), DeckWindow::SaveOutcome::Written);
+        QCOMPARE(deck->save(), DeckWindow::SaveOutcome::Written);
         QCOMPARE(prompter.shown.size(), 1);
     }
 
@@ -1052,7 +1055,7 @@ private slots:
         prompter.yesNoCancelAnswers << Prompter::Answer(answer);
         QCOMPARE(window.close(), closes);
         QCOMPARE(prompter.shown.size(), 1);
-        QCOMPARE(prompter.shown[0].title, deckBuilderCaption());
+        QCOMPARE(prompter.shown[0].title, QStringLiteral("Valdrake, Ironvale:TCG Deck Builder"));
         QCOMPARE(prompter.shown[0].text, QStringLiteral("You've made changes. Save this deck?"));
         QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Question);
         QCOMPARE(window.isVisible(), !closes);
