@@ -19,7 +19,7 @@
 
 DeckReportWindow::DeckReportWindow(const QList<DeckEntry>& entries, const CardLookup& lookup,
                                    Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter), m_lines(DeckReport::print_deck(entries, lookup)),
+    : QDialog(parent), m_prompter(prompter), m_lines(DeckReport::lines(entries, lookup)),
       m_reportList(new QListWidget)
 {
     setObjectName(QStringLiteral("DeckReportWindow"));

@@ -25,7 +25,7 @@ void appendSection(QStringList& lines, const QString& heading, const QString& ma
 
 } // namespace
 
-QStringList DeckReport::print_deck(const QList<DeckEntry>& entries, const CardLookup& lookup)
+QStringList DeckReport::lines(const QList<DeckEntry>& entries, const CardLookup& lookup)
 {
     QList<const Card*> cards;
     cards.reserve(entries.size());

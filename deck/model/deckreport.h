@@ -17,7 +17,7 @@ inline constexpr int linesPerPage = 66;
 // The lines, headings included. Entries of other main types appear in no section; an entry
 // whose card the table does not hold is listed under a heading of its own at the end, so the
 // report still names every card it could not place.
-QStringList print_deck(const QList<DeckEntry>& entries, const CardLookup& lookup);
+QStringList lines(const QList<DeckEntry>& entries, const CardLookup& lookup);
 
 // The file and the clipboard hold the same text: every line the window shows, each ended by a
 // carriage return and line feed.

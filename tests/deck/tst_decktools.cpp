@@ -163,7 +163,7 @@ private slots:
 
     void reportLines()
     {
-        const QStringList lines = DeckReport::print_deck(fixture().deckOf({{Mission, 1},
+        const QStringList lines = DeckReport::lines(fixture().deckOf({{Mission, 1},
                                                                            {FastVude, 3},
                                                                            {Vehicle, 2},
                                                                            {TacticsCommand, 2},
@@ -188,7 +188,7 @@ private slots:
 
     void reportNamesCardsTheTableDoesNotHold()
     {
-        const QStringList lines = DeckReport::print_deck(
+        const QStringList lines = DeckReport::lines(
             fixture().deckOf({{Unknown, 2}, {FastVude, 1}}), fixture().lookup());
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{" ", "Cards Not in the Card Database",
                                                            "  2 x Lost Card (card id 999)"}));
@@ -215,7 +215,7 @@ private slots:
         QFETCH(QList<DeckEntry>, entries);
         QFETCH(int, lineCount);
 
-        const QStringList lines = DeckReport::print_deck(entries, fixture().lookup());
+        const QStringList lines = DeckReport::lines(entries, fixture().lookup());
         QCOMPARE(lines.size(), lineCount);
         QCOMPARE(lines.mid(0, 3),
                  (QStringList{"Created by Valdrake: Ironvale Deck Builder", "", "'Mechs"}));

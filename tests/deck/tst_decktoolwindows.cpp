@@ -314,7 +314,7 @@ private slots:
             QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
             print->trigger();
         }
-        QCOMPARE(shown, DeckReport::print_deck(m_vanguard, lookup()));
+        QCOMPARE(shown, DeckReport::lines(m_vanguard, lookup()));
         QCOMPARE(font, QStringLiteral("Courier New"));
     }
 
@@ -455,7 +455,7 @@ private slots:
         QFETCH(bool, empty);
         QFETCH(int, pages);
         const QStringList lines =
-            DeckReport::print_deck(empty ? QList<DeckEntry>{} : m_sixtyVude, lookup());
+            DeckReport::lines(empty ? QList<DeckEntry>{} : m_sixtyVude, lookup());
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString path = m_dir.filePath(empty ? "empty.pdf" : "full.pdf");
