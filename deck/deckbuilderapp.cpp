@@ -51,3 +51,8 @@ void DeckBuilderApp::show()
     m_window->showMaximized();
     m_window->showAbout();
 }
+
+DeckWindow* DeckBuilderApp::openDeck(const QString& path)
+{
+    return m_window->openDeckFile(path);
+}

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CardDatabase;
+class DeckWindow;
 class MainWindow;
 class MessageBoxPrompter;
 class Prompter;
@@ -28,6 +29,9 @@ public:
     bool open(const QString& path, QString* error);
     // The main window maximised, then the About box, as the program starts.
     void show();
+    // The deck file in a deck window, as File > Open opens it; nullptr, with the reason told,
+    // when it cannot be read.
+    DeckWindow* openDeck(const QString& path);
 
     const CardDatabase& cards() const { return *m_cards; }
     // nullptr until the database is open.

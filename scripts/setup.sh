@@ -11,9 +11,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # card panel draws with, and the build tools. mdbtools' libmdb (found through pkg-config) reads
 # card databases in the Jet (Access) format, copied into SQLite through SQLite's own interface
 # (libsqlite3-dev); mdbtools' command-line tools check, in the tests, the Jet files the build
-# writes.
+# writes. help2man makes the manual pages from the programs' --help; the Debian package is made
+# with dpkg-dev's tools, and its test checks it with lintian, desktop-file-utils and appstream.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core
-    mdbtools-dev libsqlite3-dev mdbtools)
+    mdbtools-dev libsqlite3-dev mdbtools help2man dpkg-dev lintian desktop-file-utils appstream)
 only_packages=false
 if [ "${1:-}" = "--packages" ]; then
     only_packages=true

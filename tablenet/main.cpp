@@ -1,4 +1,5 @@
 #include "carddata/carddatabase.h"
+#include "carddata/cardfileplaces.h"
 #include "carddata/deckfile.h"
 #include "cardui/messageboxprompter.h"
 #include "carddata/randomsource.h"
@@ -38,10 +39,16 @@ int usageError(const QString& message)
 // Reads the command line. Returns an exit status when the program should end at once.
 std::optional<int> parseArguments(const QStringList& arguments, std::optional<GameStart>* start)
 {
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("tablenet"))).fileName();
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "The Ironvale online table. Without options it opens its start menu.");
+        "The Ironvale online table. Without options it opens its start menu.\n\n"
+        "The card database \"ironvale.mdb\" is read from beside the program, else from the "
+        "user's data folder (~/.local/share/Ironvale), else the installed sample cards; it is "
+        "never written. Game logs are written beside the program when its folder may be "
+        "written, else in ~/.local/share/Ironvale/tablenet.");
     const QCommandLineOption help({"h", "help"}, "Show these options.");
+    const QCommandLineOption version({"v", "version"}, "Show the version.");
     const QCommandLineOption solo("solo", "Play alone (sample draw).");
     const QCommandLineOption host("host", "Host a game.");
     const QCommandLineOption join("join", "Join the game hosted at ADDRESS.", "ADDRESS");
@@ -54,12 +61,16 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
         "N");
     const QCommandLineOption name("name", "Your name (at most 10 characters).", "NAME");
     const QCommandLineOption deck("deck", "The deck file (*.ZDK) to play.", "FILE");
-    parser.addOptions({help, solo, host, join, port, name, deck});
+    parser.addOptions({help, version, solo, host, join, port, name, deck});
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText().replace("<executable_name>", "tablenet");
+        QTextStream(stdout) << parser.helpText().replace("<executable_name>", program);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << program << " " << IRONVALE_VERSION << "\n";
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -126,20 +137,25 @@ int main(int argc, char* argv[])
     // window closes before the next is up.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The card database, deck defaults and game logs all live beside the program.
+    QApplication::setDesktopFileName(QStringLiteral("org.ironvale.Table"));
+
+    // Deck defaults and game logs live beside the program, as they always have; the card
+    // database is looked for there first.
     const QString programFolder = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programFolder);
 
+    const CardFilePlaces places = CardFilePlaces::ofThisProgram();
+    const QString cardFile = places.cardFile();
     CardDatabase cards;
-    QString error;
-    if (!cards.open(QString::fromLatin1(CardDatabase::fileName), &error,
-                    CardDatabase::Reading::OnDemand)) {
+    QString error = cardFile.isEmpty() ? places.notFoundMessage() : QString();
+    if (!error.isEmpty() || !cards.open(cardFile, &error, CardDatabase::Reading::OnDemand)) {
         QTextStream(stderr) << "tablenet: " << error << "\n";
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Valdrake"), error);
         box.setTextFormat(Qt::PlainText);
         box.exec();
         return 1;
     }
+    qCInfo(cardFileLog, "Cards read from %s", qUtf8Printable(cardFile));
 
     MessageBoxPrompter prompter;
     ClockRandom random;

@@ -291,6 +291,11 @@ DeckWindow* MainWindow::openDeck()
     const QString path = m_prompter.askOpenFileName(QStringLiteral("Open Deck"), deckFileFilter());
     if (path.isEmpty())
         return nullptr;
+    return openDeckFile(path);
+}
+
+DeckWindow* MainWindow::openDeckFile(const QString& path)
+{
     DeckWindow* deck = createDeckWindow();
     // A file that cannot be read whole opens no window at all.
     if (!deck->load(path)) {

@@ -50,6 +50,9 @@ public:
     // File > Open: a deck file in a new deck window; nullptr when the user cancels or the file
     // cannot be read.
     DeckWindow* openDeck();
+    // The deck file at `path` in a new deck window, as File > Open opens it; nullptr when the
+    // file cannot be read.
+    DeckWindow* openDeckFile(const QString& path);
     // A new deck from a text deck list ("3 Card Name" a line), its properties dialog first;
     // nullptr, and no window, when the text holds no line that names a card.
     DeckWindow* newDeckFromText(const QString& text);

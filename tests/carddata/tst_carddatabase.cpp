@@ -1,4 +1,5 @@
 #include "carddata/carddatabase.h"
+#include "carddata/cardfileplaces.h"
 #include "carddata/jetsql.h"
 #include "testsupport/damagedfile.h"
 #include "testsupport/describedcard.h"
@@ -548,6 +549,56 @@ private slots:
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
+    }
+    // The card file beside the program wins, as it always has; then the user's own; then the
+    // installed sample. A file is taken for being there, not for what it holds: a damaged file
+    // beside the program is the player's, and its open says so rather than passing it over.
+    void findsTheCardFileInTheFirstPlaceThatHasOne_data()
+    {
+        QTest::addColumn<QStringList>("holding");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("all three") << QStringList{"program", "user", "sample"} << "program";
+        QTest::newRow("user and sample") << QStringList{"user", "sample"} << "user";
+        QTest::newRow("only the sample") << QStringList{"sample"} << "sample";
+        QTest::newRow("program and sample") << QStringList{"program", "sample"} << "program";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+
+    void findsTheCardFileInTheFirstPlaceThatHasOne()
+    {
+        QFETCH(QStringList, holding);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        for (const char* folder : {"program", "user", "sample"})
+            QVERIFY(QDir(dir.path()).mkdir(folder));
+        // Only the sample is a card database: the others are found all the same.
+        for (const QString& folder : holding) {
+            const QString path = dir.filePath(folder + "/ironvale.mdb");
+            if (folder == "sample") {
+                QVERIFY(QFile::copy(m_path, path));
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("not a card database");
+            }
+        }
+        const CardFilePlaces places(dir.filePath("program"), dir.filePath("user"),
+                                    dir.filePath("sample/"));
+        QCOMPARE(places.folders(), (QStringList{dir.filePath("program"), dir.filePath("user"),
+                                                dir.filePath("sample")}));
+        QCOMPARE(places.cardFile(),
+                 found.isEmpty() ? QString() : dir.filePath(found + "/ironvale.mdb"));
+    }
+
+    void saysEveryPlaceItLookedIn()
+    {
+        const CardFilePlaces places("/opt/ironvale", "/home/ann/.local/share/Ironvale",
+                                    "/usr/share/games/ironvale");
+        QCOMPARE(places.notFoundMessage(),
+                 "No card database \"ironvale.mdb\" was found. It is looked for beside the "
+                 "program in the folder \"/opt/ironvale\", then in your own data folder "
+                 "\"/home/ann/.local/share/Ironvale\", then where the sample cards are "
+                 "installed, \"/usr/share/games/ironvale\".");
     }
 };
 

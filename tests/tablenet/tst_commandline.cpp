@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("help names the port") << QStringList{"--help"} << 0 << "--port <N>";
         QTest::newRow("help gives the default port")
             << QStringList{"--help"} << 0 << "(default 1001)";
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QStringLiteral("tablenet " IRONVALE_VERSION "\n");
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
         QTest::newRow("no deck") << QStringList{"--solo", "--name", "Ann"} << 2
                                  << "a game needs --name and --deck";

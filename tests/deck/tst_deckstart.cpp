@@ -1,0 +1,98 @@
+// The deck builder's start as a terminal or a desktop starts it: its command line, and a deck
+// file named there, as a double-click on a deck file names it, opened in a deck window.
+
+#include "deck/deckbuilderapp.h"
+#include "deck/windows/deckwindow.h"
+#include "deck/windows/mainwindow.h"
+#include "tests/deck/deckbuilder.h"
+#include "testsupport/scriptedprompter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+
+} // namespace
+
+class TestDeckStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLineIsAnsweredOnTheTerminal_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: deck [options] [deck]";
+        QTest::newRow("help says where the cards are read from")
+            << QStringList{"--help"} << 0 << "else from the user's data folder";
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QStringLiteral("deck " IRONVALE_VERSION "\n");
+        QTest::newRow("short version")
+            << QStringList{"-v"} << 0 << QStringLiteral("deck " IRONVALE_VERSION "\n");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
+        QTest::newRow("two decks")
+            << QStringList{"a.ZDK", "b.ZDK"} << 2 << "name at most one deck file";
+    }
+
+    // Answered before a window system is reached: these run without a display.
+    void commandLineIsAnsweredOnTheTerminal()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("DISPLAY");
+        process.setProcessEnvironment(environment);
+        process.start(programDir + "/deck", arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() +
+                                                      process.readAllStandardError());
+        QCOMPARE(process.exitCode(), status);
+        QVERIFY2(output.contains(told), qPrintable(output));
+    }
+
+    void opensTheDeckNamedAtStart()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        app->show();
+        const QString path = programDir + "/Outpost.ZDK";
+        DeckWindow* deck = app->openDeck(path);
+        QVERIFY(deck);
+        QCOMPARE(app->window()->deckWindows(), QList<DeckWindow*>{deck});
+        QCOMPARE(app->window()->activeDeck(), deck);
+        QCOMPARE(deck->document().path, path);
+        QVERIFY(!deck->document().entries.isEmpty());
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void aDeckThatCannotBeReadOpensNoWindow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("broken.ZDK");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a deck");
+        file.close();
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        app->show();
+        QVERIFY(!app->openDeck(path));
+        QVERIFY(app->window()->deckWindows().isEmpty());
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY2(prompter.shown.first().text.contains("broken.ZDK"),
+                 qPrintable(prompter.shown.first().text));
+    }
+};
+
+QTEST_MAIN(TestDeckStart)
+#include "tst_deckstart.moc"
