@@ -13,7 +13,7 @@
 #include "tablenet/game/game.h"
 #include "tablenet/windows/tablesurface.h"
 #include "tablenet/tablenetapp.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 #include "testsupport/floodframes.h"
 #include "testsupport/hostilepeer.h"
 
@@ -158,7 +158,7 @@ class Match
 {
 public:
     Match(const CardDatabase& cards, const QString& programDir, int receiveBuffer = 0)
-        : m_app(cards, m_prompter, m_random)
+        : m_app(cards, m_random)
     {
         const quint16 port = freePort();
         m_app.setPort(port);
@@ -183,13 +183,13 @@ public:
     bool finished() const { return m_finished; }
     bool connected() const { return m_app.link()->isConnected(); }
     qint64 logSize() const { return QFileInfo(m_app.game()->chat().logpath()).size(); }
-    const QList<ScriptedPrompter::Shown>& shown() const { return m_prompter.shown; }
+    const QList<OpenQuestions::Shown>& shown() const { return m_questions.shown; }
 
 private:
     QTemporaryDir m_logs;
-    ScriptedPrompter m_prompter;
     SeededRandom m_random{9};
     TablenetApp m_app;
+    OpenQuestions m_questions{[this] { return QList<const QWidget*>{m_app.board()}; }};
     HostilePeer m_peer;
     bool m_finished = false;
 };

@@ -7,7 +7,6 @@
 #include "bench/benchfigure.h"
 #include "bench/hosttable.h"
 #include "bench/offscreen.h"
-#include "bench/silentprompter.h"
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"

@@ -6,7 +6,6 @@
 #include "bench/freshtables.h"
 #include "bench/hosttable.h"
 #include "bench/offscreen.h"
-#include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
@@ -28,20 +27,11 @@ constexpr int smallest = 1000;
 // Per card, the largest stockpile against the small one.
 constexpr double growthTarget = 2.0;
 
-// Answers every count question with the number it is set to, and every question with Yes.
-class AnsweringPrompter : public SilentPrompter
-{
-public:
-    QString answer;
-    bool askYesNo(const QString&, const QString&, Icon) override { return true; }
-    QString askText(const QString&, const QString&, const QString&) override { return answer; }
-};
-
 // The host's shown table window over a stockpile of `count` cards, every frame encoded.
 class Table
 {
 public:
-    Table(const CardDatabase& cards, int count) : m_host(cards, &m_prompter)
+    Table(const CardDatabase& cards, int count) : m_host(cards)
     {
         game().openLog();
         QList<PileCard> pile;
@@ -56,11 +46,9 @@ public:
     }
 
     Game& game() { return m_host.game(); }
-    AnsweringPrompter& prompter() { return m_prompter; }
     qsizetype framesOut() const { return m_host.framesOut(); }
 
 private:
-    AnsweringPrompter m_prompter;
     HostTable m_host;
 };
 
@@ -82,16 +70,13 @@ double perCard(const CardDatabase& cards, int count,
 PerCard measure(const CardDatabase& cards, int count)
 {
     PerCard cost{};
-    const QString all = QString::number(count);
     cost.scrap = perCard(cards, count, [&](Table& table) {
-        table.prompter().answer = all;
-        table.game().stockpileCommands().scrapX();
+        table.game().stockpileCommands().scrapCards(count);
         if (table.game().state().scrapcount() != count || table.framesOut() == 0)
             qFatal("the scrap did not take every card");
     });
     cost.draw = perCard(cards, count, [&](Table& table) {
-        table.prompter().answer = all;
-        table.game().stockpileCommands().drawX();
+        table.game().stockpileCommands().drawCards(count);
         if (table.game().state().handcount() != count)
             qFatal("the draw did not take every card");
     });

@@ -6,7 +6,6 @@
 #include "bench/benchfigure.h"
 #include "bench/hosttable.h"
 #include "bench/offscreen.h"
-#include "bench/silentprompter.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bench/silentprompter.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
 #include "tablenet/windows/tablewindow.h"
@@ -11,13 +10,11 @@
 
 // The host's table window, shown, its opponent named: where the table's benchmarks play. Every
 // frame the host sends is encoded, as the link would, and counted. The log goes to a folder of
-// its own that is removed afterwards. Questions go to `prompter`, else nothing may be asked.
+// its own that is removed afterwards.
 class HostTable
 {
 public:
-    explicit HostTable(const CardDatabase& cards, Prompter* prompter = nullptr)
-        : m_game(cards, m_random, prompter ? *prompter : m_silent),
-          m_board(m_game, cards, prompter ? *prompter : m_silent)
+    explicit HostTable(const CardDatabase& cards) : m_game(cards, m_random), m_board(m_game, cards)
     {
         m_game.setLogFolders(m_logs.path(), m_logs.path());
         m_game.seat(Seat::Host, QStringLiteral("Ann"));
@@ -38,7 +35,6 @@ public:
 private:
     QTemporaryDir m_logs;
     SeededRandom m_random{1};
-    SilentPrompter m_silent;
     Game m_game;
     TableWindow m_board;
     qsizetype m_framesOut = 0;

@@ -8,7 +8,6 @@
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
 #include "fuzz/fuzzsupport.h"
-#include "fuzz/quietprompter.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
 #include "tablenet/game/game.h"
@@ -26,7 +25,6 @@ namespace {
 struct Fixture
 {
     CardDatabase cards;
-    QuietPrompter prompter;
     QTemporaryDir logs;
     GameState inProgress;
 };
@@ -47,7 +45,7 @@ Deck readDeck(const QString& name)
 GameState playedGame()
 {
     SeededRandom random(1);
-    Game game(fixture->cards, random, fixture->prompter);
+    Game game(fixture->cards, random);
     game.setLogFolders(fixture->logs.path(), fixture->logs.path());
     game.seat(Seat::Host, QStringLiteral("Ann"));
     game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
@@ -123,7 +121,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SeededRandom random(2);
-    Game game(fixture->cards, random, fixture->prompter);
+    Game game(fixture->cards, random);
     game.seat(Seat::Host, QStringLiteral("Ann"));
     game.state() = fixture->inProgress;
     GameServer server([&game](const Protocol::Message& message) { game.receive(message); });

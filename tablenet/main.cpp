@@ -1,16 +1,15 @@
 #include "carddata/carddatabase.h"
 #include "carddata/cardfileplaces.h"
 #include "carddata/deckfile.h"
-#include "cardui/messageboxprompter.h"
 #include "carddata/randomsource.h"
 #include "tablenet/link/peerlink.h"
 #include "tablenet/tablenetapp.h"
+#include "tablenet/windows/questionboxes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -150,16 +149,15 @@ int main(int argc, char* argv[])
     QString error = cardFile.isEmpty() ? places.notFoundMessage() : QString();
     if (!error.isEmpty() || !cards.open(cardFile, &error, CardDatabase::Reading::OnDemand)) {
         QTextStream(stderr) << "tablenet: " << error << "\n";
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Valdrake"), error);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-        return 1;
+        // The program ends, with a failure, once the player has read why.
+        QuestionBoxes::tell(nullptr, QuestionBoxes::title, error, QMessageBox::Critical,
+                            [] { QCoreApplication::exit(1); });
+        return app.exec();
     }
     qCInfo(cardFileLog, "Cards read from %s", qUtf8Printable(cardFile));
 
-    MessageBoxPrompter prompter;
     ClockRandom random;
-    TablenetApp flow(cards, prompter, random);
+    TablenetApp flow(cards, random);
     flow.setLogFolders(programFolder,
                        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QObject::connect(&flow, &TablenetApp::finished, &app, &QApplication::quit,

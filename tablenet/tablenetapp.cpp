@@ -3,9 +3,9 @@
 #include "cardui/aboutbox.h"
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
-#include "cardui/prompter.h"
 #include "tablenet/windows/hostdialog.h"
 #include "tablenet/windows/joindialog.h"
+#include "tablenet/windows/questionboxes.h"
 #include "tablenet/link/gameserver.h"
 #include "tablenet/link/peerlink.h"
 #include "tablenet/windows/startmenu.h"
@@ -15,9 +15,8 @@
 #include <QDir>
 #include <QTimer>
 
-TablenetApp::TablenetApp(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
-                         QObject* parent)
-    : QObject(parent), m_cards(cards), m_prompter(prompter), m_random(random),
+TablenetApp::TablenetApp(const CardDatabase& cards, RandomSource& random, QObject* parent)
+    : QObject(parent), m_cards(cards), m_random(random),
       m_port(PeerLink::gamePort), m_link(std::make_unique<PeerLink>())
 {
     m_joinTimer = new QTimer(this);
@@ -125,7 +124,7 @@ void TablenetApp::showStartMenu()
 void TablenetApp::openHostDialog(Mode mode)
 {
     const bool solo = mode == Mode::Solo;
-    m_host = new HostDialog(m_prompter, solo ? HostDialog::Mode::Solo : HostDialog::Mode::Host);
+    m_host = new HostDialog(solo ? HostDialog::Mode::Solo : HostDialog::Mode::Host);
     m_host->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_host, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
     connect(m_host, &HostDialog::beginRequested, this,
@@ -138,7 +137,7 @@ void TablenetApp::openHostDialog(Mode mode)
 
 void TablenetApp::openJoinDialog()
 {
-    m_join = new JoinDialog(m_prompter);
+    m_join = new JoinDialog;
     m_join->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_join, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
     connect(m_join, &JoinDialog::connectRequested, this, &TablenetApp::beginJoin);
@@ -190,7 +189,12 @@ QString TablenetApp::unknownCardsProblem(const Deck& deck, const QString& deckPa
         .arg(QDir::toNativeSeparators(deckPath), numbers.join(", "));
 }
 
-bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
+void TablenetApp::refuse(QWidget* dialog, const QString& text)
+{
+    QuestionBoxes::tell(dialog, StartDialog::apptitle(), text, QMessageBox::Warning);
+}
+
+bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck, QWidget* dialog)
 {
     QString problem;
     if (DeckFile::read(deckPath, deck, &problem)) {
@@ -198,13 +202,13 @@ bool TablenetApp::loadDeck(const QString& deckPath, Deck* deck)
         if (problem.isEmpty())
             return true;
     }
-    m_prompter.message(StartDialog::apptitle(), problem, Prompter::Icon::Warning);
+    refuse(dialog, problem);
     return false;
 }
 
 void TablenetApp::createGame(Mode mode, const QString& name)
 {
-    m_game = std::make_unique<Game>(m_cards, m_random, m_prompter);
+    m_game = std::make_unique<Game>(m_cards, m_random);
     m_game->setLogFolders(m_logFolder, m_fallbackLogFolder);
     m_game->seat(mode == Mode::Solo   ? Seat::Solo
                  : mode == Mode::Host ? Seat::Host
@@ -224,7 +228,7 @@ void TablenetApp::createGame(Mode mode, const QString& name)
 
 void TablenetApp::openBoard(const Deck& deck)
 {
-    m_board = new TableWindow(*m_game, m_cards, m_prompter);
+    m_board = new TableWindow(*m_game, m_cards);
     m_board->setDeck(deck);
     m_board->setWatchInterval(m_watchInterval);
     connect(m_board, &TableWindow::aboutRequested, this, [this] { showAbout(m_board); });
@@ -240,7 +244,7 @@ void TablenetApp::openBoard(const Deck& deck)
 void TablenetApp::beginSolo(const QString& name, const QString& deckPath)
 {
     Deck deck;
-    if (!loadDeck(deckPath, &deck))
+    if (!loadDeck(deckPath, &deck, m_host))
         return;
     createGame(Mode::Solo, name);
     openBoard(deck);
@@ -251,11 +255,11 @@ void TablenetApp::beginHost(const QString& name, const QString& deckPath)
     if (m_link->isListening())
         return;
     Deck deck;
-    if (!loadDeck(deckPath, &deck))
+    if (!loadDeck(deckPath, &deck, m_host))
         return;
     QString error;
     if (!m_link->listen(m_port, &error)) {
-        m_prompter.message(StartDialog::apptitle(), error, Prompter::Icon::Warning);
+        refuse(m_host, error);
         return;
     }
     createGame(Mode::Host, name);
@@ -275,7 +279,7 @@ void TablenetApp::opponentArrived()
 void TablenetApp::beginJoin(const QString& name, const QString& address, const QString& deckPath)
 {
     Deck deck;
-    if (!loadDeck(deckPath, &deck))
+    if (!loadDeck(deckPath, &deck, m_join))
         return;
     createGame(Mode::Join, name);
     m_pendingDeck = deck;
@@ -304,5 +308,5 @@ void TablenetApp::stopJoinAttempt(const QString& message)
     m_joinTimer->stop();
     m_link->abort();
     m_join->setConnecting(false);
-    m_prompter.message(StartDialog::apptitle(), message, Prompter::Icon::Warning);
+    refuse(m_join, message);
 }

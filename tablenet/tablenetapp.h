@@ -16,7 +16,6 @@ class HostDialog;
 class JoinDialog;
 class Game;
 class GameServer;
-class Prompter;
 class QTimer;
 class RandomSource;
 class StartDialog;
@@ -33,8 +32,7 @@ class TablenetApp : public QObject
 public:
     enum class Mode { Solo, Host, Join };
 
-    TablenetApp(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
-                QObject* parent = nullptr);
+    TablenetApp(const CardDatabase& cards, RandomSource& random, QObject* parent = nullptr);
     ~TablenetApp() override;
 
     // Where game logs go: the program folder, else the user's data folder.
@@ -76,7 +74,9 @@ private:
     void openJoinDialog();
     void dialogCancelled();
     void backToStartMenu();
-    bool loadDeck(const QString& deckPath, Deck* deck);
+    // A deck that cannot be played is refused in a message over `dialog`.
+    bool loadDeck(const QString& deckPath, Deck* deck, QWidget* dialog);
+    void refuse(QWidget* dialog, const QString& text);
     void beginSolo(const QString& name, const QString& deckPath);
     void beginHost(const QString& name, const QString& deckPath);
     void opponentArrived();
@@ -88,7 +88,6 @@ private:
     void closeDialogs();
 
     const CardDatabase& m_cards;
-    Prompter& m_prompter;
     RandomSource& m_random;
     QString m_logFolder;
     QString m_fallbackLogFolder;

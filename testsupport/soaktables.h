@@ -2,13 +2,13 @@
 
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
-#include "cardui/prompter.h"
 #include "carddata/randomsource.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
 #include "tablenet/link/protocol.h"
 #include "tablenet/game/boardlayout.h"
 #include "tablenet/game/game.h"
+#include "tablenet/game/promptnumber.h"
 #include "testsupport/viewerbuttons.h"
 
 #include <QFile>
@@ -25,33 +25,6 @@
 // two tables: both changing one card at the same time (only the owner works a card here), and
 // a phase stepped while the other table still has messages on their way.
 namespace Soak {
-
-// Answers every question at random, as a player clicking about would.
-class RandomPrompter : public Prompter
-{
-public:
-    explicit RandomPrompter(std::mt19937& random) : m_random(random) {}
-
-    int messages = 0;
-
-    void message(const QString&, const QString&, Icon) override { ++messages; }
-    bool askYesNo(const QString&, const QString&, Icon) override { return m_random() % 2; }
-    Answer askYesNoCancel(const QString&, const QString&, Icon) override
-    {
-        return m_random() % 2 ? Answer::Yes : Answer::No;
-    }
-    QString askOpenFileName(const QString&, const QString&) override { return {}; }
-    QString askSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString askText(const QString&, const QString&, const QString&) override
-    {
-        static const QStringList answers{"",  "0", "1",   "1", "2",  "2",  "3", "4",
-                                         "5", "7", "2.5", "x", "-1", "12", "99"};
-        return answers[int(m_random() % answers.size())];
-    }
-
-private:
-    std::mt19937& m_random;
-};
 
 // One direction of the wire: frames wait as text and arrive in pieces cut anywhere, read as
 // the link reads them.
@@ -157,7 +130,8 @@ public:
             break;
         case 11:
             if (const int slot = ownCard(); slot && m_random() % 3 == 0)
-                m_game.cardCommands().give(slot);
+                if (yes())
+                    m_game.cardCommands().give(slot);
             break;
         case 12:
             counters();
@@ -173,7 +147,7 @@ public:
             askOpponent();
             break;
         case 17:
-            m_game.turns().rollDice();
+            m_game.turns().rollDice(typed().value_or(0));
             break;
         case 18:
             m_game.talk().sendChat(QStringLiteral("soak %1 says %2").arg(actions).arg(m_random()));
@@ -293,10 +267,12 @@ private:
         StockpileCommands& stockpile = m_game.stockpileCommands();
         switch (m_random() % 7) {
         case 0:
-            stockpile.drawX();
+            if (const std::optional<double> number = typed())
+                stockpile.drawCards(*number);
             break;
         case 1:
-            stockpile.scrapX();
+            if (const std::optional<double> number = typed())
+                stockpile.scrapCards(*number);
             break;
         case 2:
             stockpile.revealTop();
@@ -305,13 +281,16 @@ private:
             stockpile.revealOpponentsTop();
             break;
         case 4:
-            stockpile.reshuffle();
+            if (yes())
+                stockpile.reshuffle();
             break;
         case 5:
-            stockpile.mulligan();
+            if (stockpile.mulliganQuestion().kind == Question::Kind::YesNo && yes())
+                stockpile.mulligan();
             break;
         default:
-            m_game.stockpileCommands().drawX();
+            if (const std::optional<double> number = typed())
+                stockpile.drawCards(*number);
             break;
         }
     }
@@ -319,9 +298,14 @@ private:
     void viewOwnStockpile()
     {
         Viewers& viewers = m_game.viewers();
-        const std::optional<OwnViewing> viewing = m_random() % 2
-                                                      ? std::optional(viewers.viewEntireStockpile())
-                                                      : viewers.viewTopOfStockpile();
+        std::optional<OwnViewing> viewing;
+        if (m_random() % 2) {
+            viewing = viewers.viewEntireStockpile();
+        } else if (const std::optional<double> number = typed()) {
+            OwnViewing top;
+            if (viewers.viewTopOfStockpile(*number, top).kind == OperationResult::Kind::Done)
+                viewing = top;
+        }
         if (!viewing)
             return;
         viewers.open(viewing->viewing);
@@ -340,7 +324,8 @@ private:
             viewers.requestOpponentsStockpile();
             break;
         case 1:
-            viewers.requestOpponentsTop();
+            if (const std::optional<double> number = typed())
+                viewers.requestOpponentsTop(*number);
             break;
         case 2:
             viewers.requestOpponentsHand();
@@ -367,6 +352,16 @@ private:
         viewers.close(viewing);
     }
 
+    // A player's answers to the table's questions, clicked at random: Yes or No, and a line
+    // typed into a number question (nothing when it is left empty).
+    bool yes() { return m_random() % 2; }
+    std::optional<double> typed()
+    {
+        static const QStringList answers{"",  "0", "1",   "1", "2",  "2",  "3", "4",
+                                         "5", "7", "2.5", "x", "-1", "12", "99"};
+        return PromptNumber::read(answers[int(m_random() % answers.size())]);
+    }
+
     Game& m_game;
     std::mt19937& m_random;
 };
@@ -376,9 +371,8 @@ class Tables
 {
 public:
     Tables(const CardDatabase& cards, const QString& logFolder, unsigned seed)
-        : m_random(seed), m_hostDice(seed + 1), m_joinerDice(seed + 2), m_hostPrompter(m_random),
-          m_joinerPrompter(m_random), m_host(cards, m_hostDice, m_hostPrompter),
-          m_joiner(cards, m_joinerDice, m_joinerPrompter), m_toJoiner(m_joiner), m_toHost(m_host),
+        : m_random(seed), m_hostDice(seed + 1), m_joinerDice(seed + 2),
+          m_host(cards, m_hostDice), m_joiner(cards, m_joinerDice), m_toJoiner(m_joiner), m_toHost(m_host),
           m_hostPlayer(m_host, m_random), m_joinerPlayer(m_joiner, m_random)
     {
         m_host.seat(Seat::Host, QStringLiteral("Ann"));
@@ -651,8 +645,6 @@ private:
     std::mt19937 m_random;
     SeededRandom m_hostDice;
     SeededRandom m_joinerDice;
-    RandomPrompter m_hostPrompter;
-    RandomPrompter m_joinerPrompter;
     Game m_host;
     Game m_joiner;
     Line m_toJoiner;

@@ -17,7 +17,8 @@ inline void pressViewerButton(StockpileView& view, unsigned button, int row)
         view.restock(row);
         break;
     case 3:
-        view.moveToHand(row);
+        // Taken without showing it, as a player who answers No.
+        view.moveToHand(row, view.card(row), false);
         break;
     default:
         view.scrap(row);

@@ -1,6 +1,5 @@
 #include "tablenet/game/cardcommands.h"
 
-#include "cardui/prompter.h"
 #include "tablenet/game/placement.h"
 #include "tablenet/game/tablecontext.h"
 
@@ -10,7 +9,8 @@
 
 namespace {
 
-const QString boardTitle = QStringLiteral("Valdrake");
+const QString cardGone = QStringLiteral("That card is no longer on the table.");
+const QString noOpponent = QStringLiteral("You have no opponent!");
 
 // What each marker's command says, turned on and off, in this order of Protocol::Marker.
 struct MarkerWords
@@ -86,27 +86,28 @@ void CardCommands::hideOrReveal(int slot)
     emit m_context.events.tableChanged();
 }
 
-void CardCommands::give(int slot)
+Question CardCommands::giveQuestion(int slot) const
 {
     if (!ownCardOnTable(slot))
-        return;
-    if (m_context.state.solomode()) {
-        m_context.prompter.message(boardTitle, QStringLiteral("You have no opponent!"),
-                                   Prompter::Icon::Warning);
-        return;
-    }
-    if (!m_context.prompter.askYesNo(boardTitle, QStringLiteral("Are you Sure?"),
-                                     Prompter::Icon::Question))
-        return;
-    // Frames went on arriving while the player answered: the card may have gone meanwhile.
+        return Question::refused(cardGone);
+    if (m_context.state.solomode())
+        return Question::refused(noOpponent);
+    return Question::yesNo(QStringLiteral("Are you Sure?"));
+}
+
+OperationResult CardCommands::give(int slot)
+{
+    if (m_context.state.solomode())
+        return OperationResult::refused(noOpponent);
     TableSlot* card = ownCardOnTable(slot);
     if (!card)
-        return;
+        return OperationResult::refused(cardGone);
     m_context.chat.append(card->card.name.trimmed() + QStringLiteral(" given to ") +
                           m_context.state.opponentName() + u'.');
     card->card.owner = qint16(m_context.state.oppindex());
     m_context.send(Protocol::CardGiven{slot});
     emit m_context.events.tableChanged();
+    return {};
 }
 
 CardCounterValues CardCommands::counters(int slot) const
@@ -117,22 +118,23 @@ CardCounterValues CardCommands::counters(int slot) const
     return {card->card.construction, card->card.damage, card->card.general, card->card.hidegeneral};
 }
 
-void CardCommands::changeCounters(int slot, const CardCounterValues& remembered,
-                                  const CardCounterValues& now)
+OperationResult CardCommands::changeCounters(int slot, const CardCounterValues& remembered,
+                                             const CardCounterValues& now)
 {
     const TableSlot* card = m_context.state.table().slot(slot);
-    if (!card)
-        return;
+    if (!card || !card->onTable)
+        return OperationResult::refused(cardGone);
     setcounters(slot, now.damage, now.general, now.construction, now.hidegeneral);
     const CardCounterValues stored = counters(slot);
     if (stored == remembered)
-        return;
+        return OperationResult::nothing();
     const QString named = QStringLiteral("Counters changed on ") + card->card.name.trimmed() + u'.';
     m_context.chat.append(named);
     m_context.send(Protocol::ChatLine{
         card->card.hdn ? QStringLiteral("Counters changed on hidden card.") : named});
     m_context.send(Protocol::CardCounters{slot, stored.construction, stored.damage, stored.general,
                                           stored.hidegeneral});
+    return {};
 }
 
 QString CardCommands::settledCounterText(const QString& text)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tablenet/link/protocol.h"
+#include "tablenet/game/operationresult.h"
+#include "tablenet/game/question.h"
 
 #include <QString>
 
@@ -35,15 +37,18 @@ public:
     // A double-click taps or untaps one's own card and does nothing to the opponent's.
     void doubleClick(int slot);
     void hideOrReveal(int slot);
-    // Asks first; refused when playing alone.
-    void give(int slot);
+    // Giving away asks "Are you Sure?" first; refused when playing alone. The gift itself is
+    // refused when the card is no longer this player's on the table.
+    Question giveQuestion(int slot) const;
+    OperationResult give(int slot);
 
     // The counts the card holds now.
     CardCounterValues counters(int slot) const;
     // The counters dialog's "&Done": stores `now` and, when it differs from `remembered` (the
-    // counts when the dialog opened), says so and tells the peer.
-    void changeCounters(int slot, const CardCounterValues& remembered,
-                        const CardCounterValues& now);
+    // counts when the dialog opened), says so and tells the peer. Refused when the card has left
+    // the table while the dialog was open.
+    OperationResult changeCounters(int slot, const CardCounterValues& remembered,
+                                   const CardCounterValues& now);
 
     // Stores the counters, each held within 0 to 99 whatever a peer sends.
     void setcounters(int slot, int damage, int general, int construction, int hidegeneral);

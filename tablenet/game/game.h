@@ -23,7 +23,6 @@
 #include <optional>
 
 class CardDatabase;
-class Prompter;
 class RandomSource;
 
 // One player's side of the one game of a program run: its state, its chat and log, and the
@@ -35,8 +34,7 @@ class Game : public GameEvents
     Q_OBJECT
 
 public:
-    Game(const CardDatabase& cards, RandomSource& random, Prompter& prompter,
-         QObject* parent = nullptr);
+    Game(const CardDatabase& cards, RandomSource& random, QObject* parent = nullptr);
 
     const GameState& state() const { return m_state; }
     // The units change the state through their operations and the windows only read it;

@@ -1,7 +1,5 @@
 #include "tablenet/game/moves.h"
 
-#include "cardui/prompter.h"
-
 #include "tablenet/game/placement.h"
 #include "tablenet/game/tablecontext.h"
 #include "tablenet/game/tablegeometry.h"
@@ -9,8 +7,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString refusalTitle = QStringLiteral("Valdrake");
 
 // How each pile is named in the lines of a move between piles.
 struct PileToPileTexts
@@ -108,20 +104,20 @@ std::optional<QString> Moves::pileToTableQuestion(Pile from, const QList<int>& r
     return QStringLiteral("Drop Hidden (face down)?");
 }
 
-MoveResult Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown)
+OperationResult Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown)
 {
     if (from == Pile::Stockpile || rows.isEmpty())
-        return {MoveResult::Kind::Nothing, {}};
+        return OperationResult::nothing();
     GameState& state = m_context.state;
     const QList<int> chosen = validRows(rows, state.pile(from).size());
     if (chosen.isEmpty()) {
-        return {MoveResult::Kind::Refused,
-                from == Pile::Hand ? QStringLiteral("That card is no longer in your hand.")
-                                   : QStringLiteral("That card is no longer in your scrapheap.")};
+        return OperationResult::refused(
+            from == Pile::Hand ? QStringLiteral("That card is no longer in your hand.")
+                               : QStringLiteral("That card is no longer in your scrapheap."));
     }
     if (chosen.size() > 1)
-        return {MoveResult::Kind::Refused,
-                QStringLiteral("You can only drop 1 card at a time to the table!")};
+        return OperationResult::refused(
+            QStringLiteral("You can only drop 1 card at a time to the table!"));
 
     const PileCard card = state.pile(from)[chosen.first()];
     state.remove(from, chosen);
@@ -175,18 +171,16 @@ void Moves::pileToPile(Pile from, const QList<int>& rows, Pile to)
     emit m_context.events.pilesChanged();
 }
 
-void Moves::tableToPile(Pile to)
+OperationResult Moves::tableToPile(Pile to)
 {
     const auto texts = std::find_if(std::begin(tableToPileTexts), std::end(tableToPileTexts),
                                     [to](const TableToPileTexts& route) { return route.to == to; });
     TableCards& table = m_context.state.table();
     const QList<int> selected = table.selectedSlots();
     if (selected.isEmpty())
-        return;
-    if (selected.size() > 1) {
-        refuse(QString::fromLatin1(texts->refusal));
-        return;
-    }
+        return OperationResult::nothing();
+    if (selected.size() > 1)
+        return OperationResult::refused(QString::fromLatin1(texts->refusal));
     const int slot = selected.first();
     const PileCard card = table.slot(slot)->card;
     table.takeOff(slot);
@@ -200,6 +194,7 @@ void Moves::tableToPile(Pile to)
     m_context.send(Protocol::ChatLine{line});
     m_context.send(Protocol::CardRemoved{slot});
     m_context.chat.append(line);
+    return {};
 }
 
 void Moves::moveOnTable(int slot, const QPoint& drop, const QPoint& grab)
@@ -239,11 +234,6 @@ void Moves::setPosition(int slot, const QPoint& topLeft, Shown shown)
     table.moveTo(slot, topLeft.x(), topLeft.y());
     if (shown == Shown::EachCard)
         emit m_context.events.cardMoved(slot, from);
-}
-
-void Moves::refuse(const QString& text) const
-{
-    m_context.prompter.message(refusalTitle, text, Prompter::Icon::Warning);
 }
 
 void Moves::receive(const Protocol::CardMoved& moved)

@@ -2,6 +2,7 @@
 
 #include "tablenet/link/protocol.h"
 #include "tablenet/game/gamestate.h"
+#include "tablenet/game/operationresult.h"
 
 #include <QList>
 #include <QPoint>
@@ -13,14 +14,6 @@
 
 class Placement;
 struct TableContext;
-
-// What a move came to: made, nothing to do, or refused with the text the player is shown.
-struct MoveResult
-{
-    enum class Kind { Done, Nothing, Refused };
-    Kind kind = Kind::Done;
-    QString refusal;
-};
 
 // Cards moving between the four zones a player works with: the hand, the scrapheap, the own
 // stockpile and the table; and the pointer's choices on the table that come before a move:
@@ -51,10 +44,10 @@ public:
     // A hand card lands face down when `faceDown` is set; a scrapheap card always face up.
     // The rows are read against the pile as it is when the drop is made, after any question:
     // rows that no longer name a card of the pile are refused.
-    MoveResult pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown);
+    OperationResult pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown);
     void pileToPile(Pile from, const QList<int>& rows, Pile to);
-    // The one selected table card leaves the table for a pile.
-    void tableToPile(Pile to);
+    // The one selected table card leaves the table for a pile; refused when more are selected.
+    OperationResult tableToPile(Pile to);
     // The dragged card lands with its grab point on `drop`; the other selected cards follow it
     // by the same displacement.
     void moveOnTable(int slot, const QPoint& drop, const QPoint& grab);
@@ -70,7 +63,6 @@ private:
     // Moves a card to `topLeft`, kept on the table, and tells the peer.
     void moveCard(int slot, const QPoint& topLeft, Shown shown);
     void setPosition(int slot, const QPoint& topLeft, Shown shown);
-    void refuse(const QString& text) const;
 
     const TableContext& m_context;
     Placement& m_placement;

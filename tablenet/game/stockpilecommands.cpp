@@ -1,10 +1,8 @@
 #include "tablenet/game/stockpilecommands.h"
 
-#include "cardui/prompter.h"
 #include "tablenet/game/boardlayout.h"
 #include "tablenet/game/dealing.h"
 #include "tablenet/game/placement.h"
-#include "tablenet/game/promptnumber.h"
 #include "tablenet/game/tablecontext.h"
 #include "tablenet/game/tablegeometry.h"
 
@@ -12,60 +10,56 @@
 
 namespace {
 
-const QString boardTitle = QStringLiteral("Valdrake");
 constexpr int mulliganHand = 5;
+const QString sure = QStringLiteral("Are you sure?");
+const QString noMulligan = QStringLiteral("Can't Mulligan anymore!");
 
 } // namespace
 
-QString StockpileCommands::tooFew() const
+OperationResult StockpileCommands::tooFew() const
 {
-    return QStringLiteral("You only have %1 left!").arg(m_context.state.stockcount());
+    return OperationResult::refused(
+        QStringLiteral("You only have %1 left!").arg(m_context.state.stockcount()));
 }
 
-void StockpileCommands::refuse(const QString& text) const
+Question StockpileCommands::drawQuestion()
 {
-    m_context.prompter.message(boardTitle, text, Prompter::Icon::Warning);
+    return Question::number(QStringLiteral("How many cards do you draw?"), QStringLiteral("2"));
 }
 
-void StockpileCommands::drawX()
+OperationResult StockpileCommands::drawCards(double number)
 {
-    const std::optional<double> number = PromptNumber::read(m_context.prompter.askText(
-        boardTitle, QStringLiteral("How many cards do you draw?"), QStringLiteral("2")));
-    if (!number || *number < 0)
-        return;
+    if (number < 0)
+        return OperationResult::nothing();
     // The nearest whole number, a half to the even one.
-    const double count = std::nearbyint(*number);
+    const double count = std::nearbyint(number);
     // Drawing more than the stockpile holds draws nothing; the player hears why rather than
     // being left with nothing and no word.
-    if (count > m_context.state.stockcount()) {
-        refuse(tooFew());
-        return;
-    }
+    if (count > m_context.state.stockcount())
+        return tooFew();
     m_dealing.drawcards(int(count), 1);
+    return {};
 }
 
-void StockpileCommands::scrapX()
+Question StockpileCommands::scrapQuestion()
 {
-    const auto ask = [this] {
-        return PromptNumber::read(m_context.prompter.askText(
-            boardTitle, QStringLiteral("How many cards do you scrap?"), QStringLiteral("1")));
-    };
-    std::optional<double> number = ask();
-    // Asked again after every answer the stockpile cannot meet, which may have shrunk while the
-    // question was open.
-    while (number.value_or(0) > m_context.state.stockcount()) {
-        refuse(tooFew());
-        number = ask();
-    }
-    if (!number || *number < 0)
-        return;
+    return Question::number(QStringLiteral("How many cards do you scrap?"), QStringLiteral("1"));
+}
+
+OperationResult StockpileCommands::scrapCards(double number)
+{
+    if (number > m_context.state.stockcount())
+        return tooFew();
+    if (number < 0)
+        return OperationResult::nothing();
     GameState& state = m_context.state;
-    const QList<PileCard> scrapped = state.takeTop(int(std::floor(*number)));
+    const QList<PileCard> scrapped = state.takeTop(int(std::floor(number)));
     for (const PileCard& card : scrapped) {
         state.append(Pile::Scrapheap, card);
         m_context.announce(QStringLiteral("Scrapped ") + card.name.trimmed() + u'.');
     }
     emit m_context.events.pilesChanged();
+    return {};
 }
 
 PileCard StockpileCommands::takeTopCard()
@@ -84,26 +78,24 @@ void StockpileCommands::placeBesideOwnStockpile(const PileCard& card)
     m_placement.addcard_send(state.myindex(), place.x(), place.y(), card.id, 0);
 }
 
-void StockpileCommands::revealTop()
+OperationResult StockpileCommands::revealTop()
 {
     // Nothing to reveal: said, rather than a card invented or nothing done without a word.
-    if (m_context.state.stockcount() == 0) {
-        refuse(QStringLiteral("Your stockpile is empty!"));
-        return;
-    }
+    if (m_context.state.stockcount() == 0)
+        return OperationResult::refused(QStringLiteral("Your stockpile is empty!"));
     const PileCard top = takeTopCard();
     m_context.announce(QStringLiteral("Revealed top card of my stockpile."));
     placeBesideOwnStockpile(top);
+    return {};
 }
 
-void StockpileCommands::revealOpponentsTop()
+OperationResult StockpileCommands::revealOpponentsTop()
 {
-    if (m_context.state.solomode()) {
-        refuse(QStringLiteral("You have no opponent!"));
-        return;
-    }
+    if (m_context.state.solomode())
+        return OperationResult::refused(QStringLiteral("You have no opponent!"));
     m_context.send(Protocol::RevealTop{});
     m_context.announce(QStringLiteral("Revealed top card of your stockpile."));
+    return {};
 }
 
 void StockpileCommands::receive(const Protocol::RevealTop&)
@@ -113,11 +105,13 @@ void StockpileCommands::receive(const Protocol::RevealTop&)
         placeBesideOwnStockpile(takeTopCard());
 }
 
+Question StockpileCommands::reshuffleQuestion()
+{
+    return Question::yesNo(sure);
+}
+
 void StockpileCommands::reshuffle()
 {
-    if (!m_context.prompter.askYesNo(boardTitle, QStringLiteral("Are you sure?"),
-                                     Prompter::Icon::None))
-        return;
     m_dealing.shuffle_deck();
     m_context.chat.append(QStringLiteral("Deck reshuffled."));
     m_context.send(Protocol::ChatLine{QStringLiteral("Reshuffled my Deck.")});
@@ -129,21 +123,15 @@ bool StockpileCommands::mulliganAllowed() const
     return !m_mulliganUsed && state.turn().turn <= 1 && state.table().cardcount() == 0;
 }
 
-void StockpileCommands::mulligan()
+Question StockpileCommands::mulliganQuestion() const
 {
-    const QString refusal = QStringLiteral("Can't Mulligan anymore!");
-    if (!mulliganAllowed()) {
-        refuse(refusal);
-        return;
-    }
-    if (!m_context.prompter.askYesNo(boardTitle, QStringLiteral("Are you sure?"),
-                                     Prompter::Icon::None))
-        return;
-    // The peer may have put a card on the table while the player made up his mind.
-    if (!mulliganAllowed()) {
-        refuse(refusal);
-        return;
-    }
+    return mulliganAllowed() ? Question::yesNo(sure) : Question::refused(noMulligan);
+}
+
+OperationResult StockpileCommands::mulligan()
+{
+    if (!mulliganAllowed())
+        return OperationResult::refused(noMulligan);
     m_mulliganUsed = true;
     GameState& state = m_context.state;
     QList<int> rows;
@@ -156,4 +144,5 @@ void StockpileCommands::mulligan()
     m_dealing.drawcards(mulliganHand, 1);
     emit m_context.events.pilesChanged();
     m_context.announce(QStringLiteral("Mulligan."));
+    return {};
 }

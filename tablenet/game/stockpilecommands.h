@@ -1,7 +1,9 @@
 #pragma once
 
 #include "tablenet/link/protocol.h"
+#include "tablenet/game/operationresult.h"
 #include "tablenet/game/pilecard.h"
+#include "tablenet/game/question.h"
 
 #include <QRect>
 
@@ -10,7 +12,9 @@ class Placement;
 struct TableContext;
 
 // The Stockpile menu's commands on the player's own stockpile: draw and scrap a number of cards,
-// reveal the top card of either stockpile, reshuffle, and the one mulligan of a game.
+// reveal the top card of either stockpile, reshuffle, and the one mulligan of a game. Each
+// command that asks offers its question; the window asks it and calls the command with the
+// answer, which is checked against the stockpile as it is then.
 class StockpileCommands
 {
 public:
@@ -23,12 +27,18 @@ public:
     {
     }
 
-    void drawX();
-    void scrapX();
-    void revealTop();
-    void revealOpponentsTop();
+    // How many cards to draw or scrap, as read from the answer. Below 0 does nothing; more than
+    // the stockpile holds is refused (and the scrap is asked again).
+    static Question drawQuestion();
+    OperationResult drawCards(double number);
+    static Question scrapQuestion();
+    OperationResult scrapCards(double number);
+    OperationResult revealTop();
+    OperationResult revealOpponentsTop();
+    static Question reshuffleQuestion();
     void reshuffle();
-    void mulligan();
+    Question mulliganQuestion() const;
+    OperationResult mulligan();
     bool mulliganUsed() const { return m_mulliganUsed; }
 
     // The opponent reveals this player's top card, which is announced like one's own.
@@ -40,8 +50,7 @@ private:
     // A revealed card lies face up beside its owner's stockpile picture, announced.
     void placeBesideOwnStockpile(const PileCard& card);
     bool mulliganAllowed() const;
-    void refuse(const QString& text) const;
-    QString tooFew() const;
+    OperationResult tooFew() const;
 
     const TableContext& m_context;
     Dealing& m_dealing;

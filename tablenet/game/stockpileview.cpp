@@ -1,6 +1,5 @@
 #include "tablenet/game/stockpileview.h"
 
-#include "cardui/prompter.h"
 #include "tablenet/game/tablecontext.h"
 
 #include <algorithm>
@@ -69,22 +68,28 @@ void StockpileView::takeOut(int row)
     m_context.state.remove(Pile::Stockpile, {row});
 }
 
-void StockpileView::moveToHand(int row)
+PileCard StockpileView::card(int row) const
 {
-    if (!holds(row))
-        return;
+    return holds(row) ? m_context.state.stockpile()[row] : PileCard();
+}
+
+std::optional<QString> StockpileView::moveToHandQuestion() const
+{
+    if (m_context.state.solomode())
+        return std::nullopt;
+    return QStringLiteral("Do you show your opponent the card?");
+}
+
+OperationResult StockpileView::moveToHand(int row, const PileCard& card, bool showOpponent)
+{
     GameState& state = m_context.state;
-    const PileCard card = state.stockpile()[row];
+    if (!holds(row) || state.stockpile()[row] != card) {
+        return OperationResult::refused(
+            QStringLiteral("That card is no longer where it was in your stockpile."));
+    }
     const QString name = card.name.trimmed();
     if (!state.solomode()) {
-        const bool show = m_context.prompter.askYesNo(
-            QStringLiteral("Valdrake"), QStringLiteral("Do you show your opponent the card?"),
-            Prompter::Icon::Question);
-        // The opponent may have revealed our top card while the question was open; the card
-        // asked about is then no longer where it was, and nothing is moved.
-        if (!holds(row) || state.stockpile()[row].id != card.id)
-            return;
-        if (show) {
+        if (showOpponent) {
             m_context.send(Protocol::ChatLine{QStringLiteral("Showing you ") + name});
             m_context.send(Protocol::ChatLine{QStringLiteral("I moved ") + name +
                                               QStringLiteral(" to my hand.")});
@@ -95,6 +100,7 @@ void StockpileView::moveToHand(int row)
     state.append(Pile::Hand, card);
     takeOut(row);
     emit m_context.events.pilesChanged();
+    return {};
 }
 
 void StockpileView::scrap(int row)

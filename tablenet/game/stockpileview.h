@@ -1,6 +1,11 @@
 #pragma once
 
+#include "tablenet/game/operationresult.h"
+#include "tablenet/game/pilecard.h"
+
 #include <QStringList>
+
+#include <optional>
 
 struct TableContext;
 
@@ -23,7 +28,13 @@ public:
     // To the bottom of the stockpile. A card leaves a view of the top cards, but stays, last,
     // in a view of the whole stockpile.
     void restock(int row);
-    void moveToHand(int row);
+    // The card a row shows, which a move to the hand names when it is made.
+    PileCard card(int row) const;
+    // Whether the opponent is shown the card is asked first, unless playing alone. The move is
+    // refused when `card` no longer lies at `row`: the opponent may have revealed the top card
+    // while the question was open.
+    std::optional<QString> moveToHandQuestion() const;
+    OperationResult moveToHand(int row, const PileCard& card, bool showOpponent);
     void scrap(int row);
 
 private:

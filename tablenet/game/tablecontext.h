@@ -5,18 +5,17 @@
 #include "tablenet/game/gamestate.h"
 
 class CardDatabase;
-class Prompter;
 class RandomSource;
 
 // What every operation unit works with: the state it changes, the chat it writes, the events it
-// raises, and the card table, the questions and the chance it may need.
+// raises, and the card table and the chance it may need. It asks nothing: the window asks
+// before it calls an operation.
 struct TableContext
 {
     GameState& state;
     ChatLog& chat;
     GameEvents& events;
     const CardDatabase& cards;
-    Prompter& prompter;
     RandomSource& random;
 
     // Sends a message to the peer, unless playing alone.

@@ -1,8 +1,6 @@
 #include "tablenet/game/turns.h"
 
-#include "cardui/prompter.h"
 #include "carddata/randomsource.h"
-#include "tablenet/game/promptnumber.h"
 #include "tablenet/game/tablecontext.h"
 
 #include <cmath>
@@ -119,21 +117,19 @@ void Turns::receive(const Protocol::NextPhase&)
     emit m_context.events.phaseChanged();
 }
 
-void Turns::rollDice()
+Question Turns::diceQuestion()
+{
+    return Question::number(QStringLiteral("How many dice do I roll?"), QStringLiteral("1"));
+}
+
+OperationResult Turns::rollDice(double dice)
 {
     m_context.random.reseed();
-    const QString title = QStringLiteral("Valdrake");
-    const double dice = PromptNumber::read(m_context.prompter.askText(
-                                               title, QStringLiteral("How many dice do I roll?"),
-                                               QStringLiteral("1")))
-                            .value_or(0);
-    if (dice < 1 || dice > 10) {
-        m_context.prompter.message(title, QStringLiteral("Illegal value."),
-                                   Prompter::Icon::Warning);
-        return;
-    }
+    if (dice < 1 || dice > 10)
+        return OperationResult::refused(QStringLiteral("Illegal value."));
     for (int i = 1; i <= dice; ++i) {
         const int die = int(std::floor(m_context.random.uniform() * 6)) + 1;
         m_context.announce(QStringLiteral("Roll %1 - %2").arg(i).arg(die));
     }
+    return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tablenet/link/protocol.h"
+#include "tablenet/game/operationresult.h"
+#include "tablenet/game/question.h"
 
 struct TableContext;
 
@@ -25,8 +27,10 @@ public:
     // The peer stepped: the same step, whose untapping arrives as separate messages.
     void receive(const Protocol::NextPhase&);
 
-    // The dice button: asks how many dice (1 to 10) and says each die's roll.
-    void rollDice();
+    // The dice button: how many dice is asked first; 1 to 10 dice are rolled, each die's roll
+    // said, any other number refused.
+    static Question diceQuestion();
+    OperationResult rollDice(double dice);
 
     // "Heads" or "Tails", freshly from the clock-seeded random source.
     QString cointoss();

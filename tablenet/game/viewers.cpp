@@ -1,7 +1,5 @@
 #include "tablenet/game/viewers.h"
 
-#include "cardui/prompter.h"
-#include "tablenet/game/promptnumber.h"
 #include "tablenet/game/tablecontext.h"
 
 #include <QHash>
@@ -13,7 +11,8 @@
 
 namespace {
 
-const QString boardTitle = QStringLiteral("Valdrake");
+const QString illegalValue = QStringLiteral("Illegal Value!");
+const QString noOpponent = QStringLiteral("You have no opponent!");
 const QString tooLate = QStringLiteral("the order came too late and was not used.");
 
 QStringList names(const QList<PileCard>& cards, qsizetype count)
@@ -37,13 +36,13 @@ Viewing topViewing(const QString& whose, const QString& count, bool whole)
 
 } // namespace
 
-bool Viewers::haveOpponent() const
+OperationResult Viewers::request(int& requests, const Protocol::Message& message)
 {
-    if (!m_context.state.solomode())
-        return true;
-    m_context.prompter.message(boardTitle, QStringLiteral("You have no opponent!"),
-                               Prompter::Icon::Warning);
-    return false;
+    if (m_context.state.solomode())
+        return OperationResult::refused(noOpponent);
+    ++requests;
+    m_context.send(message);
+    return {};
 }
 
 bool Viewers::awaited(int& requests)
@@ -54,19 +53,12 @@ bool Viewers::awaited(int& requests)
     return true;
 }
 
-std::optional<double> Viewers::askTopCount(const QString& prompt) const
+std::optional<double> Viewers::topCount(double number)
 {
-    const std::optional<double> number =
-        PromptNumber::read(m_context.prompter.askText(boardTitle, prompt, QStringLiteral("1")));
-    if (!number)
-        return std::nullopt;
     // The nearest whole number, a half to the even one.
-    const double count = std::nearbyint(*number);
-    if (*number < 1 || count < 1) {
-        m_context.prompter.message(boardTitle, QStringLiteral("Illegal Value!"),
-                                   Prompter::Icon::Warning);
+    const double count = std::nearbyint(number);
+    if (number < 1 || count < 1)
         return std::nullopt;
-    }
     return count;
 }
 
@@ -78,17 +70,23 @@ OwnViewing Viewers::viewEntireStockpile() const
              QStringLiteral(" Done viewing my Stockpile.")}};
 }
 
-std::optional<OwnViewing> Viewers::viewTopOfStockpile() const
+Question Viewers::viewTopQuestion()
 {
-    const std::optional<double> count = askTopCount(
-        QStringLiteral("How many cards from the top of your stockpile do you want to view?"));
+    return Question::number(
+        QStringLiteral("How many cards from the top of your stockpile do you want to view?"),
+        QStringLiteral("1"));
+}
+
+OperationResult Viewers::viewTopOfStockpile(double number, OwnViewing& viewing) const
+{
+    const std::optional<double> count = topCount(number);
     if (!count)
-        return std::nullopt;
+        return OperationResult::refused(illegalValue);
     // The texts name the number typed, however large; the view shows what the stockpile holds.
-    const Viewing viewing = topViewing(QStringLiteral("my"), QString::number(*count, 'f', 0),
-                                       *count == Protocol::StockRequest::wholeStockpile);
-    const int viewed = int(std::min<double>(*count, m_context.state.stockcount()));
-    return OwnViewing{viewed, viewing};
+    viewing.viewing = topViewing(QStringLiteral("my"), QString::number(*count, 'f', 0),
+                                 *count == Protocol::StockRequest::wholeStockpile);
+    viewing.count = int(std::min<double>(*count, m_context.state.stockcount()));
+    return {};
 }
 
 void Viewers::open(const Viewing& viewing) const
@@ -103,43 +101,41 @@ void Viewers::close(const Viewing& viewing) const
     m_context.chat.append(viewing.closing);
 }
 
-void Viewers::requestOpponentsStockpile()
+OperationResult Viewers::requestOpponentsStockpile()
 {
-    if (!haveOpponent())
-        return;
-    ++m_stockRequests;
-    m_context.send(Protocol::StockRequest{Protocol::StockRequest::wholeStockpile});
+    return request(m_stockRequests,
+                   Protocol::StockRequest{Protocol::StockRequest::wholeStockpile});
 }
 
-void Viewers::requestOpponentsTop()
+Question Viewers::requestOpponentsTopQuestion() const
 {
-    if (!haveOpponent())
-        return;
-    const std::optional<double> count = askTopCount(QStringLiteral(
-        "How many cards from the top of your opponent's stockpile do you want to view?"));
+    if (m_context.state.solomode())
+        return Question::refused(noOpponent);
+    return Question::number(
+        QStringLiteral(
+            "How many cards from the top of your opponent's stockpile do you want to view?"),
+        QStringLiteral("1"));
+}
+
+OperationResult Viewers::requestOpponentsTop(double number)
+{
+    const std::optional<double> count = topCount(number);
     if (!count)
-        return;
+        return OperationResult::refused(illegalValue);
     // No stockpile holds more cards than this; a larger number is asked as this one, so it
     // stays a number the field can carry.
     const int asked = int(std::min<double>(*count, maxListedNames));
-    ++m_stockRequests;
-    m_context.send(Protocol::StockRequest{asked});
+    return request(m_stockRequests, Protocol::StockRequest{asked});
 }
 
-void Viewers::requestOpponentsHand()
+OperationResult Viewers::requestOpponentsHand()
 {
-    if (!haveOpponent())
-        return;
-    ++m_handRequests;
-    m_context.send(Protocol::HandRequest{});
+    return request(m_handRequests, Protocol::HandRequest{});
 }
 
-void Viewers::requestStatus()
+OperationResult Viewers::requestStatus()
 {
-    if (!haveOpponent())
-        return;
-    ++m_statusRequests;
-    m_context.send(Protocol::StatusRequest{});
+    return request(m_statusRequests, Protocol::StatusRequest{});
 }
 
 Viewing Viewers::opponentsStockpileViewing(qsizetype count, bool whole)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "tablenet/link/protocol.h"
+#include "tablenet/game/operationresult.h"
 #include "tablenet/game/pilecard.h"
+#include "tablenet/game/question.h"
 #include "tablenet/game/stockpileview.h"
 
 #include <QList>
@@ -36,21 +38,24 @@ class Viewers
 public:
     explicit Viewers(const TableContext& context) : m_context(context) {}
 
-    // The own stockpile, whole or its top cards (asked for); nothing when the player cancels or
-    // gives a number below 1.
+    // The own stockpile, whole or its top cards. How many top cards is asked first; a number
+    // below 1 is refused, and `viewing` is filled only when the viewing goes ahead.
     OwnViewing viewEntireStockpile() const;
-    std::optional<OwnViewing> viewTopOfStockpile() const;
+    static Question viewTopQuestion();
+    OperationResult viewTopOfStockpile(double number, OwnViewing& viewing) const;
     StockpileView stockpileView(int count) const { return StockpileView(m_context, count); }
 
     // Each writes its line and tells the peer, unless playing alone.
     void open(const Viewing& viewing) const;
     void close(const Viewing& viewing) const;
 
-    // Requests to the opponent, refused when playing alone. The answers arrive as events.
-    void requestOpponentsStockpile();
-    void requestOpponentsTop();
-    void requestOpponentsHand();
-    void requestStatus();
+    // Requests to the opponent, refused when playing alone. The answers arrive as events. How
+    // many top cards is asked first; a number below 1 is refused.
+    OperationResult requestOpponentsStockpile();
+    Question requestOpponentsTopQuestion() const;
+    OperationResult requestOpponentsTop(double number);
+    OperationResult requestOpponentsHand();
+    OperationResult requestStatus();
 
     // How the viewing of the opponent's stockpile or hand is announced.
     static Viewing opponentsStockpileViewing(qsizetype count, bool whole);
@@ -83,10 +88,10 @@ public:
     static constexpr qsizetype maxListedNames = 32767;
 
 private:
-    // Playing alone there is nobody to ask; says so and answers false.
-    bool haveOpponent() const;
-    // Asks how many top cards; nothing for an empty answer, said and nothing for one below 1.
-    std::optional<double> askTopCount(const QString& prompt) const;
+    // A request to the opponent: sent, or refused when playing alone.
+    OperationResult request(int& requests, const Protocol::Message& message);
+    // How many top cards an answer asks for; nothing for a number below 1.
+    static std::optional<double> topCount(double number);
     // Whether an answer of this kind was asked for; it is then no longer awaited.
     static bool awaited(int& requests);
 

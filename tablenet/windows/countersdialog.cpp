@@ -1,6 +1,6 @@
 #include "tablenet/windows/countersdialog.h"
 
-#include "cardui/prompter.h"
+#include "tablenet/windows/questionboxes.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -35,9 +35,9 @@ QLineEdit* counterBox(int value, QWidget* parent)
 
 } // namespace
 
-CountersDialog::CountersDialog(CardCommands& commands, Prompter& prompter, int slot, const QString& cardName,
-                   QWidget* parent)
-    : QDialog(parent), m_commands(commands), m_prompter(prompter), m_slot(slot),
+CountersDialog::CountersDialog(CardCommands& commands, int slot, const QString& cardName,
+                               QWidget* parent)
+    : QDialog(parent), m_commands(commands), m_slot(slot),
       m_remembered(commands.counters(slot))
 {
     setObjectName(QStringLiteral("CountersDialog"));
@@ -119,12 +119,15 @@ void CountersDialog::confirm()
     const std::optional<int> damage = CardCommands::counterValue(Td->text());
     const std::optional<int> general = CardCommands::counterValue(Tg->text());
     if (!construction || !damage || !general) {
-        m_prompter.message(QStringLiteral("Valdrake"),
-                           QStringLiteral("The valid range for counters is 0-99"),
-                           Prompter::Icon::Warning);
+        QuestionBoxes::warn(this, QStringLiteral("The valid range for counters is 0-99"));
         return;
     }
-    m_commands.changeCounters(m_slot, m_remembered,
-                              {*construction, *damage, *general, Xhide->isChecked() ? 1 : 0});
-    accept();
+    const OperationResult result = m_commands.changeCounters(
+        m_slot, m_remembered, {*construction, *damage, *general, Xhide->isChecked() ? 1 : 0});
+    if (result.kind != OperationResult::Kind::Refused) {
+        accept();
+        return;
+    }
+    // The card left the table while the dialog was open: nothing is left to count.
+    QuestionBoxes::warn(this, result.refusal, [this] { reject(); });
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class Prompter;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -18,8 +17,8 @@ class CountersDialog : public QDialog
     Q_OBJECT
 
 public:
-    CountersDialog(CardCommands& commands, Prompter& prompter, int slot, const QString& cardName,
-             QWidget* parent = nullptr);
+    CountersDialog(CardCommands& commands, int slot, const QString& cardName,
+                   QWidget* parent = nullptr);
 
     int slot() const { return m_slot; }
     QLineEdit* constructionBox() const { return Tc; }
@@ -36,7 +35,6 @@ private:
     void confirm();
 
     CardCommands& m_commands;
-    Prompter& m_prompter;
     const int m_slot;
     const CardCounterValues m_remembered;
 

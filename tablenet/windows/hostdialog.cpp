@@ -5,9 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-HostDialog::HostDialog(Prompter& prompter, Mode mode, QWidget* parent)
-    : StartDialog(prompter,
-                  mode == Mode::Solo ? QStringLiteral("Play Alone (Sample Draw)")
+HostDialog::HostDialog(Mode mode, QWidget* parent)
+    : StartDialog(mode == Mode::Solo ? QStringLiteral("Play Alone (Sample Draw)")
                                      : QStringLiteral("Host Game"),
                   QStringLiteral("Enter your name and choose the deck you will play."),
                   QStringLiteral("Begin"), parent),

@@ -11,7 +11,7 @@ class HostDialog : public StartDialog
 public:
     enum class Mode { Host, Solo };
 
-    HostDialog(Prompter& prompter, Mode mode, QWidget* parent = nullptr);
+    explicit HostDialog(Mode mode, QWidget* parent = nullptr);
 
     // Shows or hides "Waiting for opponent to connect...", and locks the name and deck while
     // shown.

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-JoinDialog::JoinDialog(Prompter& prompter, QWidget* parent)
-    : StartDialog(prompter, QStringLiteral("Join Game"),
+JoinDialog::JoinDialog(QWidget* parent)
+    : StartDialog(QStringLiteral("Join Game"),
                   QStringLiteral("Enter your name, the host's address and your deck."),
                   QStringLiteral("Connect"), parent),
       Text3(new QLineEdit(QStringLiteral("127.0.0.1"))), Label1(new QLabel)

@@ -9,7 +9,7 @@ class JoinDialog : public StartDialog
 {
     Q_OBJECT
 public:
-    explicit JoinDialog(Prompter& prompter, QWidget* parent = nullptr);
+    explicit JoinDialog(QWidget* parent = nullptr);
 
     // While a join attempt runs, Connect and Select Deck are off and the name and address are
     // locked. Ending the attempt also hides the countdown.

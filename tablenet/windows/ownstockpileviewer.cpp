@@ -1,5 +1,7 @@
 #include "tablenet/windows/ownstockpileviewer.h"
 
+#include "tablenet/windows/questionboxes.h"
+
 #include <QListWidget>
 #include <QPushButton>
 
@@ -10,7 +12,7 @@ OwnStockpileViewer::OwnStockpileViewer(const StockpileView& view, QWidget* paren
     connect(addButton(QStringLiteral("Restock"), QStringLiteral("bRestock")), &QPushButton::clicked,
             this, [this] { act(&StockpileView::restock); });
     connect(addButton(QStringLiteral("Move to Hand"), QStringLiteral("bHand")),
-            &QPushButton::clicked, this, [this] { act(&StockpileView::moveToHand); });
+            &QPushButton::clicked, this, qOverload<>(&OwnStockpileViewer::moveToHand));
     connect(addButton(QStringLiteral("Scrap"), QStringLiteral("bScrap")), &QPushButton::clicked,
             this, [this] { act(&StockpileView::scrap); });
     addArrows();
@@ -32,6 +34,29 @@ void OwnStockpileViewer::act(void (StockpileView::*action)(int))
         return;
     (m_view.*action)(row);
     showNames(m_view.names());
+}
+
+void OwnStockpileViewer::moveToHand()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const PileCard card = m_view.card(row);
+    const std::optional<QString> question = m_view.moveToHandQuestion();
+    if (!question) {
+        moveToHand(row, card, false);
+        return;
+    }
+    QuestionBoxes::askYesNo(this, QuestionBoxes::title, *question, QMessageBox::Question,
+                            [this, row, card](bool show) { moveToHand(row, card, show); });
+}
+
+void OwnStockpileViewer::moveToHand(int row, const PileCard& card, bool showOpponent)
+{
+    const OperationResult result = m_view.moveToHand(row, card, showOpponent);
+    showNames(m_view.names());
+    if (result.kind == OperationResult::Kind::Refused)
+        QuestionBoxes::warn(this, result.refusal);
 }
 
 void OwnStockpileViewer::moveUp()

@@ -21,6 +21,9 @@ protected:
 
 private:
     void act(void (StockpileView::*action)(int));
+    // Asks whether the opponent sees the card, then moves the card asked about.
+    void moveToHand();
+    void moveToHand(int row, const PileCard& card, bool showOpponent);
 
     StockpileView m_view;
 };

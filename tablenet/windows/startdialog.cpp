@@ -2,19 +2,21 @@
 
 #include "carddata/deckfile.h"
 #include "cardui/headerband.h"
-#include "cardui/prompter.h"
 #include "tablenet/windows/imagebutton.h"
+#include "tablenet/windows/questionboxes.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-StartDialog::StartDialog(Prompter& prompter, const QString& caption, const QString& hint,
-                         const QString& actionText, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter)
+StartDialog::StartDialog(const QString& caption, const QString& hint, const QString& actionText,
+                         QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(caption);
 
@@ -106,7 +108,7 @@ void StartDialog::addStatusLine(QLabel* label)
 
 void StartDialog::refuse(const QString& text)
 {
-    m_prompter.message(apptitle(), text, Prompter::Icon::Warning);
+    QuestionBoxes::tell(this, apptitle(), text, QMessageBox::Warning);
 }
 
 int StartDialog::boxWidth(const QWidget* box, int characters)
@@ -128,11 +130,17 @@ void StartDialog::closeEvent(QCloseEvent* event)
 
 void StartDialog::selectDeck()
 {
-    const QString path = m_prompter.askOpenFileName(QStringLiteral("Select Deck"),
-                                                    QStringLiteral("Decks (*.ZDK *.zdk)"));
+    auto* dialog = new QFileDialog(this, QStringLiteral("Select Deck"), QDir::currentPath(),
+                                   QStringLiteral("Decks (*.ZDK *.zdk)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::ReadOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     // A file that cannot be read leaves the earlier choice standing, without a word.
-    if (!path.isEmpty())
-        useDeck(path);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (!path.isEmpty())
+            useDeck(path);
+    });
+    dialog->open();
 }
 
 void StartDialog::setName(const QString& name)

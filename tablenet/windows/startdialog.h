@@ -3,7 +3,6 @@
 #include <QDialog>
 
 class ImageButton;
-class Prompter;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -39,7 +38,7 @@ signals:
     void cancelled();
 
 protected:
-    StartDialog(Prompter& prompter, const QString& caption, const QString& hint,
+    StartDialog(const QString& caption, const QString& hint,
                 const QString& actionText, QWidget* parent);
 
     // Puts a labelled box under the name box, next in the Tab order too.
@@ -60,7 +59,6 @@ private slots:
     void selectDeck();
 
 private:
-    Prompter& m_prompter;
     QFormLayout* m_fields;
     QVBoxLayout* m_body;
     QString m_deckPath;

@@ -2,7 +2,6 @@
 
 #include "carddata/carddatabase.h"
 #include "cardui/carddetailpanel.h"
-#include "cardui/prompter.h"
 #include "cardui/twips.h"
 #include "tablenet/windows/chatpane.h"
 #include "tablenet/link/peerlink.h"
@@ -12,7 +11,9 @@
 #include "tablenet/windows/cointossdialog.h"
 #include "tablenet/windows/opponentstatuswindow.h"
 #include "tablenet/game/game.h"
+#include "tablenet/game/promptnumber.h"
 #include "tablenet/windows/pilelist.h"
+#include "tablenet/windows/questionboxes.h"
 #include "tablenet/windows/tablesurface.h"
 #include "tablenet/windows/opponenthandviewer.h"
 
@@ -30,8 +31,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString boardTitle = QStringLiteral("Valdrake");
 
 // A yes/no question that Escape sets aside without an answer, as the close box does; a plain
 // message box takes Escape for No.
@@ -72,8 +71,8 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name)
 
 } // namespace
 
-TableWindow::TableWindow(Game& game, const CardDatabase& cards, Prompter& prompter, QWidget* parent)
-    : QWidget(parent), m_game(game), m_cards(cards), m_prompter(prompter),
+TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
+    : QWidget(parent), m_game(game), m_cards(cards),
       m_layout(BoardLayout::compute()), m_dragKey(TableDrag::newKey())
 {
     setObjectName(QStringLiteral("TableWindow"));
@@ -138,13 +137,13 @@ void TableWindow::watchTick()
     if (m_link->refusedOverlongFrame()) {
         endWith(QStringLiteral("Your opponent sent a message longer than any game message; the "
                                "connection is closed."),
-                Prompter::Icon::Warning);
+                QMessageBox::Warning);
     } else if (m_link->refusedUnreadingPeer()) {
         endWith(QStringLiteral("Your opponent has stopped receiving what this table sends; the "
                                "connection is closed."),
-                Prompter::Icon::Warning);
+                QMessageBox::Warning);
     } else {
-        endWith(QStringLiteral("Your opponent has disconnected."), Prompter::Icon::Critical);
+        endWith(QStringLiteral("Your opponent has disconnected."), QMessageBox::Critical);
     }
 }
 
@@ -210,15 +209,16 @@ void TableWindow::showOpponentStatus(int stockCount, int handCount, const QStrin
 void TableWindow::opponentEnded()
 {
     endWith(QStringLiteral("Your opponent has ended the game and disconnected."),
-            Prompter::Icon::Information);
+            QMessageBox::Information);
 }
 
-void TableWindow::endWith(const QString& text, Prompter::Icon icon)
+void TableWindow::endWith(const QString& text, QMessageBox::Icon icon)
 {
     // The watch stops first, so the one message that says why is the only one.
     Timer1->stop();
-    m_prompter.message(boardTitle, text, icon);
-    finish();
+    if (std::exchange(m_ending, true))
+        return;
+    QuestionBoxes::tell(this, QuestionBoxes::title, text, icon, [this] { finish(); });
 }
 
 void TableWindow::finish()
@@ -311,12 +311,13 @@ void TableWindow::createPanels()
     Broll = new QPushButton(QStringLiteral("Roll \"X\" D6's"), Frame1);
     Broll->setObjectName(QStringLiteral("Broll"));
     place(Broll, QRect(180 + buttonWidth, 840, buttonWidth, 375));
-    connect(Broll, &QPushButton::clicked, this, [this] { m_game.turns().rollDice(); });
+    connect(Broll, &QPushButton::clicked, this, &TableWindow::rollDice);
     Bstatus = new QPushButton(QStringLiteral("View Opponent Status"), Frame1);
     Bstatus->setObjectName(QStringLiteral("Bstatus"));
     // The longest caption takes a row of its own.
     place(Bstatus, QRect(90, 1260, m_layout.frame1.width() - 180, 375));
-    connect(Bstatus, &QPushButton::clicked, this, [this] { m_game.viewers().requestStatus(); });
+    connect(Bstatus, &QPushButton::clicked, this,
+            [this] { showRefusal(m_game.viewers().requestStatus()); });
 
     m_chatPane = new ChatPane(this);
     place(m_chatPane->Label4(), m_layout.label4);
@@ -483,7 +484,7 @@ void TableWindow::showTableCard(int slot)
 void TableWindow::openCardMenu(int slot, const QPoint& globalPos)
 {
     m_curcard = slot;
-    mnuCardMine->exec(globalPos);
+    mnuCardMine->popup(globalPos);
 }
 
 void TableWindow::openCounters()
@@ -493,7 +494,7 @@ void TableWindow::openCounters()
         return;
     // The dialog keeps the slot it was opened for, whatever arrives while it is open.
     m_counters =
-        new CountersDialog(m_game.cardCommands(), m_prompter, m_curcard, card->card.name.trimmed(), this);
+        new CountersDialog(m_game.cardCommands(), m_curcard, card->card.name.trimmed(), this);
     m_counters->setAttribute(Qt::WA_DeleteOnClose);
     m_counters->open();
 }
@@ -548,7 +549,7 @@ void TableWindow::dropListOnTable(Pile from, const QList<int>& rows, const QPoin
 
 void TableWindow::askYesNo(const QString& question, const std::function<void(bool yes)>& answered)
 {
-    auto* box = new SetAsideQuestion(boardTitle, question, this);
+    auto* box = new SetAsideQuestion(QuestionBoxes::title, question, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [answered](int result) {
         if (result == QMessageBox::Yes || result == QMessageBox::No)
@@ -557,10 +558,81 @@ void TableWindow::askYesNo(const QString& question, const std::function<void(boo
     box->open();
 }
 
-void TableWindow::showRefusal(const MoveResult& result)
+void TableWindow::confirm(const Question& question, QMessageBox::Icon icon,
+                          const std::function<void()>& confirmed)
 {
-    if (result.kind == MoveResult::Kind::Refused)
-        m_prompter.message(boardTitle, result.refusal, Prompter::Icon::Warning);
+    if (question.kind == Question::Kind::Refused) {
+        QuestionBoxes::warn(this, question.text);
+        return;
+    }
+    QuestionBoxes::askYesNo(this, QuestionBoxes::title, question.text, icon,
+                            [confirmed](bool yes) {
+                                if (yes)
+                                    confirmed();
+                            });
+}
+
+void TableWindow::askNumber(const Question& question,
+                            const std::function<void(double number)>& answered)
+{
+    if (question.kind == Question::Kind::Refused) {
+        QuestionBoxes::warn(this, question.text);
+        return;
+    }
+    QuestionBoxes::askText(this, question.text, question.proposed,
+                           [answered](const std::optional<QString>& text) {
+                               // An empty answer ends the command, as Cancel does.
+                               if (const std::optional<double> number =
+                                       PromptNumber::read(text.value_or(QString())))
+                                   answered(*number);
+                           });
+}
+
+void TableWindow::showRefusal(const OperationResult& result)
+{
+    if (result.kind == OperationResult::Kind::Refused)
+        QuestionBoxes::warn(this, result.refusal);
+}
+
+void TableWindow::giveCard()
+{
+    // The answer gives the card the menu was opened for, whatever the menu is opened for next.
+    const int slot = m_curcard;
+    confirm(m_game.cardCommands().giveQuestion(slot), QMessageBox::Question,
+            [this, slot] { showRefusal(m_game.cardCommands().give(slot)); });
+}
+
+void TableWindow::scrapCards()
+{
+    askNumber(StockpileCommands::scrapQuestion(), [this](double number) {
+        const OperationResult result = m_game.stockpileCommands().scrapCards(number);
+        // Asked again after every answer the stockpile cannot meet.
+        if (result.kind == OperationResult::Kind::Refused)
+            QuestionBoxes::warn(this, result.refusal, [this] { scrapCards(); });
+    });
+}
+
+void TableWindow::viewTopOfStockpile()
+{
+    askNumber(Viewers::viewTopQuestion(), [this](double number) {
+        OwnViewing viewing;
+        const OperationResult result = m_game.viewers().viewTopOfStockpile(number, viewing);
+        showRefusal(result);
+        if (result.kind == OperationResult::Kind::Done)
+            viewOwnStockpile(viewing);
+    });
+}
+
+void TableWindow::rollDice()
+{
+    const Question question = Turns::diceQuestion();
+    QuestionBoxes::askText(this, question.text, question.proposed,
+                           [this](const std::optional<QString>& text) {
+                               // Cancel and an empty answer read as no dice, which is refused.
+                               const double dice =
+                                   PromptNumber::read(text.value_or(QString())).value_or(0);
+                               showRefusal(m_game.turns().rollDice(dice));
+                           });
 }
 
 void TableWindow::dropOnPile(const QMimeData* data, Pile target)
@@ -570,7 +642,8 @@ void TableWindow::dropOnPile(const QMimeData* data, Pile target)
         return;
     if (drag->source == TableDrag::Source::Card) {
         QMetaObject::invokeMethod(
-            this, [this, target] { m_game.moves().tableToPile(target); }, Qt::QueuedConnection);
+            this, [this, target] { showRefusal(m_game.moves().tableToPile(target)); },
+            Qt::QueuedConnection);
         return;
     }
     const Pile from = drag->source == TableDrag::Source::Hand ? Pile::Hand : Pile::Scrapheap;
@@ -588,33 +661,43 @@ void TableWindow::createMenu()
     mnuCom->addAction(QStringLiteral("About Valdrake..."), this, &TableWindow::aboutRequested);
     StockpileCommands& stockpile = m_game.stockpileCommands();
     mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("Draw X Cards"), this, [&stockpile] { stockpile.drawX(); });
-    mnuCom->addAction(QStringLiteral("Scrap X Cards"), this, [&stockpile] { stockpile.scrapX(); });
+    mnuCom->addAction(QStringLiteral("Draw X Cards"), this, [this, &stockpile] {
+        askNumber(StockpileCommands::drawQuestion(),
+                  [this, &stockpile](double number) { showRefusal(stockpile.drawCards(number)); });
+    });
+    mnuCom->addAction(QStringLiteral("Scrap X Cards"), this, &TableWindow::scrapCards);
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("Reveal Top Card of your Stockpile"), this,
-                      [&stockpile] { stockpile.revealTop(); });
+                      [this, &stockpile] { showRefusal(stockpile.revealTop()); });
     mnuCom->addAction(QStringLiteral("Reveal Top Card of Opponent's Stockpile"), this,
-                      [&stockpile] { stockpile.revealOpponentsTop(); });
+                      [this, &stockpile] { showRefusal(stockpile.revealOpponentsTop()); });
     mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("ReShuffle Stockpile"), this,
-                      [&stockpile] { stockpile.reshuffle(); });
-    mnuCom->addAction(QStringLiteral("Mulligan"), this, [&stockpile] { stockpile.mulligan(); });
+    mnuCom->addAction(QStringLiteral("ReShuffle Stockpile"), this, [this, &stockpile] {
+        confirm(StockpileCommands::reshuffleQuestion(), QMessageBox::NoIcon,
+                [&stockpile] { stockpile.reshuffle(); });
+    });
+    mnuCom->addAction(QStringLiteral("Mulligan"), this, [this, &stockpile] {
+        confirm(stockpile.mulliganQuestion(), QMessageBox::NoIcon,
+                [this, &stockpile] { showRefusal(stockpile.mulligan()); });
+    });
     mnuCom->addSeparator();
     Viewers& viewers = m_game.viewers();
     mnuCom->addAction(QStringLiteral("View Opponent's Hand"), this,
-                      [&viewers] { viewers.requestOpponentsHand(); });
+                      [this, &viewers] { showRefusal(viewers.requestOpponentsHand()); });
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("View Entire Stockpile"), this,
                       [this, &viewers] { viewOwnStockpile(viewers.viewEntireStockpile()); });
     mnuCom->addAction(QStringLiteral("View Opponent's Entire Stockpile"), this,
-                      [&viewers] { viewers.requestOpponentsStockpile(); });
+                      [this, &viewers] { showRefusal(viewers.requestOpponentsStockpile()); });
     mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this, [this, &viewers] {
-        if (const std::optional<OwnViewing> viewing = viewers.viewTopOfStockpile())
-            viewOwnStockpile(*viewing);
-    });
+    mnuCom->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this,
+                      &TableWindow::viewTopOfStockpile);
     mnuCom->addAction(QStringLiteral("View Top X Cards of Opponent's Stockpile"), this,
-                      [&viewers] { viewers.requestOpponentsTop(); });
+                      [this, &viewers] {
+                          askNumber(viewers.requestOpponentsTopQuestion(), [this, &viewers](double number) {
+                              showRefusal(viewers.requestOpponentsTop(number));
+                          });
+                      });
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &TableWindow::endGame);
 
@@ -638,8 +721,7 @@ void TableWindow::createMenu()
         ->setObjectName(QStringLiteral("mAdd"));
     mnuCardMine->addSeparator();
     mnuCardMine
-        ->addAction(QStringLiteral("Give to Opponent"), this,
-                    [this, &card] { card.give(m_curcard); })
+        ->addAction(QStringLiteral("Give to Opponent"), this, &TableWindow::giveCard)
         ->setObjectName(QStringLiteral("mGive"));
 }
 
@@ -700,28 +782,38 @@ void TableWindow::openStockpileMenu(bool lower, const QPoint& globalPos)
 
 void TableWindow::endGame()
 {
-    if (!m_prompter.askYesNo(QStringLiteral("Ironvale"), QStringLiteral("Are you sure?"),
-                             Prompter::Icon::Question))
-        return;
+    QuestionBoxes::askYesNo(this, QuestionBoxes::endGameTitle, QStringLiteral("Are you sure?"),
+                            QMessageBox::Question, [this](bool yes) {
+                                if (yes)
+                                    leaveGame();
+                            });
+}
+
+void TableWindow::leaveGame()
+{
     m_mayclose = true;
     m_game.session().endVoluntarily();
-    if (!m_game.state().solomode()) {
-        Timer1->stop();
-        m_prompter.message(boardTitle, QStringLiteral("Click Me to Disconnect."),
-                           Prompter::Icon::Warning);
-        // The farewell frames must reach the peer before the connection goes.
-        if (m_link)
-            m_link->closeGracefully();
+    if (m_game.state().solomode()) {
+        close();
+        return;
     }
-    close();
+    Timer1->stop();
+    QuestionBoxes::tell(this, QuestionBoxes::title, QStringLiteral("Click Me to Disconnect."),
+                        QMessageBox::Warning, [this] {
+                            // The farewell frames must reach the peer before the connection goes.
+                            if (m_link)
+                                m_link->closeGracefully();
+                            close();
+                        });
 }
 
 void TableWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_mayclose) {
-        m_prompter.message(
-            boardTitle, QStringLiteral("Use the 'End Game' command in the Stockpile Menu to exit."),
-            Prompter::Icon::Information);
+        QuestionBoxes::tell(
+            this, QuestionBoxes::title,
+            QStringLiteral("Use the 'End Game' command in the Stockpile Menu to exit."),
+            QMessageBox::Information);
         event->ignore();
         return;
     }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "carddata/deckfile.h"
-#include "cardui/prompter.h"
 #include "tablenet/game/boardlayout.h"
 #include "tablenet/windows/countersdialog.h"
 #include "tablenet/game/gamestate.h"
 #include "tablenet/game/moves.h"
+#include "tablenet/game/operationresult.h"
+#include "tablenet/game/question.h"
 #include "tablenet/game/tabledrag.h"
 #include "tablenet/game/tablegeometry.h"
 #include "tablenet/game/viewers.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QMessageBox>
 #include <QPair>
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +26,6 @@ class CardDetailPanel;
 class ChatPane;
 class Game;
 class PeerLink;
-class Prompter;
 class QDialog;
 class QLabel;
 class QListWidget;
@@ -45,7 +46,7 @@ class TableWindow : public QWidget
     Q_OBJECT
 
 public:
-    TableWindow(Game& game, const CardDatabase& cards, Prompter& prompter, QWidget* parent = nullptr);
+    TableWindow(Game& game, const CardDatabase& cards, QWidget* parent = nullptr);
 
     // The deck this side plays; the game starts with it when the window is first shown.
     void setDeck(const Deck& deck) { m_deck = deck; }
@@ -70,7 +71,7 @@ public:
     // What a drag out of one of this window's controls carries; only this window takes it.
     QMimeData* dragData(const TableDrag& drag) const;
 
-    // The Stockpile menu's "End Game (Disconnect)".
+    // The Stockpile menu's "End Game (Disconnect)": asks first, and the game ends after Yes.
     void endGame();
     // The frame before the table: the coin toss, which the host's game asks for.
     CoinTossDialog* coinTossDialog() const;
@@ -103,6 +104,7 @@ private:
     // The card menu of one's own card.
     void openCardMenu(int slot, const QPoint& globalPos);
     void openCounters();
+    void giveCard();
 
     // Drops, by target. They are carried out once the drop has finished, so that a question
     // they ask is answered with the pointer free.
@@ -114,7 +116,19 @@ private:
     // Asks without waiting for the answer: `answered` runs once the player chose Yes or No,
     // never when he set the question aside.
     void askYesNo(const QString& question, const std::function<void(bool yes)>& answered);
-    void showRefusal(const MoveResult& result);
+    // The questions before the commands, asked without waiting: `confirmed` runs after Yes,
+    // `answered` with the number read from a text answer (not after Cancel or an empty answer).
+    // A question refused before it is asked shows its refusal instead.
+    void confirm(const Question& question, QMessageBox::Icon icon,
+                 const std::function<void()>& confirmed);
+    void askNumber(const Question& question, const std::function<void(double number)>& answered);
+    void showRefusal(const OperationResult& result);
+
+    // The commands that ask first.
+    void scrapCards();
+    void viewTopOfStockpile();
+    void rollDice();
+    void leaveGame();
 
     void firstActivation();
     void showOpeningCards();
@@ -132,18 +146,18 @@ private:
     void showOpponentsHand(const QStringList& names);
     void showOpponentStatus(int stockCount, int handCount, const QStringList& scrapheap);
     void opponentEnded();
-    // One message says why the game ends, then it ends.
-    void endWith(const QString& text, Prompter::Icon icon);
+    // One message says why the game ends, then it ends once the player has read it.
+    void endWith(const QString& text, QMessageBox::Icon icon);
     void finish();
 
     Game& m_game;
     const CardDatabase& m_cards;
-    Prompter& m_prompter;
     BoardLayout m_layout;
     Deck m_deck;
     bool m_firstActivation = true;
     bool m_mayclose = false;
     bool m_namesshown = false;
+    bool m_ending = false;
     PeerLink* m_link = nullptr;
     QTimer* Timer1 = nullptr;
     QPointer<CoinTossDialog> m_coinToss;

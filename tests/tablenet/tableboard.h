@@ -7,7 +7,7 @@
 #include "tablenet/windows/tablewindow.h"
 #include "tablenet/game/game.h"
 #include "tablenet/windows/tablesurface.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 #include "tests/tablenet/tablemenus.h"
 
 #include <functional>
@@ -26,17 +26,18 @@ inline const Card* firstMission(const CardDatabase& cards)
 // and the player's hand on the table's two menus.
 struct TableBoard
 {
-    ScriptedPrompter prompter;
     SeededRandom random{5};
     Game game;
     TableWindow board;
+    // Answers the questions and messages over the window, from the test's script.
+    OpenQuestions questions{[this] { return QList<const QWidget*>{&board}; }};
     QStringList sent;
 
     // Without `openingCards` the deck's cards that begin in play stay out of it, so the table
     // starts empty.
     TableBoard(const CardDatabase& cards, Seat seat, const QString& logFolder,
                bool openingCards = true)
-        : game(cards, random, prompter), board(game, cards, prompter)
+        : game(cards, random), board(game, cards)
     {
         game.seat(seat, QStringLiteral("Ann"));
         // Alone, the opponent's seat is the player's own: there is no name to give.
@@ -76,12 +77,15 @@ struct TableBoard
                                         Placement::Origin::Peer);
     }
 
+    // Each command waits until the questions it asked are answered.
     bool useCardMenu(int number, const QString& entry, const std::function<void()>& meanwhile = {})
     {
-        return TableMenus::useCardMenu(board, game.state(), number, entry, meanwhile);
+        const bool opened = TableMenus::useCardMenu(board, game.state(), number, entry, meanwhile);
+        return questions.settle() && opened;
     }
     void useStockpileMenu(const QString& entry)
     {
         TableMenus::useStockpileMenu(board, game.state(), entry);
+        QVERIFY(questions.settle());
     }
 };

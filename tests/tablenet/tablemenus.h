@@ -49,6 +49,9 @@ inline bool useCardMenu(TableWindow& board, const GameState& state, int slot, co
     const QPoint face = board.table()->toScreen(QPoint(card.x + 300, card.y + 400));
     QTest::mousePress(board.table(), Qt::RightButton, {}, face);
     QTest::mouseRelease(board.table(), Qt::RightButton, {}, face);
+    // The menu pops up without holding up the press; the entry is chosen once it is up.
+    for (int round = 0; chooser.isActive() && round < 100; ++round)
+        QTest::qWait(10);
     return opened;
 }
 

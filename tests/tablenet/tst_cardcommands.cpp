@@ -256,10 +256,10 @@ private slots:
         QFETCH(bool, given);
         TableBoard& b = seated(Seat(seat));
         const int slot = ownMission(b, true);
-        b.prompter.yesNoAnswers = {answer};
+        b.questions.yesNoAnswers = {answer};
         const int before = int(b.chatLines().size());
         QVERIFY(b.useCardMenu(slot, "mGive"));
-        QCOMPARE(b.prompter.texts(), QStringList{shown});
+        QCOMPARE(b.questions.texts(), QStringList{shown});
         b.sent.removeAll("080:1+");
         if (!given) {
             QCOMPARE(b.slot(slot).card.owner, qint16(0));
@@ -267,7 +267,7 @@ private slots:
             QVERIFY(b.sent.isEmpty());
             return;
         }
-        QCOMPARE(b.prompter.shown.first().icon, Prompter::Icon::Question);
+        QCOMPARE(b.questions.shown.first().icon, QMessageBox::Question);
         // The giver knows the card, face down as it lies.
         QCOMPARE(b.chatLines().mid(before), QStringList{m_missionName + " given to Bob."});
         QCOMPARE(b.sent, QStringList{"011:1+"});
@@ -388,7 +388,7 @@ private slots:
                  frames.isEmpty() ? QStringList{}
                                   : QStringList{"Counters changed on " + m_missionName + "."});
         QCOMPARE(marksOf(b.slot(slot)), marks);
-        QVERIFY(b.prompter.shown.isEmpty());
+        QVERIFY(b.questions.shown.isEmpty());
     }
 
     // Text that is no whole number is refused with the range message (a box takes two
@@ -413,8 +413,8 @@ private slots:
         typeInto(dialog->damageBox(), typed);
         typeInto(dialog->generalBox(), "");
         QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
-        QCOMPARE(b.prompter.texts(), QStringList{"The valid range for counters is 0-99"});
-        QCOMPARE(b.prompter.shown.first().icon, Prompter::Icon::Warning);
+        QCOMPARE(b.questions.texts(), QStringList{"The valid range for counters is 0-99"});
+        QCOMPARE(b.questions.shown.first().icon, QMessageBox::Warning);
         QVERIFY(b.board.countersDialog() && dialog->isVisible());
         // At most two characters are taken; the empty box reads "0" now.
         QCOMPARE(dialog->damageBox()->text(), typed.left(2));

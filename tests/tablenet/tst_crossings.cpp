@@ -4,7 +4,6 @@
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
 #include "tablenet/game/game.h"
-#include "testsupport/scriptedprompter.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,7 +52,6 @@ bool inCatalogue(const QString& frame)
 struct Side
 {
     SeededRandom random;
-    ScriptedPrompter prompter;
     Game game;
     GameServer server{[this](const Protocol::Message& message) { game.receive(message); }};
     FrameReader reader;
@@ -63,7 +61,7 @@ struct Side
 
     Side(const CardDatabase& cards, unsigned seed, Seat seat, const QString& name,
          const QString& logFolder)
-        : random(seed), game(cards, random, prompter)
+        : random(seed), game(cards, random)
     {
         game.seat(seat, name);
         game.setLogFolders(logFolder, logFolder + "/fallback");
@@ -300,8 +298,7 @@ private slots:
         host->game.cardCommands().hideOrReveal(annAtAnn);
         host->game.cardCommands().toggle(annAtAnn, Protocol::Marker::Depleted);
         joiner->game.cardCommands().hideOrReveal(boAtBo);
-        joiner->prompter.yesNoAnswers = {true};
-        joiner->game.cardCommands().give(boAtBo);
+        QCOMPARE(joiner->game.cardCommands().give(boAtBo).kind, OperationResult::Kind::Done);
         QVERIFY(step());
 
         // Both drop a second card at once and act on it before the other has seen it.

@@ -5,7 +5,7 @@
 #include "tablenet/windows/cointossdialog.h"
 #include "tablenet/game/game.h"
 #include "tablenet/tablenetapp.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 #include "testsupport/floodframes.h"
 #include "testsupport/hostilepeer.h"
 
@@ -50,7 +50,7 @@ class TestFlood : public QObject
 private:
     CardDatabase m_cards;
     QTemporaryDir m_logs;
-    ScriptedPrompter m_prompter;
+    std::unique_ptr<OpenQuestions> m_questions;
     SeededRandom m_random{5};
     std::unique_ptr<TablenetApp> m_app;
     std::unique_ptr<QSignalSpy> m_finished;
@@ -99,8 +99,8 @@ private slots:
 
     void init()
     {
-        m_prompter = ScriptedPrompter();
-        m_app = std::make_unique<TablenetApp>(m_cards, m_prompter, m_random);
+        m_questions = std::make_unique<OpenQuestions>();
+        m_app = std::make_unique<TablenetApp>(m_cards, m_random);
         m_app->setLogFolders(m_logs.path(), m_logs.path() + "/fallback");
         m_app->setTimerIntervals(5, 20);
         m_finished = std::make_unique<QSignalSpy>(m_app.get(), &TablenetApp::finished);
@@ -128,7 +128,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_peer->receivedFrames(Protocol::MessageCode::StatusReply),
                                   requests, patience);
         QVERIFY(m_app->link()->isConnected());
-        QVERIFY(m_prompter.shown.isEmpty());
+        QVERIFY(m_questions->shown.isEmpty());
         QCOMPARE(m_finished->count(), 0);
         // A peer's line break cannot start a line that looks like the table's own.
         QVERIFY(game().chat().text().contains("QZ:fake line"));
@@ -171,8 +171,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_finished->count(), 1, patience);
         QCOMPARE(peerLines().size(), 3001);
         QCOMPARE(peerLines().last(), QStringLiteral("Mallory:last words"));
-        QCOMPARE(m_prompter.shown.size(), 1);
-        QCOMPARE(m_prompter.shown[0].text, QStringLiteral("Your opponent has disconnected."));
+        QCOMPARE(m_questions->shown.size(), 1);
+        QCOMPARE(m_questions->shown[0].text, QStringLiteral("Your opponent has disconnected."));
     }
 
     // A peer flooding the chat over the wire is said to once and its further lines are left
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE_LT(peerLines().size(), 200);
         QVERIFY(!peerLines().contains("Mallory:after the flood"));
         QVERIFY(m_app->link()->isConnected());
-        QVERIFY(m_prompter.shown.isEmpty());
+        QVERIFY(m_questions->shown.isEmpty());
         QCOMPARE(m_finished->count(), 0);
     }
 
@@ -226,8 +226,8 @@ private slots:
                                     patience));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_finished->count(), 1, patience);
-        QCOMPARE(m_prompter.shown.size(), 1);
-        QCOMPARE(m_prompter.shown[0].text,
+        QCOMPARE(m_questions->shown.size(), 1);
+        QCOMPARE(m_questions->shown[0].text,
                  QStringLiteral("Your opponent sent a message longer than any game message; the "
                                 "connection is closed."));
         QVERIFY(peerLines().isEmpty());
@@ -250,8 +250,8 @@ private slots:
                                     patience));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_finished->count(), 1, patience);
-        QCOMPARE(m_prompter.shown.size(), 1);
-        QCOMPARE(m_prompter.shown[0].text,
+        QCOMPARE(m_questions->shown.size(), 1);
+        QCOMPARE(m_questions->shown[0].text,
                  QStringLiteral("Your opponent has stopped receiving what this table sends; the "
                                 "connection is closed."));
     }

@@ -5,7 +5,6 @@
 #include "tablenet/game/boardlayout.h"
 #include "tablenet/game/game.h"
 #include "tablenet/game/moves.h"
-#include "testsupport/scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +71,6 @@ struct Table
     GameState state;
     ChatLog chat;
     GameEvents events;
-    ScriptedPrompter prompter;
     TableContext context;
     Placement placement{context};
     Dealing dealing{context, placement};
@@ -80,7 +78,7 @@ struct Table
     QStringList sent;
 
     Table(const CardDatabase& cards, RandomSource& random, Seat seat)
-        : context{state, chat, events, cards, prompter, random}
+        : context{state, chat, events, cards, random}
     {
         state.seat(seat, QStringLiteral("Ann"));
         QObject::connect(&events, &GameEvents::messageReady,
@@ -99,9 +97,9 @@ private:
     QTemporaryDir m_logs;
 
     // A whole game of "Ann", its log in a temporary folder.
-    std::unique_ptr<Game> makeGame(RandomSource& random, Prompter& prompter, Seat seat)
+    std::unique_ptr<Game> makeGame(RandomSource& random, Seat seat)
     {
-        auto game = std::make_unique<Game>(m_cards, random, prompter);
+        auto game = std::make_unique<Game>(m_cards, random);
         game->seat(seat, "Ann");
         game->setLogFolders(m_logs.path(), m_logs.filePath("fallback"));
         return game;
@@ -222,8 +220,7 @@ private slots:
     void soloSendsNothing()
     {
         SeededRandom random(7);
-        ScriptedPrompter prompter;
-        auto game = makeGame(random, prompter, Seat::Solo);
+        auto game = makeGame(random, Seat::Solo);
         QSignalSpy messages(game.get(), &Game::messageReady);
         game->begin(readDeck("Outpost.ZDK"), ownStockpile);
         game->dealing().drawcards(1, 1);
@@ -269,8 +266,7 @@ private slots:
         QFETCH(bool, dealtAtOnce);
         QFETCH(QStringList, firstSent);
         SeededRandom random(7);
-        ScriptedPrompter prompter;
-        auto game = makeGame(random, prompter, Seat(seat));
+        auto game = makeGame(random, Seat(seat));
         QStringList sent;
         connect(game.get(), &Game::messageReady,
                 [&sent](const Protocol::Message& m) { sent.append(Protocol::encode(m)); });
@@ -297,8 +293,7 @@ private slots:
     void openLogNamesItByTheStartSecond()
     {
         SeededRandom random(7);
-        ScriptedPrompter prompter;
-        auto game = makeGame(random, prompter, Seat::Solo);
+        auto game = makeGame(random, Seat::Solo);
         game->setClock([] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); });
         game->chat().append("Bo:early");
         game->openLog();
@@ -311,8 +306,7 @@ private slots:
     void unwritableProgramFolderMovesTheLog()
     {
         SeededRandom random(7);
-        ScriptedPrompter prompter;
-        auto game = makeGame(random, prompter, Seat::Solo);
+        auto game = makeGame(random, Seat::Solo);
         // A folder below a plain file can never be created, whoever runs the test.
         const QString plainFile = m_logs.filePath("not-a-folder");
         QFile file(plainFile);
@@ -566,8 +560,7 @@ private slots:
         QFETCH(QStringList, lines);
 
         SeededRandom random(7);
-        ScriptedPrompter prompter;
-        std::unique_ptr<Game> game = makeGame(random, prompter, Seat::Host);
+        std::unique_ptr<Game> game = makeGame(random, Seat::Host);
         game->state().setOpponentName(QStringLiteral("Eve"));
         game->placement().addcard(0, 3000, 2000, 16, 0);
         game->receive(*Protocol::decode(QStringLiteral("010:5000      2000      1         16"
@@ -621,9 +614,10 @@ private slots:
         table.moves.pileToPile(Pile::Hand, {-1, 1, 1, 7}, Pile::Scrapheap);
         QCOMPARE(ids(table.state.hand()), (QList<qint16>{1, 3}));
         QCOMPARE(ids(table.state.scrapheap()), (QList<qint16>{2}));
-        table.moves.pileToTable(Pile::Hand, {5}, QPoint(3000, 3000), false);
+        const OperationResult drop =
+            table.moves.pileToTable(Pile::Hand, {5}, QPoint(3000, 3000), false);
         QCOMPARE(table.state.table().cardcount(), 0);
-        QVERIFY(table.prompter.shown.isEmpty());
+        QCOMPARE(drop.kind, OperationResult::Kind::Refused);
     }
 
     // Restocked cards go to the bottom: the next draw takes the old top card.

@@ -4,7 +4,6 @@
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
 #include "tablenet/game/game.h"
-#include "testsupport/scriptedprompter.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -32,7 +31,6 @@ QString placementFrame(int x, int y, int owner, int id, const QString& face)
 struct Side
 {
     SeededRandom random{7};
-    ScriptedPrompter prompter;
     Game game;
     GameServer server{[this](const Protocol::Message& message) { game.receive(message); }};
     FrameReader reader;
@@ -40,7 +38,7 @@ struct Side
     // Frames not yet delivered to the other table.
     QStringList outbox;
 
-    explicit Side(const CardDatabase& cards) : game(cards, random, prompter)
+    explicit Side(const CardDatabase& cards) : game(cards, random)
     {
         QObject::connect(&game, &Game::messageReady, [this](const Protocol::Message& message) {
             const QString frame = Protocol::encode(message);

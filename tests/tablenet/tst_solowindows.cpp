@@ -16,7 +16,7 @@
 #include "tablenet/windows/tablesurface.h"
 #include "tablenet/tablenetapp.h"
 #include "testsupport/damagedfile.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -153,7 +153,7 @@ class TestSoloWindows : public QObject
 private:
     CardDatabase m_cards;
     QTemporaryDir m_dir;
-    ScriptedPrompter m_prompter;
+    std::unique_ptr<OpenQuestions> m_questions;
     std::unique_ptr<SeededRandom> m_random;
     std::unique_ptr<TablenetApp> m_app;
 
@@ -175,9 +175,11 @@ private:
     void begin(HostDialog* host, const QString& name, const QString& deckPath)
     {
         QTest::keyClicks(host->findChild<QLineEdit*>("Text1"), name);
-        m_prompter.fileAnswers.append(deckPath);
+        m_questions->fileAnswers.append(deckPath);
         press(host->button(StartDialog::SelectDeck));
+        QVERIFY(m_questions->settle());
         press(host->button(StartDialog::Action));
+        QVERIFY(m_questions->settle());
     }
 
     QString writeDeck(const QString& fileName, const QList<DeckEntry>& entries)
@@ -227,9 +229,9 @@ private slots:
 
     void init()
     {
-        m_prompter = ScriptedPrompter();
+        m_questions = std::make_unique<OpenQuestions>();
         m_random = std::make_unique<SeededRandom>(11);
-        m_app = std::make_unique<TablenetApp>(m_cards, m_prompter, *m_random);
+        m_app = std::make_unique<TablenetApp>(m_cards, *m_random);
         m_app->setLogFolders(m_dir.path(), m_dir.filePath("fallback"));
     }
 
@@ -247,7 +249,7 @@ private slots:
         QVERIFY(board);
         QVERIFY(board->isVisible());
         QCOMPARE(board->windowTitle(), QStringLiteral("Sample Draw"));
-        QCOMPARE(m_prompter.shown.size(), 1); // only the file dialog
+        QCOMPARE(m_questions->shown.size(), 1); // only the file dialog
         QTRY_VERIFY(!m_app->hostDialog());
 
         Game* game = m_app->game();
@@ -323,15 +325,17 @@ private slots:
         QVERIFY(!m_app->board());
         QVERIFY(m_app->hostDialog());
         QVERIFY(host->isVisible());
-        QCOMPARE(m_prompter.shown.size(), 2);
-        const QString shown = m_prompter.shown.last().text;
+        QCOMPARE(m_questions->shown.size(), 2);
+        const QString shown = m_questions->shown.last().text;
         QVERIFY2(shown.contains(message), qPrintable(shown));
         QVERIFY2(shown.contains(fileName), qPrintable(shown));
 
         // Another deck can be chosen at once.
-        m_prompter.fileAnswers.append(programDir + "/Vanguard.ZDK");
+        m_questions->fileAnswers.append(programDir + "/Vanguard.ZDK");
         press(host->button(StartDialog::SelectDeck));
+        QVERIFY(m_questions->settle());
         press(host->button(StartDialog::Action));
+        QVERIFY(m_questions->settle());
         QVERIFY(m_app->board());
     }
 
@@ -356,7 +360,7 @@ private slots:
         QVERIFY2(cards.open(path, &error, CardDatabase::Reading::OnDemand), qPrintable(error));
         // The program goes before the database it reads, however the test ends.
         const auto closeProgram = qScopeGuard([this] { m_app.reset(); });
-        m_app = std::make_unique<TablenetApp>(cards, m_prompter, *m_random);
+        m_app = std::make_unique<TablenetApp>(cards, *m_random);
         m_app->setLogFolders(m_dir.path(), m_dir.filePath("fallback"));
         HostDialog* host = openHostDialog(StartMenu::Solo);
         QVERIFY(host);
@@ -365,14 +369,14 @@ private slots:
 
         QVERIFY(!m_app->board());
         QVERIFY(host->isVisible());
-        QCOMPARE(m_prompter.shown.size(), 2);
-        const QString shown = m_prompter.shown.last().text;
+        QCOMPARE(m_questions->shown.size(), 2);
+        const QString shown = m_questions->shown.last().text;
         const QString damaged =
             QStringLiteral("The card database \"ironvale.mdb\" in the folder \"%1\" cannot be "
                            "opened: the file is damaged: ")
                 .arg(QDir::toNativeSeparators(dir.path()));
         QVERIFY2(shown.startsWith(damaged), qPrintable(shown));
-        QCOMPARE(m_prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(m_questions->shown.last().icon, QMessageBox::Warning);
     }
 
     void cancelGoesBackToTheMenu()
@@ -390,7 +394,7 @@ private slots:
         press(m_app->joinDialog()->button(StartDialog::Cancel));
         QVERIFY(m_app->startMenu()->isVisible());
         QTRY_VERIFY(!m_app->joinDialog());
-        QVERIFY(m_prompter.shown.isEmpty());
+        QVERIFY(m_questions->shown.isEmpty());
     }
 
     void quitEndsTheProgram()
@@ -410,18 +414,20 @@ private slots:
 
         board->close();
         QVERIFY(board->isVisible());
-        QCOMPARE(m_prompter.shown.last().text,
+        QCOMPARE(m_questions->shown.last().text,
                  QStringLiteral("Use the 'End Game' command in the Stockpile Menu to exit."));
 
-        m_prompter.yesNoAnswers = {false};
+        m_questions->yesNoAnswers = {false};
         board->endGame();
+        QVERIFY(m_questions->settle());
         QVERIFY(board->isVisible());
-        QCOMPARE(m_prompter.shown.last().title, QStringLiteral("Ironvale"));
-        QCOMPARE(m_prompter.shown.last().text, QStringLiteral("Are you sure?"));
+        QCOMPARE(m_questions->shown.last().title, QStringLiteral("Ironvale"));
+        QCOMPARE(m_questions->shown.last().text, QStringLiteral("Are you sure?"));
 
         const QString logpath = m_app->game()->chat().logpath();
-        m_prompter.yesNoAnswers = {true};
+        m_questions->yesNoAnswers = {true};
         board->endGame();
+        QVERIFY(m_questions->settle());
         QCOMPARE(finished.count(), 1);
         QVERIFY(!board->isVisible());
         QFile log(logpath);

@@ -9,7 +9,7 @@
 #include "tablenet/windows/tablewindow.h"
 #include "tablenet/game/game.h"
 #include "tablenet/tablenetapp.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,12 +49,20 @@ bool closeByFrame(QWidget* window)
     return event.isAccepted();
 }
 
-std::unique_ptr<StartDialog> makeDialog(const QString& kind, Prompter& prompter)
+std::unique_ptr<StartDialog> makeDialog(const QString& kind)
 {
     if (kind == "join")
-        return std::make_unique<JoinDialog>(prompter);
-    return std::make_unique<HostDialog>(prompter,
-                                     kind == "solo" ? HostDialog::Mode::Solo : HostDialog::Mode::Host);
+        return std::make_unique<JoinDialog>();
+    return std::make_unique<HostDialog>(kind == "solo" ? HostDialog::Mode::Solo
+                                                       : HostDialog::Mode::Host);
+}
+
+// The questions over one program's windows, when two run side by side.
+std::function<QList<const QWidget*>()> windowsOf(const TablenetApp& app)
+{
+    return [&app] {
+        return QList<const QWidget*>{app.hostDialog(), app.joinDialog(), app.board()};
+    };
 }
 
 QLineEdit* box(QWidget* dialog, const char* name)
@@ -72,14 +80,14 @@ constexpr int patience = 10000;
 // A copy of the program hosting a game on a free port, waiting for its opponent.
 struct WaitingHost
 {
-    ScriptedPrompter prompter;
     SeededRandom random{1};
     QTemporaryDir logs;
     TablenetApp app;
+    OpenQuestions questions{windowsOf(app)};
     quint16 port = freePort();
     QSignalSpy finished{&app, &TablenetApp::finished};
 
-    WaitingHost(const CardDatabase& cards, int handshakeMilliseconds) : app(cards, prompter, random)
+    WaitingHost(const CardDatabase& cards, int handshakeMilliseconds) : app(cards, random)
     {
         app.setPort(port);
         app.setLogFolders(logs.path(), logs.filePath("fallback"));
@@ -141,11 +149,12 @@ private:
     QString m_shortPath;
     const QString m_storedName = QStringLiteral("Iron Wolves").leftJustified(DeckFile::textSize);
 
-    void chooseDeck(StartDialog& dialog, ScriptedPrompter& prompter)
+    void chooseDeck(StartDialog& dialog, OpenQuestions& questions)
     {
-        prompter.fileAnswers << m_deckPath;
+        questions.fileAnswers << m_deckPath;
         click(dialog.button(StartDialog::SelectDeck));
-        prompter.shown.clear();
+        QVERIFY(questions.settle());
+        questions.shown.clear();
     }
 
 private slots:
@@ -277,8 +286,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, caption);
-        ScriptedPrompter prompter;
-        const auto dialog = makeDialog(kind, prompter);
+        OpenQuestions questions;
+        const auto dialog = makeDialog(kind);
         QCOMPARE(dialog->windowTitle(), caption);
     }
 
@@ -304,24 +313,24 @@ private slots:
         QFETCH(bool, withDeck);
         QFETCH(QString, message);
         QFETCH(QString, name);
-        ScriptedPrompter prompter;
-        HostDialog host(prompter, HostDialog::Mode::Host);
+        OpenQuestions questions;
+        HostDialog host(HostDialog::Mode::Host);
         QSignalSpy begin(&host, &HostDialog::beginRequested);
         QTest::keyClicks(box(&host, "Text1"), typed);
         if (withDeck)
-            chooseDeck(host, prompter);
+            chooseDeck(host, questions);
 
         click(host.button(StartDialog::Action));
 
         if (message.isEmpty()) {
-            QVERIFY(prompter.shown.isEmpty());
+            QVERIFY(questions.shown.isEmpty());
             QCOMPARE(begin.count(), 1);
             QCOMPARE(begin.at(0), (QVariantList{name, m_deckPath}));
         } else {
-            QCOMPARE(prompter.shown.size(), 1);
-            QCOMPARE(prompter.shown.at(0).title, "Valdrake: Internet Player");
-            QCOMPARE(prompter.shown.at(0).text, message);
-            QCOMPARE(prompter.shown.at(0).icon, Prompter::Icon::Warning);
+            QCOMPARE(questions.shown.size(), 1);
+            QCOMPARE(questions.shown.at(0).title, "Valdrake: Internet Player");
+            QCOMPARE(questions.shown.at(0).text, message);
+            QCOMPARE(questions.shown.at(0).icon, QMessageBox::Warning);
             QCOMPARE(begin.count(), 0);
         }
     }
@@ -350,42 +359,43 @@ private slots:
         QFETCH(QString, typedAddress);
         QFETCH(bool, withDeck);
         QFETCH(QString, message);
-        ScriptedPrompter prompter;
-        JoinDialog join(prompter);
+        OpenQuestions questions;
+        JoinDialog join;
         QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
         QCOMPARE(box(&join, "Text3")->text(), "127.0.0.1");
         QTest::keyClicks(box(&join, "Text1"), typedName);
         box(&join, "Text3")->clear();
         QTest::keyClicks(box(&join, "Text3"), typedAddress);
         if (withDeck)
-            chooseDeck(join, prompter);
+            chooseDeck(join, questions);
 
         click(join.button(StartDialog::Action));
 
         if (message.isEmpty()) {
-            QVERIFY(prompter.shown.isEmpty());
+            QVERIFY(questions.shown.isEmpty());
             QCOMPARE(connectRequest.count(), 1);
             QCOMPARE(connectRequest.at(0), (QVariantList{"Bob", "10.0.0.7", m_deckPath}));
         } else {
-            QCOMPARE(prompter.texts(), QStringList{message});
-            QCOMPARE(prompter.shown.at(0).title, "Valdrake: Internet Player");
-            QCOMPARE(prompter.shown.at(0).icon, Prompter::Icon::Warning);
+            QCOMPARE(questions.texts(), QStringList{message});
+            QCOMPARE(questions.shown.at(0).title, "Valdrake: Internet Player");
+            QCOMPARE(questions.shown.at(0).icon, QMessageBox::Warning);
             QCOMPARE(connectRequest.count(), 0);
         }
     }
 
     void selectDeckShowsStoredName()
     {
-        ScriptedPrompter prompter;
-        HostDialog host(prompter, HostDialog::Mode::Solo);
-        prompter.fileAnswers << m_deckPath;
+        OpenQuestions questions;
+        HostDialog host(HostDialog::Mode::Solo);
+        questions.fileAnswers << m_deckPath;
 
         click(host.button(StartDialog::SelectDeck));
+        QVERIFY(questions.settle());
 
         QCOMPARE(box(&host, "Text2")->text(), m_storedName);
         QCOMPARE(host.deckPath(), m_deckPath);
-        QCOMPARE(prompter.shown.size(), 1);
-        QCOMPARE(prompter.shown.at(0).icon, Prompter::Icon::None);
+        QCOMPARE(questions.shown.size(), 1);
+        QCOMPARE(questions.shown.at(0).icon, QMessageBox::NoIcon);
     }
 
     void selectDeckKeepsChoice_data()
@@ -399,17 +409,18 @@ private slots:
     void selectDeckKeepsChoice()
     {
         QFETCH(QString, answer);
-        ScriptedPrompter prompter;
-        HostDialog host(prompter, HostDialog::Mode::Host);
-        chooseDeck(host, prompter);
+        OpenQuestions questions;
+        HostDialog host(HostDialog::Mode::Host);
+        chooseDeck(host, questions);
         if (!answer.isEmpty())
-            prompter.fileAnswers << answer;
+            questions.fileAnswers << answer;
 
         click(host.button(StartDialog::SelectDeck));
+        QVERIFY(questions.settle());
 
         QCOMPARE(box(&host, "Text2")->text(), m_storedName);
         QCOMPARE(host.deckPath(), m_deckPath);
-        QCOMPARE(prompter.texts(), QStringList{QString()});
+        QCOMPARE(questions.texts(), QStringList{QString()});
     }
 
     void nameBoxes_data()
@@ -436,8 +447,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        ScriptedPrompter prompter;
-        const auto dialog = makeDialog(kind, prompter);
+        OpenQuestions questions;
+        const auto dialog = makeDialog(kind);
         QTest::keyClicks(box(dialog.get(), "Text1"), typed);
         QCOMPARE(box(dialog.get(), "Text1")->text(), kept);
     }
@@ -462,8 +473,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, how);
-        ScriptedPrompter prompter;
-        const auto dialog = makeDialog(kind, prompter);
+        OpenQuestions questions;
+        const auto dialog = makeDialog(kind);
         QSignalSpy cancelled(dialog.get(), &StartDialog::cancelled);
         dialog->show();
 
@@ -485,8 +496,8 @@ private slots:
 
     void hostWaiting()
     {
-        ScriptedPrompter prompter;
-        HostDialog host(prompter, HostDialog::Mode::Host);
+        OpenQuestions questions;
+        HostDialog host(HostDialog::Mode::Host);
         auto* label = host.findChild<QLabel*>("Lwait");
         QCOMPARE(label->text(), "Waiting for opponent to connect...");
         QVERIFY(!label->isVisibleTo(&host));
@@ -498,11 +509,11 @@ private slots:
 
     void joinConnecting()
     {
-        ScriptedPrompter prompter;
-        JoinDialog join(prompter);
+        OpenQuestions questions;
+        JoinDialog join;
         QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
         QTest::keyClicks(box(&join, "Text1"), "Bob");
-        chooseDeck(join, prompter);
+        chooseDeck(join, questions);
         auto* countdown = join.findChild<QLabel*>("Label1");
         QVERIFY(!countdown->isVisibleTo(&join));
 
@@ -516,7 +527,7 @@ private slots:
         click(join.button(StartDialog::Action));
         click(join.button(StartDialog::SelectDeck));
         QCOMPARE(connectRequest.count(), 0);
-        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(questions.shown.isEmpty());
 
         join.setConnecting(false);
         QVERIFY(!countdown->isVisibleTo(&join));
@@ -533,10 +544,10 @@ private slots:
         CardDatabase cards;
         QString error;
         QVERIFY2(cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
-        ScriptedPrompter prompter;
+        OpenQuestions questions;
         SeededRandom random(1);
         QTemporaryDir logs;
-        TablenetApp app(cards, prompter, random);
+        TablenetApp app(cards, random);
         const quint16 port = freePort();
         QVERIFY(port != 0);
         app.setPort(port);
@@ -551,13 +562,15 @@ private slots:
         JoinDialog* join = app.joinDialog();
         QVERIFY(join);
         QTest::keyClicks(box(join, "Text1"), "Bo");
-        prompter.fileAnswers << deck;
+        questions.fileAnswers << deck;
         click(join->button(StartDialog::SelectDeck));
+        QVERIFY(questions.settle());
         click(join->button(StartDialog::Action));
         auto* countdown = join->findChild<QLabel*>("Label1");
         QTRY_VERIFY(countdown->isVisible() && countdown->text().startsWith("Connecting..."));
         click(join->button(StartDialog::Cancel));
-        QCOMPARE(prompter.shown.last().text, QStringLiteral("Connect attempt stopped by user."));
+        QCOMPARE(questions.shown.last().text, QStringLiteral("Connect attempt stopped by user."));
+        QVERIFY(questions.settle());
         click(join->button(StartDialog::Cancel));
         QVERIFY(app.startMenu()->isVisible());
 
@@ -565,8 +578,9 @@ private slots:
         HostDialog* host = app.hostDialog();
         QVERIFY(host);
         QTest::keyClicks(box(host, "Text1"), "Ann");
-        prompter.fileAnswers << deck;
+        questions.fileAnswers << deck;
         click(host->button(StartDialog::SelectDeck));
+        QVERIFY(questions.settle());
         click(host->button(StartDialog::Action));
         QVERIFY(host->findChild<QLabel*>("Lwait")->isVisible());
 
@@ -580,7 +594,7 @@ private slots:
         opponent.write("002:Bo+");
         QTRY_VERIFY(app.board());
         QCOMPARE(opponent.state(), QAbstractSocket::ConnectedState);
-        QVERIFY(!prompter.texts().contains("Your opponent has disconnected."));
+        QVERIFY(!questions.texts().contains("Your opponent has disconnected."));
     }
 
     // Connections that never name a player, as a port check makes them, are dropped without a
@@ -621,7 +635,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(joiner.heard.contains("002:Ann+"), patience);
         // Long enough for the disconnect watch to have looked many times.
         QTest::qWait(100);
-        QVERIFY2(host.prompter.shown.isEmpty(), qPrintable(host.prompter.texts().join(u'\n')));
+        QVERIFY2(host.questions.shown.isEmpty(), qPrintable(host.questions.texts().join(u'\n')));
         QCOMPARE(host.finished.count(), 0);
         QCOMPARE(joiner.socket.state(), QAbstractSocket::ConnectedState);
     }
@@ -636,9 +650,9 @@ private slots:
         Caller silent(host.port);
         QVERIFY(silent.greeted());
 
-        ScriptedPrompter joinerPrompter;
         SeededRandom joinerRandom(2);
-        TablenetApp joiner(m_cards, joinerPrompter, joinerRandom);
+        TablenetApp joiner(m_cards, joinerRandom);
+        OpenQuestions joinerQuestions{windowsOf(joiner)};
         joiner.setPort(host.port);
         joiner.setLogFolders(host.logs.path(), host.logs.filePath("fallback"));
         joiner.setTimerIntervals(5, 20);
@@ -650,8 +664,8 @@ private slots:
                                  patience);
         QVERIFY(silent.droppedByHost());
         QTest::qWait(100);
-        QVERIFY(host.prompter.shown.isEmpty());
-        QVERIFY(joinerPrompter.shown.isEmpty());
+        QVERIFY(host.questions.shown.isEmpty());
+        QVERIFY(joinerQuestions.shown.isEmpty());
         QCOMPARE(host.finished.count(), 0);
     }
 

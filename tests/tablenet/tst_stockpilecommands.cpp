@@ -113,13 +113,13 @@ private slots:
         const QList<PileCard> hand = b.game.state().hand();
         const QList<PileCard> stockpile = b.game.state().stockpile();
         const int lines = int(b.chatLines().size());
-        b.prompter.textAnswers = {answer};
+        b.questions.textAnswers = {answer};
         b.useStockpileMenu("Draw X Cards");
 
-        QCOMPARE(b.prompter.shown.first().text, QStringLiteral("How many cards do you draw?"));
-        QCOMPARE(b.prompter.shown.first().title, QStringLiteral("Valdrake"));
-        QCOMPARE(b.prompter.proposedTexts, QStringList{"2"});
-        QCOMPARE(b.prompter.texts().mid(1),
+        QCOMPARE(b.questions.shown.first().text, QStringLiteral("How many cards do you draw?"));
+        QCOMPARE(b.questions.shown.first().title, QStringLiteral("Valdrake"));
+        QCOMPARE(b.questions.proposedTexts, QStringList{"2"});
+        QCOMPARE(b.questions.texts().mid(1),
                  refusal.isEmpty() ? QStringList{} : QStringList{refusal});
         QCOMPARE(b.chatLines().size(), lines);
         const int taken = std::max(drawn, 0);
@@ -158,12 +158,12 @@ private slots:
         keepStockpile(b, stock);
         const QList<PileCard> stockpile = b.game.state().stockpile();
         const int lines = int(b.chatLines().size());
-        b.prompter.textAnswers = answers;
+        b.questions.textAnswers = answers;
         b.useStockpileMenu("Scrap X Cards");
 
-        QCOMPARE(b.prompter.proposedTexts, QStringList(answers.size(), "1"));
-        QCOMPARE(b.prompter.texts().count("How many cards do you scrap?"), answers.size());
-        QCOMPARE(b.prompter.texts().count(QStringLiteral("You only have %1 left!").arg(stock)),
+        QCOMPARE(b.questions.proposedTexts, QStringList(answers.size(), "1"));
+        QCOMPARE(b.questions.texts().count("How many cards do you scrap?"), answers.size());
+        QCOMPARE(b.questions.texts().count(QStringLiteral("You only have %1 left!").arg(stock)),
                  warnings);
         QStringList expected;
         for (const PileCard& card : stockpile.mid(0, scrapped))
@@ -185,15 +185,15 @@ private slots:
     {
         TableBoard& b = seated(Seat::Host);
         keepStockpile(b, 3);
-        b.prompter.textAnswers = {"3", "2"};
+        b.questions.textAnswers = {"3", "2"};
         bool once = false;
-        b.prompter.whileAskingText = [&] {
+        b.questions.whileAskingText = [&] {
             if (!std::exchange(once, true))
                 b.game.receive(Protocol::RevealTop{});
         };
         const QList<PileCard> stockpile = b.game.state().stockpile();
         b.useStockpileMenu("Scrap X Cards");
-        QVERIFY(b.prompter.texts().contains("You only have 2 left!"));
+        QVERIFY(b.questions.texts().contains("You only have 2 left!"));
         QCOMPARE(b.game.state().scrapheap(), stockpile.mid(1, 2));
         QVERIFY(b.game.state().stockpile().isEmpty());
         QCOMPARE(b.table().slot(1)->card.id, stockpile.first().id);
@@ -250,9 +250,9 @@ private slots:
         }
 
         // A press on the picture opens the menu again, End Game and all.
-        b.prompter.yesNoAnswers = {false};
+        b.questions.yesNoAnswers = {false};
         b.useStockpileMenu("End Game (Disconnect)");
-        QCOMPARE(b.prompter.texts().last(), QStringLiteral("Are you sure?"));
+        QCOMPARE(b.questions.texts().last(), QStringLiteral("Are you sure?"));
     }
 
     void revealingAnEmptyStockpileIsRefused()
@@ -260,7 +260,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         keepStockpile(b, 0);
         b.useStockpileMenu("Reveal Top Card of your Stockpile");
-        QCOMPARE(b.prompter.texts(), QStringList{"Your stockpile is empty!"});
+        QCOMPARE(b.questions.texts(), QStringList{"Your stockpile is empty!"});
         QCOMPARE(b.table().cardcount(), 0);
         QVERIFY(b.sent.isEmpty());
 
@@ -280,8 +280,8 @@ private slots:
 
         TableBoard& alone = seated(Seat::Solo);
         alone.useStockpileMenu("Reveal Top Card of Opponent's Stockpile");
-        QCOMPARE(alone.prompter.texts(), QStringList{"You have no opponent!"});
-        QCOMPARE(alone.prompter.shown.first().icon, Prompter::Icon::Warning);
+        QCOMPARE(alone.questions.texts(), QStringList{"You have no opponent!"});
+        QCOMPARE(alone.questions.shown.first().icon, QMessageBox::Warning);
     }
 
     // The opponent's 050 reveals this player's own top card, announced with 010 only.
@@ -313,10 +313,10 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         const QList<PileCard> stockpile = b.game.state().stockpile();
         const int lines = int(b.chatLines().size());
-        b.prompter.yesNoAnswers = {answer};
+        b.questions.yesNoAnswers = {answer};
         b.useStockpileMenu("ReShuffle Stockpile");
-        QCOMPARE(b.prompter.texts(), QStringList{"Are you sure?"});
-        QCOMPARE(b.prompter.shown.first().icon, Prompter::Icon::None);
+        QCOMPARE(b.questions.texts(), QStringList{"Are you sure?"});
+        QCOMPARE(b.questions.shown.first().icon, QMessageBox::NoIcon);
         QCOMPARE(b.chatLines().mid(lines),
                  answer ? QStringList{"Deck reshuffled."} : QStringList{});
         QCOMPARE(b.sent, answer ? QStringList{"004:Reshuffled my Deck.+"} : QStringList{});
@@ -346,15 +346,15 @@ private slots:
         TableBoard& b = seated(Seat::Host, before == "opening");
         GameState& state = b.game.state();
         if (before == "mulligan") {
-            b.prompter.yesNoAnswers = {true};
+            b.questions.yesNoAnswers = {true};
             b.useStockpileMenu("Mulligan");
-            b.prompter.shown.clear();
+            b.questions.shown.clear();
         } else if (before == "placed") {
             b.game.receive(Protocol::CardPlaced{100, 100, 1, state.hand()[0].id, false});
         } else if (before == "turn") {
             state.turn().turn = 2;
         } else if (before == "asking") {
-            b.prompter.whileAsking = [&] {
+            b.questions.whileAsking = [&] {
                 b.game.receive(Protocol::CardPlaced{100, 100, 1, state.hand()[0].id, false});
             };
         }
@@ -362,20 +362,20 @@ private slots:
         const QList<PileCard> everything = state.stockpile() + state.hand();
         const QList<PileCard> hand = state.hand();
         const int lines = int(b.chatLines().size());
-        b.prompter.yesNoAnswers = {answer};
+        b.questions.yesNoAnswers = {answer};
         b.useStockpileMenu("Mulligan");
 
         const QString refusal = "Can't Mulligan anymore!";
         if (refused) {
-            QCOMPARE(b.prompter.texts().last(), refusal);
-            QCOMPARE(b.prompter.shown.last().icon, Prompter::Icon::Warning);
+            QCOMPARE(b.questions.texts().last(), refusal);
+            QCOMPARE(b.questions.shown.last().icon, QMessageBox::Warning);
             QCOMPARE(state.hand(), hand);
             QVERIFY(b.sent.isEmpty());
             QCOMPARE(b.chatLines().size(), lines);
             return;
         }
-        QCOMPARE(b.prompter.texts(), QStringList{"Are you sure?"});
-        QCOMPARE(b.prompter.shown.first().icon, Prompter::Icon::None);
+        QCOMPARE(b.questions.texts(), QStringList{"Are you sure?"});
+        QCOMPARE(b.questions.shown.first().icon, QMessageBox::NoIcon);
         if (!answer) {
             QCOMPARE(state.hand(), hand);
             QVERIFY(b.sent.isEmpty());
@@ -397,7 +397,7 @@ private slots:
         GameState& state = b.game.state();
         keepStockpile(b, 0);
         state.remove(Pile::Hand, {0, 1});
-        b.prompter.yesNoAnswers = {true};
+        b.questions.yesNoAnswers = {true};
         b.useStockpileMenu("Mulligan");
         QCOMPARE(state.handcount(), 0);
         QCOMPARE(state.stockcount(), 3);

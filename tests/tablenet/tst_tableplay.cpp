@@ -12,7 +12,7 @@
 #include "tablenet/windows/tablesurface.h"
 #include "testsupport/dropevents.h"
 #include "testsupport/modaldialogs.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 #include "tests/tablenet/tableboard.h"
 
 #include <QApplication>
@@ -60,6 +60,8 @@ struct Board : TableBoard
     Board(const CardDatabase& cards, Seat seat, const QString& logFolder)
         : TableBoard(cards, seat, logFolder)
     {
+        // The drops' questions are answered here by hand; refusals are read from the record.
+        questions.answering = false;
     }
 
     // A card of the first hand card's kind.
@@ -562,8 +564,9 @@ private slots:
         b.game.moves().pileToPile(Pile::Hand, {4}, Pile::Scrapheap);
         b.sent.clear();
         QVERIFY(pressInMessageBox(&b.board, QMessageBox::Yes));
-        QCOMPARE(b.prompter.texts(), QStringList{"That card is no longer in your hand."});
-        QCOMPARE(b.prompter.shown.last().icon, Prompter::Icon::Warning);
+        QCOMPARE(b.questions.texts(),
+                 (QStringList{"Drop Hidden (face down)?", "That card is no longer in your hand."}));
+        QCOMPARE(b.questions.shown.last().icon, QMessageBox::Warning);
         QCOMPARE(b.table().cardcount(), placedBefore);
         QCOMPARE(b.game.state().handcount(), 4);
         QVERIFY(b.sent.isEmpty());
@@ -663,7 +666,7 @@ private slots:
         QVERIFY(!dropOn(b.surface(), b.onScreen(layout.image2.center()), data.get()));
         QVERIFY(!dropOn(b.board.scrapheapList()->viewport(), QPoint(20, 20), data.get()));
         QCOMPARE(b.game.state().handcount(), hand);
-        QVERIFY(b.prompter.shown.isEmpty());
+        QVERIFY(b.questions.shown.isEmpty());
     }
 
     // The other player's stockpile takes no drop; a list dropped on itself is turned away.
@@ -921,6 +924,8 @@ private slots:
         // Only a single hand card dropped on the table asks first; until the answer nothing
         // has moved.
         QMessageBox* question = openMessageBox(&b.board);
+        if (question && !question->button(QMessageBox::Yes))
+            question = nullptr;
         QCOMPARE(question != nullptr,
                  source == TableDrag::Source::Hand && target == Target::Table && count == 1);
         if (question) {
@@ -956,7 +961,7 @@ private slots:
             expectedLines << named(line);
         QCOMPARE(b.chatLines().mid(linesBefore), expectedLines);
 
-        QCOMPARE(b.prompter.texts().contains(refusal), !refusal.isEmpty());
+        QCOMPARE(b.questions.texts().contains(refusal), !refusal.isEmpty());
         if (!refusal.isEmpty()) {
             QCOMPARE(state.pile(pile).size(), before.size());
             QVERIFY(b.table().slot(first)->onTable && b.table().slot(second)->onTable);

@@ -44,6 +44,7 @@ private:
         auto* pushButton = b.board.findChild<QPushButton*>(QString::fromLatin1(button));
         QVERIFY(pushButton);
         QTest::mouseClick(pushButton, Qt::LeftButton);
+        QVERIFY(b.questions.settle());
     }
 
 private slots:
@@ -261,16 +262,16 @@ private slots:
         QFETCH(QStringList, lines);
 
         TableBoard& b = seated(seat);
-        b.prompter.textAnswers = {answer};
+        b.questions.textAnswers = {answer};
         const qsizetype linesBefore = b.chatLines().size();
         click(b, "Broll");
 
-        QCOMPARE(b.prompter.proposedTexts, QStringList{"1"});
+        QCOMPARE(b.questions.proposedTexts, QStringList{"1"});
         QCOMPARE(b.chatLines().mid(linesBefore), lines);
         if (lines.isEmpty()) {
-            QCOMPARE(b.prompter.shown.last().text, QStringLiteral("Illegal value."));
-            QCOMPARE(b.prompter.shown.last().title, QStringLiteral("Valdrake"));
-            QCOMPARE(b.prompter.shown.last().icon, Prompter::Icon::Warning);
+            QCOMPARE(b.questions.shown.last().text, QStringLiteral("Illegal value."));
+            QCOMPARE(b.questions.shown.last().title, QStringLiteral("Valdrake"));
+            QCOMPARE(b.questions.shown.last().icon, QMessageBox::Warning);
         }
         QStringList frames;
         if (seat != Seat::Solo) {
@@ -431,14 +432,14 @@ private slots:
         QFETCH(QStringList, frames);
         QFETCH(QString, refusal);
         TableBoard& b = seated(seat);
-        const qsizetype shownBefore = b.prompter.shown.size();
+        const qsizetype shownBefore = b.questions.shown.size();
         click(b, "Bstatus");
         QCOMPARE(b.sent, frames);
         if (refusal.isEmpty()) {
-            QCOMPARE(b.prompter.shown.size(), shownBefore);
+            QCOMPARE(b.questions.shown.size(), shownBefore);
         } else {
-            QCOMPARE(b.prompter.shown.last().text, refusal);
-            QCOMPARE(b.prompter.shown.last().icon, Prompter::Icon::Warning);
+            QCOMPARE(b.questions.shown.last().text, refusal);
+            QCOMPARE(b.questions.shown.last().icon, QMessageBox::Warning);
         }
     }
 };

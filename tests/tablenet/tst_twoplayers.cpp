@@ -14,7 +14,7 @@
 #include "tablenet/tablenetapp.h"
 #include "testsupport/dropevents.h"
 #include "testsupport/modaldialogs.h"
-#include "testsupport/scriptedprompter.h"
+#include "testsupport/openquestions.h"
 #include "tests/tablenet/tablemenus.h"
 
 #include <QCheckBox>
@@ -43,16 +43,18 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// One copy of the program: its own prompter, chance and windows.
+// One copy of the program: its own chance and windows, and the player answering its questions.
 struct Player
 {
-    ScriptedPrompter prompter;
     SeededRandom random;
     std::unique_ptr<TablenetApp> app;
     std::unique_ptr<QSignalSpy> finished;
+    OpenQuestions questions{[this] {
+        return QList<const QWidget*>{app->hostDialog(), app->joinDialog(), app->board()};
+    }};
 
     Player(const CardDatabase& cards, quint16 port, const QString& logFolder, unsigned seed)
-        : random(seed), app(std::make_unique<TablenetApp>(cards, prompter, random))
+        : random(seed), app(std::make_unique<TablenetApp>(cards, random))
     {
         app->setPort(port);
         app->setLogFolders(logFolder, logFolder + "/fallback");
@@ -67,7 +69,7 @@ struct Player
     {
         return game()->chat().text().split("\r\n", Qt::SkipEmptyParts);
     }
-    bool shown(const QString& text) const { return prompter.texts().contains(text); }
+    bool shown(const QString& text) const { return questions.texts().contains(text); }
 
     TableWindow* board() const { return app->board(); }
     const TableCards& table() const { return game()->state().table(); }
@@ -98,13 +100,16 @@ struct Player
         return dropOn(list->viewport(), QPoint(10, 10), data.get());
     }
     QString handName(int row) const { return game()->state().hand()[row].name.trimmed(); }
-    bool useCardMenu(int slot, const QString& entry) const
+    // Each command waits until the questions it asked are answered.
+    bool useCardMenu(int slot, const QString& entry)
     {
-        return TableMenus::useCardMenu(*board(), game()->state(), slot, entry);
+        const bool opened = TableMenus::useCardMenu(*board(), game()->state(), slot, entry);
+        return questions.settle() && opened;
     }
-    void useStockpileMenu(const QString& entry) const
+    void useStockpileMenu(const QString& entry)
     {
         TableMenus::useStockpileMenu(*board(), game()->state(), entry);
+        QVERIFY(questions.settle());
     }
 };
 
@@ -355,14 +360,14 @@ private slots:
 
         // Bo's card: guarded, then given to Ann, who may command it from then on.
         QVERIFY(bo.useCardMenu(boCard, "mnuGuard"));
-        bo.prompter.yesNoAnswers = {true};
+        bo.questions.yesNoAnswers = {true};
         QVERIFY(bo.useCardMenu(boCard, "mGive"));
         QVERIFY(!bo.useCardMenu(boCard, "mTap"));
         QTRY_COMPARE(ann.table().slot(boCard)->card.owner, qint16(0));
         QVERIFY(ann.useCardMenu(boCard, "mDep"));
 
         // Ann draws, scraps and reveals her top card; Bo reveals Ann's next top card.
-        ann.prompter.textAnswers = {"2", "1"};
+        ann.questions.textAnswers = {"2", "1"};
         ann.useStockpileMenu("Draw X Cards");
         ann.useStockpileMenu("Scrap X Cards");
         const QString scrapped = ann.game()->state().scrapheap().last().name.trimmed();
@@ -390,7 +395,7 @@ private slots:
         ann.useStockpileMenu("Draw X Cards");
 
         // Bo reshuffles.
-        bo.prompter.yesNoAnswers = {true};
+        bo.questions.yesNoAnswers = {true};
         bo.useStockpileMenu("ReShuffle Stockpile");
 
         const auto agree = [&] {
@@ -543,12 +548,13 @@ private slots:
             statusAnswered |= std::holds_alternative<Protocol::StatusReply>(message);
         });
         bool answeredMeanwhile = false;
-        m_host->prompter.textAnswers = {"1"};
-        m_host->prompter.whileAskingText = [&] {
+        m_host->questions.textAnswers = {"1"};
+        m_host->questions.whileAskingText = [&] {
             QTest::mouseClick(joiner->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
             answeredMeanwhile = QTest::qWaitFor([&] { return statusAnswered; }, patience);
         };
         QTest::mouseClick(host->findChild<QPushButton*>("Broll"), Qt::LeftButton);
+        QVERIFY(m_host->questions.settle());
         QVERIFY(answeredMeanwhile);
         const QString roll = m_host->chatLines().last();
         QVERIFY(roll.startsWith("Roll 1 - "));
@@ -579,8 +585,8 @@ private slots:
         const GameState& ann = m_host->game()->state();
 
         // Ann looks at her top three and takes the second into her hand, shown.
-        m_host->prompter.textAnswers = {"3"};
-        m_host->prompter.yesNoAnswers = {true};
+        m_host->questions.textAnswers = {"3"};
+        m_host->questions.yesNoAnswers = {true};
         m_host->useStockpileMenu("View Top X Cards of your Stockpile");
         QWidget* own = nullptr;
         QTRY_VERIFY((own = m_host->board()->findChild<QWidget*>("OwnStockpileViewer")));
@@ -590,6 +596,7 @@ private slots:
         QTest::mouseClick(ownList->viewport(), Qt::LeftButton, {},
                           ownList->visualItemRect(ownList->item(1)).center());
         press(own, "bHand");
+        QVERIFY(m_host->questions.settle());
         QCOMPARE(ann.hand().last().name.trimmed(), taken);
 
         // Bo asks for Ann's status while her viewer is open.
@@ -659,7 +666,7 @@ private slots:
         bo.useStockpileMenu("View Opponent's Entire Stockpile");
         QWidget* theirs = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((theirs = bo.board()->findChild<QWidget*>("OpponentStockpileViewer")), patience);
-        ann.prompter.textAnswers = {"1"};
+        ann.questions.textAnswers = {"1"};
         ann.useStockpileMenu("Draw X Cards");
         const QList<PileCard> afterDraw = ann.game()->state().stockpile();
 
@@ -717,8 +724,9 @@ private slots:
         Player& other = hostEnds ? *m_joiner : *m_host;
         const QString enderName = hostEnds ? "Ann" : "Bo";
 
-        ender.prompter.yesNoAnswers = {true};
+        ender.questions.yesNoAnswers = {true};
         ender.app->board()->endGame();
+        QVERIFY(ender.questions.settle());
         QVERIFY(ender.shown("Click Me to Disconnect."));
         QCOMPARE(ender.finished->count(), 1);
         QCOMPARE(ender.chatLines().last(), QStringLiteral("Game ended Voluntarily."));
@@ -739,7 +747,7 @@ private slots:
         m_host->app->link()->abort();
         QTRY_COMPARE_WITH_TIMEOUT(m_joiner->finished->count(), 1, patience);
         QVERIFY(m_joiner->shown("Your opponent has disconnected."));
-        QCOMPARE(m_joiner->prompter.shown.last().icon, Prompter::Icon::Critical);
+        QCOMPARE(m_joiner->questions.shown.last().icon, QMessageBox::Critical);
     }
 
     void aThirdTableIsTurnedAway()
@@ -770,7 +778,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_host->finished->count(), 1, patience);
         // The reason is the one message: no second box on top of it ends the game unread.
         QVERIFY(!m_host->shown("Your opponent has disconnected."));
-        QCOMPARE(m_host->prompter.shown.size(), 1);
+        QCOMPARE(m_host->questions.shown.size(), 1);
     }
 
     void hostingOnATakenPortSaysWhy()
@@ -778,10 +786,10 @@ private slots:
         QTcpServer squatter;
         QVERIFY(squatter.listen(QHostAddress::Any, m_port));
         QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Scouts.ZDK"));
-        QCOMPARE(m_host->prompter.shown.size(), 1);
-        QVERIFY2(m_host->prompter.shown[0].text.contains(
+        QCOMPARE(m_host->questions.shown.size(), 1);
+        QVERIFY2(m_host->questions.shown[0].text.contains(
                      QStringLiteral("Cannot host a game on port %1").arg(m_port)),
-                 qPrintable(m_host->prompter.shown[0].text));
+                 qPrintable(m_host->questions.shown[0].text));
         QVERIFY(!m_host->app->link()->isListening());
         QVERIFY(!m_host->app->hostDialog()->findChild<QLabel*>("Lwait")->isVisible());
     }
@@ -794,7 +802,7 @@ private slots:
         QVERIFY(dialog->findChild<QLabel*>("Lwait")->isVisible());
         QVERIFY(!dialog->button(StartDialog::SelectDeck)->isEnabled());
         dialog->pressAction();
-        QVERIFY(m_host->prompter.shown.isEmpty());
+        QVERIFY(m_host->questions.shown.isEmpty());
 
         emit dialog->button(StartDialog::Cancel)->activated();
         QVERIFY(!m_host->app->link()->isListening());

@@ -182,8 +182,8 @@ private slots:
         QFETCH(QStringList, frames);
 
         TableBoard& b = seated(seat);
-        b.prompter.textAnswers = {QString::number(asked)};
-        b.prompter.yesNoAnswers = {showCard};
+        b.questions.textAnswers = {QString::number(asked)};
+        b.questions.yesNoAnswers = {showCard};
         b.useStockpileMenu(asked ? "View Top X Cards of your Stockpile" : "View Entire Stockpile");
         OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
         QVERIFY(viewer);
@@ -193,6 +193,7 @@ private slots:
         if (row >= 0)
             clickRow(viewer->list(), row);
         press(viewer, button.toLatin1());
+        QVERIFY(b.questions.settle());
 
         QCOMPARE(namesOf(viewer->list()), listed);
         QCOMPARE(viewer->list()->selectedItems().size(), selected >= 0 ? 1 : 0);
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(namesOf(b.board.scrapheapList()), scrapheap);
         QCOMPARE(b.board.stockpileStatus()->text(), b.game.state().stockpileStatus());
         const bool asks = button == "bHand" && seat != Seat::Solo;
-        QCOMPARE(b.prompter.texts().contains("Do you show your opponent the card?"), asks);
+        QCOMPARE(b.questions.texts().contains("Do you show your opponent the card?"), asks);
         QCOMPARE(b.sent, frames);
     }
 
@@ -265,7 +266,7 @@ private slots:
         QFETCH(QStringList, frames);
 
         TableBoard& b = seated(seat);
-        b.prompter.textAnswers = {answer};
+        b.questions.textAnswers = {answer};
         const qsizetype linesBefore = b.chatLines().size();
         b.useStockpileMenu(entry);
         OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
@@ -315,11 +316,11 @@ private slots:
         QFETCH(QStringList, shown);
 
         TableBoard& b = seated(seat);
-        b.prompter.textAnswers = {answer};
+        b.questions.textAnswers = {answer};
         const QStringList linesBefore = b.chatLines();
         b.useStockpileMenu(entry);
         QTest::qWait(20);
-        QCOMPARE(b.prompter.texts(), shown);
+        QCOMPARE(b.questions.texts(), shown);
         QVERIFY(!b.board.findChild<PileViewer*>());
         QVERIFY(b.sent.isEmpty());
         QCOMPARE(b.chatLines(), linesBefore);
@@ -354,7 +355,7 @@ private slots:
         QFETCH(QString, frame);
 
         TableBoard& b = seated(Seat::Joiner);
-        b.prompter.textAnswers = {answer};
+        b.questions.textAnswers = {answer};
         b.useStockpileMenu(entry);
         QCOMPARE(b.sent, QStringList{frame});
         // Nothing opens until the answer comes.
@@ -480,7 +481,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         receive(b, "005:99+");
         if (meanwhile == "Draw X Cards") {
-            b.prompter.textAnswers = {"1"};
+            b.questions.textAnswers = {"1"};
             b.useStockpileMenu(meanwhile);
         } else if (meanwhile == "bRestock") {
             b.useStockpileMenu("View Entire Stockpile");
@@ -581,14 +582,17 @@ private slots:
     void theStockpileChangesUnderTheViewer()
     {
         TableBoard& b = seated(Seat::Host);
-        b.prompter.textAnswers = {"3"};
+        b.questions.textAnswers = {"3"};
         b.useStockpileMenu("View Top X Cards of your Stockpile");
         OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
         QVERIFY(viewer);
-        b.prompter.yesNoAnswers = {true};
-        b.prompter.whileAsking = [&] { receive(b, "050:+"); };
+        b.questions.yesNoAnswers = {true};
+        b.questions.whileAsking = [&] { receive(b, "050:+"); };
         clickRow(viewer->list(), 1);
         press(viewer, "bHand");
+        QVERIFY(b.questions.settle());
+        QCOMPARE(b.questions.texts().last(),
+                 QStringLiteral("That card is no longer where it was in your stockpile."));
         QCOMPARE(namesOf(b.game.state().hand()), QString());
         QCOMPARE(namesOf(b.game.state().stockpile()), QStringLiteral("BCDEFGHIJ"));
         // Still the top three.
