@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -618,6 +619,206 @@ private slots:
             table.moves.pileToTable(Pile::Hand, {5}, QPoint(3000, 3000), false);
         QCOMPARE(table.state.table().cardcount(), 0);
         QCOMPARE(drop.kind, OperationResult::Kind::Refused);
+    }
+
+    // Each command that asks first, run with the player's answer as a game in progress stands
+    // when the answer comes: what it asks, and then what it does or why it is refused. Between
+    // the question and the answer the peer may change the table ("meanwhile").
+    void commandsTakeTheAnswers_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<Seat>("seat");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<double>("answer");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<int>("handcount");
+        QTest::addColumn<int>("stockcount");
+
+        const QStringList none;
+        const Seat host = Seat::Host;
+        QTest::newRow("give") << "give" << host << "Are you Sure?" << "" << 1.0 << ""
+                              << QStringList{"%card given to Bob."} << QStringList{"011:1+"} << 0
+                              << 10;
+        QTest::newRow("give: the card left the table")
+            << "give" << host << "Are you Sure?" << "remove the card" << 1.0
+            << "That card is no longer on the table." << none << none << 0 << 10;
+        QTest::newRow("give: alone") << "give" << Seat::Solo << "You have no opponent!" << "" << 1.0
+                                     << "" << none << none << 0 << 10;
+        QTest::newRow("counters") << "counters" << host << "" << "" << 1.0 << ""
+                                  << QStringList{"Counters changed on %card."}
+                                  << QStringList{"004:Counters changed on %card.+",
+                                                 Protocol::encode(Protocol::CardCounters{
+                                                     1, 0, 2, 0, 0})}
+                                  << 0 << 10;
+        QTest::newRow("counters: the card left the table")
+            << "counters" << host << "" << "remove the card" << 1.0
+            << "That card is no longer on the table." << none << none << 0 << 10;
+        QTest::newRow("draw") << "draw" << host << "How many cards do you draw?" << "" << 2.0
+                              << "" << none << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
+        QTest::newRow("draw: a half draws the even number")
+            << "draw" << host << "How many cards do you draw?" << "" << 2.5 << "" << none
+            << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
+        QTest::newRow("draw: below nothing") << "draw" << host << "How many cards do you draw?"
+                                             << "" << -1.0 << "" << none << none << 0 << 10;
+        QTest::newRow("draw: the top card was revealed")
+            << "draw" << host << "How many cards do you draw?" << "reveal my top card" << 10.0
+            << "You only have 9 left!" << none << none << 0 << 9;
+        QTest::newRow("scrap") << "scrap" << host << "How many cards do you scrap?" << "" << 2.0
+                               << "" << QStringList{"Scrapped Card 1.", "Scrapped Card 2."}
+                               << QStringList{"004:Scrapped Card 1.+", "004:Scrapped Card 2.+"}
+                               << 0 << 8;
+        QTest::newRow("scrap: the top card was revealed")
+            << "scrap" << host << "How many cards do you scrap?" << "reveal my top card" << 10.0
+            << "You only have 9 left!" << none << none << 0 << 9;
+        QTest::newRow("mulligan") << "mulligan" << host << "Are you sure?" << "" << 1.0 << ""
+                                  << QStringList{"Mulligan."}
+                                  << QStringList{"004:Draws 5 cards.+", "004:Mulligan.+"} << 5
+                                  << 5;
+        QTest::newRow("mulligan: the peer put a card on the table")
+            << "mulligan" << host << "Are you sure?" << "place a card" << 1.0
+            << "Can't Mulligan anymore!" << none << none << 0 << 10;
+        QTest::newRow("dice") << "dice" << host << "How many dice do I roll?" << "" << 2.0 << ""
+                              << QStringList{"Roll 1 - %die", "Roll 2 - %die"}
+                              << QStringList{"004:Roll 1 - %die+", "004:Roll 2 - %die+"} << 0
+                              << 10;
+        QTest::newRow("dice: eleven") << "dice" << host << "How many dice do I roll?" << ""
+                                      << 11.0 << "Illegal value." << none << none << 0 << 10;
+        QTest::newRow("opponent's top cards")
+            << "opponent's top" << host
+            << "How many cards from the top of your opponent's stockpile do you want to view?"
+            << "" << 3.0 << "" << none << QStringList{"005:3+"} << 0 << 10;
+        QTest::newRow("opponent's top cards: below one")
+            << "opponent's top" << host
+            << "How many cards from the top of your opponent's stockpile do you want to view?"
+            << "" << 0.4 << "Illegal Value!" << none << none << 0 << 10;
+        QTest::newRow("opponent's top cards: alone")
+            << "opponent's top" << Seat::Solo << "You have no opponent!" << "" << 3.0 << ""
+            << none << none << 0 << 10;
+        QTest::newRow("own top cards: below one")
+            << "own top" << host
+            << "How many cards from the top of your stockpile do you want to view?" << ""
+            << 0.0 << "Illegal Value!" << none << none << 0 << 10;
+        QTest::newRow("to the hand, shown")
+            << "to the hand" << host << "Do you show your opponent the card?" << "" << 1.0 << ""
+            << none << QStringList{"004:Showing you Card 2+", "004:I moved Card 2 to my hand.+"}
+            << 1 << 9;
+        QTest::newRow("to the hand, hidden")
+            << "to the hand" << host << "Do you show your opponent the card?" << "" << 0.0 << ""
+            << none << QStringList{"004:Moved hidden card to my hand.+"} << 1 << 9;
+        QTest::newRow("to the hand: the top card was revealed")
+            << "to the hand" << host << "Do you show your opponent the card?"
+            << "reveal my top card" << 1.0
+            << "That card is no longer where it was in your stockpile." << none << none << 0 << 9;
+        QTest::newRow("to the hand, alone") << "to the hand" << Seat::Solo << "" << "" << 0.0
+                                            << "" << none << none << 1 << 9;
+    }
+
+    void commandsTakeTheAnswers()
+    {
+        QFETCH(QString, command);
+        QFETCH(Seat, seat);
+        QFETCH(QString, question);
+        QFETCH(QString, meanwhile);
+        QFETCH(double, answer);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, frames);
+        QFETCH(int, handcount);
+        QFETCH(int, stockcount);
+
+        SeededRandom random(3);
+        std::unique_ptr<Game> game = makeGame(random, seat);
+        if (seat != Seat::Solo)
+            game->receive(Protocol::PlayerName{QStringLiteral("Bob")});
+        game->state().setStockpile(pileOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        const qint16 mission = firstCardOfType(QStringLiteral("Mission"));
+        const bool onTable = command == "give" || command == "counters";
+        const int slot = onTable ? game->placement().addcard(0, 3000, 5000, mission, 0) : 0;
+        const QString cardName = onTable ? game->state().table().slot(slot)->card.name.trimmed()
+                                         : QString();
+        QStringList sent;
+        connect(game.get(), &Game::messageReady, this,
+                [&sent](const Protocol::Message& m) { sent.append(Protocol::encode(m)); });
+        StockpileView view = game->viewers().stockpileView(3);
+        const PileCard asked = view.card(1);
+
+        Question asking;
+        if (command == "give")
+            asking = game->cardCommands().giveQuestion(slot);
+        else if (command == "draw")
+            asking = StockpileCommands::drawQuestion();
+        else if (command == "scrap")
+            asking = StockpileCommands::scrapQuestion();
+        else if (command == "mulligan")
+            asking = game->stockpileCommands().mulliganQuestion();
+        else if (command == "dice")
+            asking = Turns::diceQuestion();
+        else if (command == "opponent's top")
+            asking = game->viewers().requestOpponentsTopQuestion();
+        else if (command == "own top")
+            asking = Viewers::viewTopQuestion();
+        else if (command == "to the hand")
+            asking.text = view.moveToHandQuestion().value_or(QString());
+        QCOMPARE(asking.text, question);
+        const QStringList linesBefore = game->chat().text().split("\r\n", Qt::SkipEmptyParts);
+
+        if (meanwhile == "remove the card")
+            game->receive(Protocol::CardRemoved{slot});
+        else if (meanwhile == "reveal my top card")
+            game->receive(Protocol::RevealTop{});
+        else if (meanwhile == "place a card")
+            game->receive(Protocol::CardPlaced{3000, 1000, 1, mission, false});
+        sent.clear();
+        const int chatBefore =
+            int(game->chat().text().split("\r\n", Qt::SkipEmptyParts).size());
+
+        OperationResult result;
+        if (asking.kind == Question::Kind::Refused) {
+            result = OperationResult::refused(asking.text);
+        } else if (command == "give") {
+            result = game->cardCommands().give(slot);
+        } else if (command == "counters") {
+            result = game->cardCommands().changeCounters(slot, {}, {0, 2, 0, 0});
+        } else if (command == "draw") {
+            result = game->stockpileCommands().drawCards(answer);
+        } else if (command == "scrap") {
+            result = game->stockpileCommands().scrapCards(answer);
+        } else if (command == "mulligan") {
+            result = game->stockpileCommands().mulligan();
+        } else if (command == "dice") {
+            result = game->turns().rollDice(answer);
+        } else if (command == "opponent's top") {
+            result = game->viewers().requestOpponentsTop(answer);
+        } else if (command == "own top") {
+            OwnViewing viewing;
+            result = game->viewers().viewTopOfStockpile(answer, viewing);
+        } else if (command == "to the hand") {
+            result = view.moveToHand(1, asked, answer != 0);
+        }
+
+        const QString expectedRefusal =
+            asking.kind == Question::Kind::Refused ? asking.text : refusal;
+        QCOMPARE(result.refusal, expectedRefusal);
+        QCOMPARE(result.kind == OperationResult::Kind::Refused, !expectedRefusal.isEmpty());
+        QStringList written =
+            game->chat().text().split("\r\n", Qt::SkipEmptyParts).mid(chatBefore);
+        // The dice fall as the seeded source gives them; the words around them are fixed.
+        static const QRegularExpression die(QStringLiteral("Roll (\\d) - [1-6]"));
+        written.replaceInStrings(die, QStringLiteral("Roll \\1 - %die"));
+        sent.replaceInStrings(die, QStringLiteral("Roll \\1 - %die"));
+        lines.replaceInStrings(QStringLiteral("%card"), cardName);
+        frames.replaceInStrings(QStringLiteral("%card"), cardName);
+        QCOMPARE(written, lines);
+        QCOMPARE(sent, frames);
+        QCOMPARE(game->state().handcount(), handcount);
+        QCOMPARE(game->state().stockcount(), stockcount);
+        // No card is lost or made: each lies in exactly one place.
+        QCOMPARE(game->state().handcount() + game->state().stockcount() +
+                     game->state().scrapcount(),
+                 10 - (meanwhile == "reveal my top card" ? 1 : 0));
     }
 
     // Restocked cards go to the bottom: the next draw takes the old top card.
