@@ -7,6 +7,7 @@
 #include "tablenet/link/peerlink.h"
 #include "tablenet/windows/tablewindow.h"
 #include "tablenet/windows/cointossdialog.h"
+#include "tablenet/windows/countersdialog.h"
 #include "tablenet/game/game.h"
 #include "tablenet/windows/pilelist.h"
 #include "tablenet/game/tabledrag.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -441,6 +443,138 @@ private slots:
     // Both players drop a hand card at the same moment, so each placement is on its way while
     // the other is made and each table numbers its own card first; then each marks his own
     // card. Both tables show the same, and each chat names the card the other marked.
+    // A question stays open on Ann's table while Bo plays on: his status request is answered at
+    // once with her piles as they stand (the card asked about still where it was), his move
+    // shows on her table, and her answer then acts on the table as it is at that moment, or is
+    // refused when Bo's doing made it impossible.
+    void questionsWaitWhileThePeerPlays_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("revealMeanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("hidden drop") << "hidden drop" << false << "";
+        QTest::newRow("give") << "give" << false << "";
+        QTest::newRow("counters") << "counters" << false << "";
+        QTest::newRow("draw X") << "draw" << false << "";
+        QTest::newRow("draw X: Bo revealed the top card")
+            << "draw" << true << "You only have %1 left!";
+        QTest::newRow("move to hand") << "to the hand" << false << "";
+        QTest::newRow("move to hand: Bo revealed the top card")
+            << "to the hand" << true << "That card is no longer where it was in your stockpile.";
+    }
+
+    void questionsWaitWhileThePeerPlays()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, revealMeanwhile);
+        QFETCH(QString, refusal);
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        ann.questions.answering = false;
+        TableWindow* board = ann.board();
+        const GameState& state = ann.game()->state();
+        const int annCard = 1;
+        const int boCard = ann.table().cardcount();
+        const int handBefore = state.handcount();
+        const int stockBefore = state.stockcount();
+
+        // Ann's command asks its question, and the question waits.
+        QMessageBox* box = nullptr;
+        QInputDialog* input = nullptr;
+        CountersDialog* counters = nullptr;
+        if (command == "hidden drop") {
+            ann.selectRows(board->handList(), {0});
+            QVERIFY(ann.dropOnTable(TableDrag{TableDrag::Source::Hand, 0, {}}, QPoint(6000, 3000)));
+            QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
+        } else if (command == "give") {
+            QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "mGive"));
+            QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
+        } else if (command == "counters") {
+            QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "mAdd"));
+            QTRY_VERIFY((counters = board->countersDialog()));
+        } else if (command == "draw") {
+            TableMenus::useStockpileMenu(*board, state, "Draw X Cards");
+            QTRY_VERIFY((input = OpenQuestion::find<QInputDialog>(board)));
+        } else {
+            TableMenus::useStockpileMenu(*board, state, "View Top X Cards of your Stockpile");
+            QInputDialog* howMany = nullptr;
+            QTRY_VERIFY((howMany = OpenQuestion::find<QInputDialog>(board)));
+            OpenQuestion::answer(howMany, "3");
+            QWidget* viewer = nullptr;
+            QTRY_VERIFY((viewer = board->findChild<QWidget*>("OwnStockpileViewer")));
+            auto* list = viewer->findChild<QListWidget*>("List1");
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+            QTest::mouseClick(viewer->findChild<QAbstractButton*>("bHand"), Qt::LeftButton);
+            QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
+        }
+        if (box)
+            QVERIFY(box->button(QMessageBox::Yes));
+
+        // Bo asks for Ann's status: answered at once, every card where it was before.
+        QTest::mouseClick(bo.board()->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+        QWidget* status = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((status = bo.board()->findChild<QWidget*>("OpponentStatusWindow")),
+                                 patience);
+        QCOMPARE(status->findChild<QLabel*>("Lhand")->text(), QString::number(handBefore));
+        QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QString::number(stockBefore));
+        QTest::mouseClick(status->findChild<QAbstractButton*>("bClose"), Qt::LeftButton);
+        // Bo moves a card of his: it moves on Ann's table at once.
+        bo.game()->moves().moveOnTable(boCard, QPoint(7300, 1700), QPoint(0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(QPoint(ann.table().slot(boCard)->x, ann.table().slot(boCard)->y),
+                                  QPoint(bo.table().slot(boCard)->x, bo.table().slot(boCard)->y),
+                                  patience);
+        int stockWhenAnswered = stockBefore;
+        if (revealMeanwhile) {
+            bo.useStockpileMenu("Reveal Top Card of Opponent's Stockpile");
+            --stockWhenAnswered;
+            QTRY_COMPARE_WITH_TIMEOUT(state.stockcount(), stockWhenAnswered, patience);
+        }
+
+        // Ann answers: the command acts on the table as it is now.
+        const int tableBefore = ann.table().cardcount();
+        if (command == "draw") {
+            OpenQuestion::answer(input, QString::number(revealMeanwhile ? stockBefore : 2));
+        } else if (command == "counters") {
+            counters->damageBox()->setText("4");
+            QTest::mouseClick(counters->doneButton(), Qt::LeftButton);
+        } else {
+            QVERIFY(OpenQuestion::press(box, QMessageBox::Yes));
+        }
+        if (!refusal.isEmpty()) {
+            QMessageBox* refused = nullptr;
+            QTRY_VERIFY((refused = OpenQuestion::find<QMessageBox>(board)));
+            QCOMPARE(refused->text(), refusal.arg(stockWhenAnswered));
+            QCOMPARE(refused->icon(), QMessageBox::Warning);
+            QCOMPARE(state.handcount(), handBefore);
+            QCOMPARE(state.stockcount(), stockWhenAnswered);
+            QVERIFY(OpenQuestion::press(refused, QMessageBox::Ok));
+        } else if (command == "hidden drop") {
+            QCOMPARE(state.handcount(), handBefore - 1);
+            QTRY_COMPARE_WITH_TIMEOUT(bo.table().cardcount(), tableBefore + 1, patience);
+            QCOMPARE(bo.table().slot(tableBefore + 1)->card.hdn, qint16(-1));
+        } else if (command == "give") {
+            QTRY_COMPARE_WITH_TIMEOUT(bo.table().slot(annCard)->card.owner, qint16(1), patience);
+            QCOMPARE(ann.table().slot(annCard)->card.owner, qint16(1));
+        } else if (command == "counters") {
+            QTRY_COMPARE_WITH_TIMEOUT(bo.table().slot(annCard)->card.damage, qint16(4), patience);
+        } else if (command == "draw") {
+            QCOMPARE(state.handcount(), handBefore + 2);
+            QCOMPARE(state.stockcount(), stockWhenAnswered - 2);
+        } else {
+            QCOMPARE(state.handcount(), handBefore + 1);
+            QCOMPARE(state.stockcount(), stockWhenAnswered - 1);
+        }
+        // Both tables agree, card by card.
+        QTRY_COMPARE_WITH_TIMEOUT(bo.table().cardcount(), ann.table().cardcount(), patience);
+        for (int slot = 1; slot <= ann.table().cardcount(); ++slot) {
+            QCOMPARE(ann.table().slot(slot)->card.id, bo.table().slot(slot)->card.id);
+            QCOMPARE(ann.table().slot(slot)->card.owner, bo.table().slot(slot)->card.owner);
+            QCOMPARE(ann.table().slot(slot)->onTable, bo.table().slot(slot)->onTable);
+        }
+    }
+
     void cardsDroppedAtOnceKeepBothTablesEqual()
     {
         QVERIFY(startGame());
