@@ -69,6 +69,20 @@ void DeckDocument::removeRows(const QList<int>& rows)
     changed = true;
 }
 
+void DeckDocument::insertEntries(const QList<std::pair<int, DeckEntry>>& rows)
+{
+    for (const auto& [row, entry] : rows)
+        entries.insert(row, entry);
+    header.entryCount = qint16(entries.size());
+    changed = true;
+}
+
+void DeckDocument::setCount(int row, int count)
+{
+    entries[row].count = qint16(count);
+    changed = true;
+}
+
 QList<qint16> DeckDocument::unknownIds(const CardLookup& lookup) const
 {
     return unknownCardIds(entries, lookup);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // One deck as a deck window edits it: header, entries in list order, file and unsaved changes.
 // It knows no widget.
 class DeckDocument
@@ -34,6 +36,10 @@ public:
     bool addCopy(qint16 id, const QString& name);
     // Drops the entries at these list rows, keeping the others in order. Marks it changed.
     void removeRows(const QList<int>& rows);
+    // Puts entries back at the rows they held, given in ascending order. Marks it changed.
+    void insertEntries(const QList<std::pair<int, DeckEntry>>& rows);
+    // Sets the count of the entry at `row`. Marks it changed.
+    void setCount(int row, int count);
 
     // Ids of the entries the card table does not hold, each once in list order, so the window can
     // name them when the deck opens.

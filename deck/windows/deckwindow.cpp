@@ -10,6 +10,7 @@
 #include "deck/dialogs/deckstatisticsdialog.h"
 #include "deck/dialogs/quantitydialog.h"
 #include "deck/dialogs/sampledrawdialog.h"
+#include "deck/model/deckedit.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/deckrules.h"
 #include "deck/model/decktext.h"
@@ -27,9 +28,11 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -51,7 +54,12 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
     : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
       m_deckList(new CardList), m_propertiesButton(new QPushButton(QStringLiteral("&Properties")))
 {
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(QStringLiteral("Untitled[*]"));
+    connect(&m_undo, &QUndoStack::indexChanged, this, &DeckWindow::afterChange);
+    connect(&m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        m_deck.changed = !clean;
+        setWindowModified(!clean);
+    });
 
     m_deckList->setObjectName(QStringLiteral("deckList"));
     m_deckList->setDragPicture(DeckIcons::dragCards);
@@ -102,6 +110,13 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
     layout->addLayout(buttons);
 }
 
+DeckWindow::~DeckWindow()
+{
+    // The history empties as it goes, and says so: no one is to hear it from a window that
+    // is half gone.
+    disconnect(&m_undo, nullptr, nullptr, nullptr);
+}
+
 void DeckWindow::startNew()
 {
     m_deck = DeckDocument();
@@ -109,6 +124,7 @@ void DeckWindow::startNew()
     DeckPropertiesDialog dialog(deckProps, m_prompter, this);
     dialog.exec();
     m_deck.header = deckProps;
+    m_undo.clear();
     refreshCaption();
     refreshList();
 }
@@ -120,6 +136,7 @@ bool DeckWindow::load(const QString& path)
         m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
         return false;
     }
+    m_undo.clear();
     refreshCaption();
     refreshList();
     return true;
@@ -154,21 +171,45 @@ bool DeckWindow::dropCards(const QMimeData* data)
 {
     QList<qint16> ids;
     DeckMime::DeckLines lines;
-    QStringList refusals;
     if (DeckMime::readBrowserLines(data, &ids)) {
-        for (qint16 id : ids) {
-            const Card* card = m_cards.card(id);
-            addCard(id, card ? card->name : QString(), &refusals);
-        }
-    } else if (DeckMime::readDeckLines(data, &lines) && !lines.cameFrom(m_tag)) {
-        for (const DeckEntry& entry : lines.entries)
-            addCard(entry.id, entry.name, &refusals);
-    } else {
-        return false;
+        addBrowserCards(ids);
+        return true;
     }
-    refreshList();
+    if (!DeckMime::readDeckLines(data, &lines) || lines.cameFrom(m_tag))
+        return false;
+    QList<DeckEntry> wanted;
+    for (const DeckEntry& entry : lines.entries)
+        wanted.append(DeckEntry{entry.id, 1, entry.name});
+    QStringList refusals;
+    addCopies(wanted, &refusals);
     tellRefusals(refusals);
     return true;
+}
+
+void DeckWindow::addBrowserCards(const QList<qint16>& ids)
+{
+    QList<DeckEntry> wanted;
+    for (qint16 id : ids) {
+        const Card* card = m_cards.card(id);
+        wanted.append(DeckEntry{id, 1, card ? card->name : QString()});
+    }
+    QStringList refusals;
+    addCopies(wanted, &refusals);
+    tellRefusals(refusals);
+}
+
+void DeckWindow::addCopies(const QList<DeckEntry>& wanted, QStringList* refusals)
+{
+    for (const DeckEntry& entry : wanted) {
+        for (int copy = 0; copy < entry.count; ++copy) {
+            if (!addCard(entry.id, entry.name, refusals))
+                break;
+        }
+    }
+    if (m_addingGroupOpen) {
+        m_addingGroupOpen = false;
+        m_undo.endMacro();
+    }
 }
 
 bool DeckWindow::addCard(qint16 id, const QString& name, QStringList* refusals)
@@ -191,7 +232,12 @@ bool DeckWindow::addCard(qint16 id, const QString& name, QStringList* refusals)
     case RuleVerdict::Kind::Allowed:
         break;
     }
-    return m_deck.addCopy(id, name);
+    if (!m_addingGroupOpen) {
+        m_undo.beginMacro(QStringLiteral("Add Cards"));
+        m_addingGroupOpen = true;
+    }
+    m_undo.push(new AddCopyEdit(m_deck, id, name));
+    return true;
 }
 
 // A drop of many cards may meet many refusals: they come in one message, each text once, so
@@ -224,15 +270,12 @@ QString DeckWindow::deckText() const
 
 void DeckWindow::addListed(const DeckText::Matched& listed)
 {
+    // The first refused copy ends the line: the rest would meet the same rule.
+    QList<DeckEntry> wanted;
+    for (const DeckText::ListedCard& card : listed.cards)
+        wanted.append(DeckEntry{card.id, qint16(card.count), card.name});
     QStringList refusals;
-    for (const DeckText::ListedCard& card : listed.cards) {
-        // The first refused copy ends the line: the rest would meet the same rule.
-        for (int copy = 0; copy < card.count; ++copy) {
-            if (!addCard(card.id, card.name, &refusals))
-                break;
-        }
-    }
-    refreshList();
+    addCopies(wanted, &refusals);
     tellRefusals(refusals, listed.unmatched);
 }
 
@@ -267,8 +310,53 @@ void DeckWindow::removeSelected()
     const QList<int> rows = m_deckList->selectedRows();
     if (rows.isEmpty())
         return;
-    m_deck.removeRows(rows);
-    refreshList();
+    m_undo.push(new RemoveRowsEdit(m_deck, rows));
+}
+
+void DeckWindow::addOneCopy(int row)
+{
+    if (row < 0 || row >= m_deck.entries.size())
+        return;
+    const DeckEntry entry = m_deck.entries[row];
+    QStringList refusals;
+    addCopies({DeckEntry{entry.id, 1, entry.name}}, &refusals);
+    tellRefusals(refusals);
+}
+
+void DeckWindow::removeOneCopy(int row)
+{
+    if (row < 0 || row >= m_deck.entries.size())
+        return;
+    if (m_deck.entries[row].count > 1)
+        m_undo.push(new SetCountEdit(m_deck, row, m_deck.entries[row].count - 1));
+    else
+        m_undo.push(new RemoveRowsEdit(m_deck, {row}));
+}
+
+void DeckWindow::undo()
+{
+    if (!m_undo.canUndo())
+        return;
+    const QString refusal = DeckEdit::refusalToUndo(m_undo.command(m_undo.index() - 1),
+                                                    [this](qint16 id) { return m_cards.card(id); });
+    if (!refusal.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(), refusal, Prompter::Icon::Warning);
+        return;
+    }
+    m_undo.undo();
+}
+
+void DeckWindow::redo()
+{
+    if (!m_undo.canRedo())
+        return;
+    const QString refusal = DeckEdit::refusalToRedo(m_undo.command(m_undo.index()),
+                                                    [this](qint16 id) { return m_cards.card(id); });
+    if (!refusal.isEmpty()) {
+        m_prompter.message(deckBuilderCaption(), refusal, Prompter::Icon::Warning);
+        return;
+    }
+    m_undo.redo();
 }
 
 void DeckWindow::editQuantity(int row)
@@ -288,17 +376,14 @@ void DeckWindow::editQuantity(int row)
     dialog.exec();
 
     const int quantity = dialog.quantity();
-    if (quantity != entry.count) {
-        m_deck.entries[row].count = qint16(quantity);
-        m_deck.changed = true;
-    }
     if (quantity == 0) {
         QList<int> rows = m_deckList->selectedRows();
         if (!rows.contains(row))
             rows.append(row);
-        m_deck.removeRows(rows);
+        m_undo.push(new RemoveRowsEdit(m_deck, rows));
+    } else if (quantity != entry.count) {
+        m_undo.push(new SetCountEdit(m_deck, row, quantity));
     }
-    refreshList();
 }
 
 void DeckWindow::showProperties()
@@ -306,9 +391,7 @@ void DeckWindow::showProperties()
     DeckHeader deckProps = m_deck.header;
     DeckPropertiesDialog dialog(deckProps, m_prompter, this);
     dialog.exec();
-    m_deck.header = deckProps;
-    refreshCaption();
-    m_deck.changed = true;
+    m_undo.push(new SetHeaderEdit(m_deck, deckProps));
 }
 
 DeckWindow::SaveOutcome DeckWindow::save()
@@ -340,8 +423,10 @@ DeckWindow::SaveOutcome DeckWindow::write()
 
 DeckWindow::SaveOutcome DeckWindow::outcome(bool written, const QString& error)
 {
-    if (written)
+    if (written) {
+        m_undo.setClean();
         return SaveOutcome::Written;
+    }
     m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
     return SaveOutcome::Failed;
 }
@@ -371,13 +456,34 @@ void DeckWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool DeckWindow::handleListKey(const QKeyEvent* key)
+{
+    const int row = m_deckList->currentRow();
+    switch (key->key()) {
+    case Qt::Key_Delete:
+        removeSelected();
+        return true;
+    case Qt::Key_Plus:
+        addOneCopy(row);
+        return true;
+    case Qt::Key_Minus:
+        removeOneCopy(row);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        editQuantity(row);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool DeckWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_deckList && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        removeSelected();
+        handleListKey(static_cast<QKeyEvent*>(event)))
         return true;
-    }
     if (watched != m_deckList->viewport())
         return QWidget::eventFilter(watched, event);
 
@@ -412,15 +518,28 @@ bool DeckWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+// The list and caption follow every change, done or undone; the line in hand stays current.
+void DeckWindow::afterChange()
+{
+    const int row = m_deckList->currentRow();
+    refreshCaption();
+    refreshList();
+    if (m_deckList->count() > 0 && row >= 0) {
+        const QSignalBlocker quiet(m_deckList);
+        m_deckList->setCurrentRow(std::min(row, m_deckList->count() - 1));
+    }
+}
+
 void DeckWindow::refreshList()
 {
     m_deckList->clear();
     m_deckList->addItems(m_deck.listLines());
 }
 
+// "[*]" is where the window shows that the deck has unsaved changes.
 void DeckWindow::refreshCaption()
 {
-    setWindowTitle(m_deck.header.deckName.trimmed());
+    setWindowTitle(m_deck.header.deckName.trimmed() + QStringLiteral("[*]"));
 }
 
 void DeckWindow::chooseRow(int row)

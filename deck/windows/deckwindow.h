@@ -4,11 +4,13 @@
 #include "deck/model/deckdocument.h"
 #include "deck/model/decktext.h"
 
+#include <QUndoStack>
 #include <QWidget>
 
 class CardDatabase;
 class CardList;
 class Prompter;
+class QKeyEvent;
 class QMimeData;
 class QPushButton;
 class RandomSource;
@@ -35,6 +37,7 @@ public:
     // `tag` tells this window from the others of the run; `random` shuffles the sample draw.
     DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
                const QString& tag, QWidget* parent = nullptr);
+    ~DeckWindow() override;
 
     QString tag() const { return m_tag; }
     const DeckDocument& document() const { return m_deck; }
@@ -56,8 +59,14 @@ public:
     // the deck as the cards before it left it. False, and nothing changes, for data this window
     // does not take.
     bool dropCards(const QMimeData* data);
+    // Adds the cards of these browser lines, one copy each, as a drop of them does.
+    void addBrowserCards(const QList<qint16>& ids);
     // The Delete key: removes the selected entries.
     void removeSelected();
+    // The `+` and `-` keys on a line: one copy more, through the construction rules, or one
+    // copy less (the last copy takes the line out).
+    void addOneCopy(int row);
+    void removeOneCopy(int row);
     // The quantity dialog for the entry at `row`.
     void editQuantity(int row);
     void showProperties();
@@ -74,6 +83,13 @@ public:
     // in one message the lines that matched no card and the copies the rules refused.
     void addListed(const DeckText::Matched& listed);
 
+    // Every change to the deck, for Edit > Undo and Redo; its clean state is the saved deck.
+    QUndoStack* undoStack() { return &m_undo; }
+    // Undoes or redoes the last change, unless that would bring back copies the construction
+    // rules refuse now: then the user is told why and nothing changes.
+    void undo();
+    void redo();
+
     // Save: writes to the deck's file, or asks for one when the deck has none yet.
     SaveOutcome save();
     SaveOutcome saveAs();
@@ -89,6 +105,12 @@ protected:
 private:
     // One copy through the rules; a refusal is added to `refusals` for the caller to tell.
     bool addCard(qint16 id, const QString& name, QStringList* refusals);
+    // Each entry's copies through the rules, one at a time; an entry's first refused copy ends
+    // that entry. What was added undoes as one change.
+    void addCopies(const QList<DeckEntry>& wanted, QStringList* refusals);
+    // Keys on the deck list; true when the key was one of the list's commands.
+    bool handleListKey(const QKeyEvent* key);
+    void afterChange();
     void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {});
     void refreshList();
     void refreshCaption();
@@ -103,6 +125,9 @@ private:
     RandomSource& m_random;
     const QString m_tag;
     DeckDocument m_deck;
+    QUndoStack m_undo;
+    // While copies are being added: whether the group that undoes them together is open.
+    bool m_addingGroupOpen = false;
 
     CardList* m_deckList;
     QPushButton* m_propertiesButton;

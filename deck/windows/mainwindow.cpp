@@ -23,11 +23,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace {
 
@@ -72,6 +75,10 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     };
     connect(browserList->selectionModel(), &QItemSelectionModel::currentChanged, this, showLine);
     connect(browserList, &QAbstractItemView::clicked, this, showLine);
+    connect(browserList, &QAbstractItemView::doubleClicked, this, &MainWindow::addChosenCardToDeck);
+    browserList->installEventFilter(this);
+    for (QPlainTextEdit* text : findChildren<QPlainTextEdit*>())
+        text->installEventFilter(this);
     connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
     connect(m_browserLines, &QAbstractItemModel::modelReset, this,
             &MainWindow::keepShownCardChosen);
@@ -144,6 +151,22 @@ void MainWindow::createActions()
     auto* copyTextAction = new QAction(QStringLiteral("Copy Deck as &Text"), this);
     connect(copyTextAction, &QAction::triggered, this, &MainWindow::copyActiveDeckAsText);
 
+    m_undoAction = new QAction(QStringLiteral("&Undo"), this);
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    connect(m_undoAction, &QAction::triggered, this, [this] {
+        if (DeckWindow* deck = activeDeck())
+            deck->undo();
+    });
+    m_redoAction = new QAction(QStringLiteral("&Redo"), this);
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(m_redoAction, &QAction::triggered, this, [this] {
+        if (DeckWindow* deck = activeDeck())
+            deck->redo();
+    });
+
     m_deckCommands = {closeAction, saveAction, saveAsAction, printAction, copyTextAction};
 
     auto* fromClipboardAction = new QAction(QStringLiteral("New Deck from C&lipboard Text"), this);
@@ -171,6 +194,9 @@ void MainWindow::createActions()
     file->addActions({copyTextAction, fromClipboardAction, fromFileAction});
     file->addSeparator();
     file->addAction(exitAction);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addActions({m_undoAction, m_redoAction});
 
     QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->addAction(QStringLiteral("&Cascade"), m_area, &QMdiArea::cascadeSubWindows);
@@ -311,6 +337,7 @@ DeckWindow* MainWindow::createDeckWindow()
 {
     auto* deck = new DeckWindow(m_cards, m_prompter, m_random, QString::number(m_deckCounter++));
     connect(deck, &DeckWindow::cardChosen, this, &MainWindow::showCard);
+    connect(deck->undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateDeckCommands);
     return deck;
 }
 
@@ -338,6 +365,44 @@ void MainWindow::updateDeckCommands()
     const bool active = activeDeck() != nullptr;
     for (QAction* command : std::as_const(m_deckCommands))
         command->setEnabled(active);
+    const QUndoStack* changes = active ? activeDeck()->undoStack() : nullptr;
+    m_undoAction->setEnabled(changes && changes->canUndo());
+    m_redoAction->setEnabled(changes && changes->canRedo());
+    m_undoAction->setText(changes && changes->canUndo()
+                              ? QStringLiteral("&Undo %1").arg(changes->undoText())
+                              : QStringLiteral("&Undo"));
+    m_redoAction->setText(changes && changes->canRedo()
+                              ? QStringLiteral("&Redo %1").arg(changes->redoText())
+                              : QStringLiteral("&Redo"));
+}
+
+void MainWindow::addChosenCardToDeck()
+{
+    DeckWindow* deck = activeDeck();
+    const QModelIndex line = browser()->currentIndex();
+    if (deck && line.isValid())
+        deck->addBrowserCards({m_browserLines->id(line.row())});
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A read-only text has no keys of its own for the program's shortcuts to give way to, yet
+    // the user copies from it: Copy and Select All are the text's while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QPlainTextEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+            event->accept();
+            return true;
+        }
+    }
+    if (watched == browser() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            addChosenCardToDeck();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::saveActiveDeck()

@@ -66,6 +66,7 @@ public:
 protected:
     // Closing runs every deck window's close path first; a Cancel there keeps everything open.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
@@ -84,6 +85,8 @@ private:
     void closeActiveDeck();
     void printActiveDeck();
     void copyActiveDeckAsText();
+    // Enter or a double-click on a browser line: its card into the active deck, as a drop.
+    void addChosenCardToDeck();
     void newDeckFromClipboard();
     void newDeckFromTextFile();
     // The deck windows that are not minimised, in the order they were opened.
@@ -104,6 +107,8 @@ private:
 
     QAction* m_saveDeckButton = nullptr;
     QAction* m_printDeckButton = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     // The commands that need an active deck window.
     QList<QAction*> m_deckCommands;
 };

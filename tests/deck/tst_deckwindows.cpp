@@ -6,6 +6,7 @@
 #include "cardui/cardlistview.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/decktexts.h"
+#include "deck/windows/cardsearchbox.h"
 #include "deck/windows/cardtextdialog.h"
 #include "deck/windows/deckwindow.h"
 #include "deck/windows/mainwindow.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -291,7 +293,9 @@ private slots:
         DeckWindow* deck = window.newDeck();
         QVERIFY(!windowShownDuringDialog);
         QCOMPARE(window.deckWindows(), QList<DeckWindow*>{deck});
-        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
+        // "[*]" is where the caption shows unsaved changes.
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves[*]"));
+        QVERIFY(!deck->isWindowModified());
         QVERIFY(!deck->document().changed);
         QVERIFY(deck->document().path.isEmpty());
         // Nothing to lose: closing asks nothing.
@@ -1224,8 +1228,10 @@ private slots:
         window.show();
         DeckWindow* deck = openDeckFile(window, prompter, path);
         QVERIFY(deck);
-        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves"));
-        QCOMPARE(deck->parentWidget()->windowTitle(), QStringLiteral("Iron Wolves"));
+        // "[*]" is where the caption shows unsaved changes.
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves[*]"));
+        QCOMPARE(deck->parentWidget()->windowTitle(), QStringLiteral("Iron Wolves[*]"));
+        QVERIFY(!deck->isWindowModified());
         QCOMPARE(lines(deck->list()), QStringList{"2 - " + plain(0)->name});
     }
 
@@ -1241,6 +1247,325 @@ private slots:
     }
 
     // Without a card the deck builder cannot work: it builds no window and says why.
+    // The deck builder on screen with one deck open and active, its window system's keys
+    // reaching the focused control.
+    DeckWindow* showWithDeck(MainWindow& window, ScriptedPrompter& prompter,
+                             const QList<DeckEntry>& entries, DeckHeader header = {})
+    {
+        window.resize(1000, 700);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        return openDeckFile(window, prompter, writeDeck("keys.ZDK", entries, header));
+    }
+
+    // The browser line of a card chosen, with the browser holding the keys.
+    void chooseInBrowser(MainWindow& window, const Card* card)
+    {
+        const int row = int(window.browserIds().indexOf(card->id));
+        QVERIFY(row >= 0);
+        CardListView* browser = window.browser();
+        browser->setFocus();
+        browser->setCurrentIndex(browser->model()->index(row, 0));
+    }
+
+    void enterAndDoubleClickInTheBrowserAddTheChosenCard()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, {entry(plain(1), 1)});
+        QVERIFY(deck);
+        chooseInBrowser(window, plain(0));
+        QTest::keyClick(window.browser(), Qt::Key_Return);
+        QCOMPARE(lines(deck->list()),
+                 (QStringList{"1 - " + plain(1)->name, "1 - " + plain(0)->name}));
+        QTest::keyClick(window.browser(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(lines(deck->list()),
+                 (QStringList{"1 - " + plain(1)->name, "2 - " + plain(0)->name}));
+        CardListView* browser = window.browser();
+        const QPoint point = lineCentre(browser, browser->currentIndex().row());
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(browser->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(lines(deck->list()),
+                 (QStringList{"1 - " + plain(1)->name, "3 - " + plain(0)->name}));
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(deck->isWindowModified());
+
+        // The rules judge a card added by key as they judge a dropped one.
+        chooseInBrowser(window, m_unique);
+        QTest::keyClick(window.browser(), Qt::Key_Return);
+        QTest::keyClick(window.browser(), Qt::Key_Return);
+        QCOMPARE(lines(deck->list()).last(), "1 - " + m_unique->name);
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].text,
+                 QStringLiteral("%1 is unique and already in your Deck.").arg(m_unique->name));
+    }
+
+    void plusAndMinusOnALine_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("counts");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("+") << int(Qt::Key_Plus) << none << 0 << QList<int>{4, 1};
+        QTest::newRow("keypad +") << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << 0 << QList<int>{4, 1};
+        QTest::newRow("-") << int(Qt::Key_Minus) << none << 0 << QList<int>{2, 1};
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << 0 << QList<int>{2, 1};
+        QTest::newRow("- on the last copy") << int(Qt::Key_Minus) << none << 1 << QList<int>{3};
+        QTest::newRow("+ past the copy limit")
+            << int(Qt::Key_Plus) << none << 2 << QList<int>{3, 1, 6};
+    }
+
+    void plusAndMinusOnALine()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, row);
+        QFETCH(QList<int>, counts);
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        QList<DeckEntry> entries{entry(plain(0), 3), entry(plain(1), 1)};
+        if (counts.size() == 3)
+            entries.append(entry(plain(2), 6));
+        DeckWindow* deck = showWithDeck(window, prompter, entries);
+        QVERIFY(deck);
+        deck->list()->setFocus();
+        deck->list()->setCurrentRow(row);
+        QTest::keyClick(deck->list(), Qt::Key(key), modifiers);
+
+        QList<DeckEntry> expected;
+        for (int i = 0; i < counts.size(); ++i) {
+            const DeckEntry& kept = entries[i + (counts.size() < entries.size() && i >= row)];
+            expected.append(DeckEntry{kept.id, qint16(counts[i]), kept.name});
+        }
+        QCOMPARE(lines(deck->list()), listLines(expected));
+        if (counts == QList<int>{3, 1, 6}) {
+            QCOMPARE(prompter.shown.size(), 1);
+            QCOMPARE(prompter.shown[0].text,
+                     QStringLiteral("You've reached the limit of 6 %1.").arg(plain(2)->name));
+            QVERIFY(!deck->isWindowModified());
+        } else {
+            QVERIFY(prompter.shown.isEmpty());
+            QVERIFY(deck->isWindowModified());
+        }
+    }
+
+    // Enter, the keypad's Enter or F2 on a line opens the quantity dialog with its number
+    // selected: what is typed replaces it.
+    void enterOrF2OnALineOpensTheQuantityDialog_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers();
+    }
+
+    void enterOrF2OnALineOpensTheQuantityDialog()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, {entry(plain(0), 3), entry(plain(1), 1)});
+        QVERIFY(deck);
+        deck->list()->setFocus();
+        deck->list()->setCurrentRow(1);
+        QString opened;
+        onNextDialog([&opened](QWidget* dialog) {
+            opened = dialog->objectName();
+            QTest::keyClicks(dialog->focusWidget(), "5");
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(deck->list(), Qt::Key(key), modifiers);
+        QCOMPARE(opened, QStringLiteral("QuantityDialog"));
+        QCOMPARE(lines(deck->list()),
+                 (QStringList{"3 - " + plain(0)->name, "5 - " + plain(1)->name}));
+    }
+
+    // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z) through the window's shortcuts, each change its own
+    // step, the saved deck the clean state.
+    void undoAndRedoEveryChange()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        const QList<DeckEntry> opened{entry(plain(0), 3), entry(plain(1), 2)};
+        DeckWindow* deck = showWithDeck(window, prompter, opened);
+        QVERIFY(deck);
+        CardList* list = deck->list();
+        list->setFocus();
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Plus);
+        list->setCurrentRow(1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        onNextDialog([](QWidget* dialog) {
+            QTest::keyClicks(dialog->focusWidget(), "1");
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        });
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_F2);
+        // The window system gives the keys back to the window once the dialog is gone.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        chooseInBrowser(window, plain(2));
+        QTest::keyClick(window.browser(), Qt::Key_Return);
+        const QStringList changed{"1 - " + plain(0)->name, "1 - " + plain(2)->name};
+        QCOMPARE(lines(list), changed);
+        QCOMPARE(window.findChild<QAction*>("undoAction")->text(), "&Undo Add Cards");
+
+        list->setFocus();
+        const QList<QStringList> history{{"1 - " + plain(0)->name},
+                                         {"4 - " + plain(0)->name},
+                                         {"4 - " + plain(0)->name, "2 - " + plain(1)->name},
+                                         listLines(opened)};
+        for (const QStringList& step : history) {
+            QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(lines(list), step);
+        }
+        QVERIFY(!deck->isWindowModified());
+        QVERIFY(!deck->document().changed);
+        QVERIFY(!window.findChild<QAction*>("undoAction")->isEnabled());
+
+        QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(lines(list), history[2]);
+        QVERIFY(deck->isWindowModified());
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(lines(list), history[1]);
+
+        // Saving makes this the clean state.
+        QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!deck->isWindowModified());
+        Deck saved;
+        QString error;
+        QVERIFY2(DeckFile::read(deck->document().path, &saved, &error), qPrintable(error));
+        QCOMPARE(listLines(saved.entries), history[1]);
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lines(list), history[2]);
+        QVERIFY(deck->isWindowModified());
+        QVERIFY(deck->document().changed);
+        QVERIFY(prompter.shown.isEmpty());
+    }
+
+    void undoAndRedoOfProperties()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, {entry(plain(0), 3)});
+        QVERIFY(deck);
+        onNextDialog([](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("deckNameEdit")->setText("Iron Wolves");
+            dialog->findChild<QPushButton*>("doneButton")->click();
+        });
+        QTest::mouseClick(deck->findChild<QPushButton*>("propertiesButton"), Qt::LeftButton);
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves[*]"));
+        QVERIFY(deck->isWindowModified());
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        deck->list()->setFocus();
+        QTest::keyClick(deck->list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(deck->document().header.deckName.trimmed(), QStringLiteral("Untitled"));
+        QCOMPARE(deck->document().header.entryCount, qint16(1));
+        QVERIFY(!deck->isWindowModified());
+        QTest::keyClick(deck->list(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(deck->windowTitle(), QStringLiteral("Iron Wolves[*]"));
+    }
+
+    // A deck file may hold what the rules would not let in, such as two copies of a unique
+    // card: once taken out, they do not come back by Undo, and the user is told why.
+    void undoRefusesWhatTheRulesRefuse()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, {entry(plain(0), 3), entry(m_unique, 2)});
+        QVERIFY(deck);
+        CardList* list = deck->list();
+        list->setFocus();
+        list->setCurrentRow(1);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(lines(list), QStringList{"3 - " + plain(0)->name});
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lines(list), QStringList{"3 - " + plain(0)->name});
+        QCOMPARE(prompter.shown.size(), 1);
+        QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+        QCOMPARE(prompter.shown[0].text,
+                 QStringLiteral("%1 is unique and already in your Deck.").arg(m_unique->name));
+        QVERIFY(deck->isWindowModified());
+    }
+
+    // The program's own shortcuts on Ctrl+C, Ctrl+X, Ctrl+A and Ctrl+Z give way to a text
+    // field that has the keys.
+    void textFieldsKeepTheirKeys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        for (const char* field : {"search", "cardText"}) {
+            QTest::addRow("%s Ctrl+C", field) << QString(field) << int(Qt::Key_C);
+            QTest::addRow("%s Ctrl+A", field) << QString(field) << int(Qt::Key_A);
+        }
+        QTest::addRow("search Ctrl+X") << QStringLiteral("search") << int(Qt::Key_X);
+        QTest::addRow("search Ctrl+Z") << QStringLiteral("search") << int(Qt::Key_Z);
+    }
+
+    void textFieldsKeepTheirKeys()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, {entry(plain(0), 3)});
+        QVERIFY(deck);
+        deck->list()->setFocus();
+        deck->list()->setCurrentRow(0);
+        QTest::keyClick(deck->list(), Qt::Key_Plus);
+
+        QWidget* target = window.searchBox();
+        if (field == "search") {
+            window.searchBox()->setFocus();
+            QTest::keyClicks(window.searchBox(), "wolf");
+        } else {
+            target = window.detailPanel()->findChild<QPlainTextEdit*>();
+            QVERIFY(target);
+            target->setFocus();
+        }
+        QVERIFY(target->hasFocus());
+        bool dialogOpened = false;
+        QTimer guard;
+        guard.setInterval(10);
+        connect(&guard, &QTimer::timeout, [&dialogOpened] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                dialog->close();
+            }
+        });
+        guard.start();
+        QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+        QTest::qWait(30);
+        QVERIFY(!dialogOpened);
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(window.isVisible());
+        QCOMPARE(lines(deck->list()), QStringList{"4 - " + plain(0)->name});
+        if (field == "cardText") {
+            // The keys do what they do in any text.
+            auto* text = static_cast<QPlainTextEdit*>(target);
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+            QVERIFY(!text->toPlainText().isEmpty());
+            QCOMPARE(QGuiApplication::clipboard()->text(), text->toPlainText());
+        }
+    }
+
     void noWindowWithoutCards_data()
     {
         QTest::addColumn<bool>("fileExists");
