@@ -391,6 +391,31 @@ private slots:
         QVERIFY(b.questions.shown.isEmpty());
     }
 
+    // The card leaves the table while its counters dialog is open: "&Done" stores and sends
+    // nothing for it, says why, and the dialog closes once that is read.
+    void countersOfACardGoneFromTheTableAreRefused()
+    {
+        TableBoard& b = seated(Seat::Host);
+        const int slot = ownMission(b);
+        CountersDialog* dialog = openCounters(b, slot);
+        QVERIFY(dialog);
+        typeInto(dialog->damageBox(), "4");
+        b.game.moves().pressCard(slot, false);
+        b.game.moves().tableToPile(Pile::Hand);
+        QVERIFY(!b.slot(slot).onTable);
+        b.sent.clear();
+        const qsizetype before = b.chatLines().size();
+
+        QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+        QVERIFY(b.questions.settle());
+        QCOMPARE(b.questions.texts(), QStringList{"That card is no longer on the table."});
+        QCOMPARE(b.questions.shown.first().icon, QMessageBox::Warning);
+        QTRY_VERIFY(!b.board.countersDialog());
+        QVERIFY(b.sent.isEmpty());
+        QCOMPARE(b.chatLines().size(), before);
+        QCOMPARE(b.game.state().hand().last().damage, qint16(0));
+    }
+
     // Text that is no whole number is refused with the range message (a box takes two
     // characters, so no count above 99 can be typed);
     // the dialog stays open, keeps what was typed and stores nothing until corrected.
