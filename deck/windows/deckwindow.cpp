@@ -13,6 +13,7 @@
 #include "deck/model/deckedit.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/deckrules.h"
+#include "deck/model/deckstanding.h"
 #include "deck/model/decktext.h"
 #include "deck/model/decktexts.h"
 #include "deck/windows/deckicons.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -52,7 +54,8 @@ std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
 DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
                        const QString& tag, QWidget* parent)
     : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
-      m_deckList(new CardList), m_propertiesButton(new QPushButton(QStringLiteral("&Properties")))
+      m_deckList(new CardList), m_standingLine(new QLabel),
+      m_propertiesButton(new QPushButton(QStringLiteral("&Properties")))
 {
     setWindowTitle(QStringLiteral("Untitled[*]"));
     connect(&m_undo, &QUndoStack::indexChanged, this, &DeckWindow::afterChange);
@@ -78,6 +81,10 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
             [this](QListWidgetItem* item) { chooseRow(m_deckList->row(item)); });
     connect(m_deckList, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { editQuantity(m_deckList->row(item)); });
+
+    m_standingLine->setObjectName(QStringLiteral("standingLine"));
+    m_standingLine->setTextFormat(Qt::PlainText);
+    m_standingLine->setWordWrap(true);
 
     m_propertiesButton->setObjectName(QStringLiteral("propertiesButton"));
     connect(m_propertiesButton, &QPushButton::clicked, this, &DeckWindow::showProperties);
@@ -107,6 +114,7 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(8);
     layout->addWidget(m_deckList);
+    layout->addWidget(m_standingLine);
     layout->addLayout(buttons);
 }
 
@@ -534,6 +542,18 @@ void DeckWindow::refreshList()
 {
     m_deckList->clear();
     m_deckList->addItems(m_deck.listLines());
+    refreshStanding();
+}
+
+void DeckWindow::refreshStanding()
+{
+    const DeckStanding standing = DeckStanding::of(m_deck.header, m_deck.entries,
+                                                   [this](qint16 id) { return m_cards.card(id); });
+    m_standingLine->setText(standing.summary());
+    QPalette colours = palette();
+    if (!standing.legal())
+        colours.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    m_standingLine->setPalette(colours);
 }
 
 // "[*]" is where the window shows that the deck has unsaved changes.

@@ -11,6 +11,7 @@ class CardDatabase;
 class CardList;
 class Prompter;
 class QKeyEvent;
+class QLabel;
 class QMimeData;
 class QPushButton;
 class RandomSource;
@@ -42,6 +43,9 @@ public:
     QString tag() const { return m_tag; }
     const DeckDocument& document() const { return m_deck; }
     CardList* list() const { return m_deckList; }
+    // The line under the list: the counted size against the limit, and whether the deck is
+    // legal or the first rule it breaks.
+    QLabel* standingLine() const { return m_standingLine; }
 
     // A new deck with the default settings, edited in the properties dialog first.
     void startNew();
@@ -113,6 +117,7 @@ private:
     void afterChange();
     void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {});
     void refreshList();
+    void refreshStanding();
     void refreshCaption();
     void chooseRow(int row);
     SaveOutcome write();
@@ -130,5 +135,6 @@ private:
     bool m_addingGroupOpen = false;
 
     CardList* m_deckList;
+    QLabel* m_standingLine;
     QPushButton* m_propertiesButton;
 };

@@ -32,7 +32,7 @@ public:
     }
 
     // The card menu's commands on one's own card. A slot that names no card on the table is
-    // left alone: the peer may have taken it away while a question was open.
+    // left alone: the peer may have taken it away while the card menu was open.
     void toggle(int slot, Protocol::Marker marker);
     // A double-click taps or untaps one's own card and does nothing to the opponent's.
     void doubleClick(int slot);

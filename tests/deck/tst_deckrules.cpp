@@ -3,6 +3,7 @@
 #include "carddata/deckfile.h"
 #include "deck/model/deckdocument.h"
 #include "deck/model/deckrules.h"
+#include "deck/model/deckstanding.h"
 #include "deck/model/decktexts.h"
 #include "deck/model/quantityrules.h"
 #include "tests/deck/fixturecards.h"
@@ -299,6 +300,63 @@ private slots:
             allowcard(header, entries, qint16(candidate), fixture().lookup());
         QCOMPARE(verdict.kind, kind);
         QCOMPARE(verdict.text, text);
+    }
+
+    void deckStanding_data()
+    {
+        QTest::addColumn<DeckHeader>("header");
+        QTest::addColumn<QList<DeckEntry>>("entries");
+        QTest::addColumn<QString>("summary");
+
+        const auto& cards = fixture();
+        QTest::newRow("empty") << DeckHeader{} << QList<DeckEntry>{}
+                               << "0 / 60 \u2013 Minimum Deck Size is 20.";
+        QTest::newRow("19 counted, Box Power aside")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 19}, {BoxPower, 5}})
+            << "19 / 60 \u2013 Minimum Deck Size is 20.";
+        QTest::newRow("20 counted is legal")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}}) << "20 / 60 \u2013 Legal";
+        QTest::newRow("60 of 60 with an unknown card")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 30}, {PowerGrid, 30}, {Unknown, 4}})
+            << "60 / 60 \u2013 Legal";
+        QTest::newRow("over the limit")
+            << headerWith({{&DeckHeader::maxSize, 40}}) << cards.deckOf({{OreSeam, 43}})
+            << "43 / 40 \u2013 Over the Deck Size Limit by 3.";
+        QTest::newRow("eleven unit entries")
+            << DeckHeader{} << unitsOf(11, 2) << "22 / 60 \u2013 More than 10 non-Vude Units.";
+        QTest::newRow("two copies of an Alliance card")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}, {FirstAlliance, 2}})
+            << "22 / 60 \u2013 Only one Alliance card is allowed per deck.";
+        QTest::newRow("two Box cards")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}, {SupplyBox, 1}, {CacheBox, 1}})
+            << "22 / 60 \u2013 Only one Box card is allowed per deck.";
+        QTest::newRow("two printings of one name")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}, {TwinA, 1}, {TwinB, 1}})
+            << "22 / 60 \u2013 Twin Name is in the deck from two sets.";
+        QTest::newRow("over the copy limit")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}, {Plain, 7}})
+            << "27 / 60 \u2013 More than 6 copies of Plain Card.";
+        QTest::newRow("resource cards have no copy limit")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 50}}) << "50 / 60 \u2013 Legal";
+        QTest::newRow("two copies of a unique card")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}, {LoneHero, 2}})
+            << "22 / 60 \u2013 Lone Hero is unique: one copy only.";
+        QTest::newRow("a card of another house")
+            << davionDeck << cards.deckOf({{OreSeam, 20}, {SteinerGuard, 1}})
+            << "21 / 60 \u2013 Steiner Guard is not allowed in your Davion deck.";
+        QTest::newRow("a banned card")
+            << DeckHeader{} << cards.deckOf({{OreSeam, 20}, {ForbiddenScroll, 1}})
+            << "21 / 60 \u2013 Forbidden Scroll is banned from tournament play.";
+    }
+
+    void deckStanding()
+    {
+        QFETCH(DeckHeader, header);
+        QFETCH(QList<DeckEntry>, entries);
+        QFETCH(QString, summary);
+        const DeckStanding standing = DeckStanding::of(header, entries, fixture().lookup());
+        QCOMPARE(standing.summary(), summary);
+        QCOMPARE(standing.legal(), summary.endsWith("Legal"));
     }
 
     void checkAffiliation_data()

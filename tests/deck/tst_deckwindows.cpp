@@ -28,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -1564,6 +1565,30 @@ private slots:
             QVERIFY(!text->toPlainText().isEmpty());
             QCOMPARE(QGuiApplication::clipboard()->text(), text->toPlainText());
         }
+    }
+
+    // The line under the list follows every change: the counted size against the limit, and
+    // the deck's standing.
+    void standingLineFollowsTheDeck()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(plain(i)->rarity != "Box Power");
+        DeckWindow* deck = showWithDeck(
+            window, prompter,
+            {entry(plain(0), 6), entry(plain(1), 6), entry(plain(2), 6), entry(plain(3), 1)});
+        QVERIFY(deck);
+        QLabel* standing = deck->standingLine();
+        QVERIFY(standing->isVisible());
+        QCOMPARE(standing->text(), QStringLiteral("19 / 60 \u2013 Minimum Deck Size is 20."));
+        deck->list()->setFocus();
+        deck->list()->setCurrentRow(3);
+        QTest::keyClick(deck->list(), Qt::Key_Plus);
+        QCOMPARE(standing->text(), QStringLiteral("20 / 60 \u2013 Legal"));
+        QTest::keyClick(deck->list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(standing->text(), QStringLiteral("19 / 60 \u2013 Minimum Deck Size is 20."));
     }
 
     void noWindowWithoutCards_data()
