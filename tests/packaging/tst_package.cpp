@@ -2,12 +2,14 @@
 // root of its own, checked by the tools a Debian system checks it with, and its programs
 // started from where the package put them.
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -240,21 +242,33 @@ private slots:
         QCOMPARE(version.output, program + " " IRONVALE_VERSION "\n");
     }
 
-    // With no card file beside it and none of the user's, each program reads the sample the
-    // package installed, found from its own folder, and builds its window on it.
-    void programsStartOnTheInstalledSample_data()
+    // Each program reads the card file beside it, else the user's own, else the sample the
+    // package installed, found from the program's own folder; and builds its window on it.
+    void programsFindTheirCardFile_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::newRow("deck builder") << "ironvale-deck";
-        QTest::newRow("table") << "ironvale-tablenet";
+        QTest::addColumn<QString>("place");
+        for (const char* program : {"ironvale-deck", "ironvale-tablenet"})
+            for (const char* place : {"sample", "user", "program"})
+                QTest::addRow("%s, %s", program, place) << program << place;
     }
 
-    void programsStartOnTheInstalledSample()
+    void programsFindTheirCardFile()
     {
         QFETCH(QString, program);
-        QVERIFY(!QFileInfo::exists(installed("usr/games/ironvale.mdb")));
-        const QString home = m_dir.filePath("home-" + program);
-        QVERIFY(QDir().mkpath(home));
+        QFETCH(QString, place);
+        const QString home = m_dir.filePath(QStringLiteral("home-%1-%2").arg(program, place));
+        const QString userFolder = home + "/.local/share/Ironvale";
+        QVERIFY(QDir().mkpath(userFolder));
+        const QString sample = installed(sampleFolder + "/ironvale.mdb");
+        const QString beside = installed("usr/games/ironvale.mdb");
+        const QString expected = place == "sample" ? sample
+                                 : place == "user" ? userFolder + "/ironvale.mdb"
+                                                   : beside;
+        if (place != "sample")
+            QVERIFY(QFile::copy(sample, expected));
+        const auto removeBeside = qScopeGuard([&] { QFile::remove(beside); });
+        const QDateTime written = QFileInfo(expected).lastModified();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home);
@@ -269,11 +283,11 @@ private slots:
         process.start(installed("usr/games/" + program), {});
         QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
 
-        const QString expected = "Cards read from " + installed(sampleFolder + "/ironvale.mdb");
+        const QString told = "Cards read from " + expected + "\n";
         QString output;
         QElapsedTimer waited;
         waited.start();
-        while (!output.contains(expected) && process.state() == QProcess::Running &&
+        while (!output.contains(told) && process.state() == QProcess::Running &&
                waited.elapsed() < 30000) {
             process.waitForReadyRead(1000);
             output += QString::fromLocal8Bit(process.readAll());
@@ -281,8 +295,10 @@ private slots:
         const bool running = process.state() == QProcess::Running;
         process.kill();
         process.waitForFinished();
-        QVERIFY2(output.contains(expected), qPrintable(output));
+        QVERIFY2(output.contains(told), qPrintable(output));
         QVERIFY2(running, qPrintable(output));
+        // Only read: the player's card file is as it was.
+        QCOMPARE(QFileInfo(expected).lastModified(), written);
     }
 };
 
