@@ -2,16 +2,17 @@
 
 #include "carddata/card.h"
 #include "carddata/deckfile.h"
+#include "deck/model/cardnames.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // A deck as the plain text players paste into forums and chats: one line per card, "3 Card
-// Name". Reading takes such lines back, also with "3x", "3 x" or "3 -" before the name, or a
-// name alone for one copy.
+// Name". Reading takes such lines back, also with "3x", "3 x" or "3 -" before the name, "x3"
+// after it, or a name alone for one copy; "(Expansion)" after the name picks that printing, so
+// the deck report's own lines read back too. A line "Sideboard" or "SB:" starts the sideboard,
+// whose lines are kept apart.
 namespace DeckText {
 
 // "3 Card Name" per entry, in deck order, each line ended by a line feed.
@@ -21,11 +22,16 @@ struct Line
 {
     int count = 0;
     QString name;
+    // The printing's expansion, when the line names one.
+    QString expansion;
     // The line as it was written, trimmed, for naming it when it matches no card.
     QString text;
+    // The line is in the sideboard, which does not go into the deck.
+    bool sideboard = false;
 };
 
-// The card lines of the text; blank lines and lines starting with "#" or "//" are skipped. A
+// The card lines of the text; blank lines, lines starting with "#" or "//", the sideboard's
+// heading and the headings of the deck report are skipped. A
 // line whose count is not a whole number from 1 up is kept with count 0, so that it is named
 // as a line that could not be read.
 QList<Line> read(const QString& text);
@@ -44,12 +50,11 @@ struct Matched
     QList<ListedCard> cards;
     // The lines that name no card, or whose count could not be read, as they were written.
     QStringList unmatched;
+    // The sideboard's lines, as they were written.
+    QStringList sideboard;
 };
 
-// The card of a name, or nullptr.
-using CardByName = std::function<const Card*(const QString& name)>;
-
 // The cards that the lines name, each found by its name.
-Matched match(const QList<Line>& lines, const CardByName& cardNamed);
+Matched match(const QList<Line>& lines, const CardNames& names);
 
 } // namespace DeckText

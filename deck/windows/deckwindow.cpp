@@ -250,7 +250,8 @@ bool DeckWindow::addCard(qint16 id, const QString& name, QStringList* refusals)
 
 // A drop of many cards may meet many refusals: they come in one message, each text once, so
 // the user reads them together instead of closing one box per card.
-void DeckWindow::tellRefusals(const QStringList& refusals, const QStringList& unmatched)
+void DeckWindow::tellRefusals(const QStringList& refusals, const QStringList& unmatched,
+                              const QStringList& sideboard)
 {
     QStringList distinct;
     for (const QString& refusal : refusals) {
@@ -261,7 +262,10 @@ void DeckWindow::tellRefusals(const QStringList& refusals, const QStringList& un
     if (!unmatched.isEmpty())
         parts.append(QStringLiteral("These lines name no card of the card database:\r\n\r\n") +
                      unmatched.join(QStringLiteral("\r\n")));
-    if (distinct.size() == 1 && unmatched.isEmpty())
+    if (!sideboard.isEmpty())
+        parts.append(QStringLiteral("The sideboard was not added to the deck:\r\n\r\n") +
+                     sideboard.join(QStringLiteral("\r\n")));
+    if (distinct.size() == 1 && unmatched.isEmpty() && sideboard.isEmpty())
         parts.append(distinct.front());
     else if (!distinct.isEmpty())
         parts.append(QStringLiteral("These cards were not added to the deck:\r\n\r\n") +
@@ -284,7 +288,7 @@ void DeckWindow::addListed(const DeckText::Matched& listed)
         wanted.append(DeckEntry{card.id, qint16(card.count), card.name});
     QStringList refusals;
     addCopies(wanted, &refusals);
-    tellRefusals(refusals, listed.unmatched);
+    tellRefusals(refusals, listed.unmatched, listed.sideboard);
 }
 
 void DeckWindow::showStats()

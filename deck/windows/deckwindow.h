@@ -115,7 +115,8 @@ private:
     // Keys on the deck list; true when the key was one of the list's commands.
     bool handleListKey(const QKeyEvent* key);
     void afterChange();
-    void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {});
+    void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {},
+                      const QStringList& sideboard = {});
     void refreshList();
     void refreshStanding();
     void refreshCaption();

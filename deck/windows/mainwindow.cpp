@@ -7,6 +7,7 @@
 #include "cardui/cardlistview.h"
 #include "cardui/prompter.h"
 #include "deck/dialogs/cardfilterdialog.h"
+#include "deck/model/cardnames.h"
 #include "deck/model/deckmime.h"
 #include "deck/model/decktext.h"
 #include "deck/model/decktexts.h"
@@ -442,19 +443,31 @@ DeckWindow* MainWindow::newDeckFromText(const QString& text)
                            Prompter::Icon::Information);
         return nullptr;
     }
-    const DeckText::Matched listed =
-        DeckText::match(lines, [this](const QString& name) { return m_cards.cardNamed(name); });
+    if (!m_cardNames) {
+        m_cardNames = std::make_unique<CardNames>(
+            m_cards.queryLines(QStringLiteral("select * from ironvale2")),
+            [this](qint16 id) { return m_cards.card(id); });
+    }
+    const DeckText::Matched listed = DeckText::match(lines, *m_cardNames);
     // A list without a single known card would leave an empty deck behind.
     if (listed.cards.isEmpty()) {
-        m_prompter.message(deckBuilderCaption(),
-                           QStringLiteral("No deck was made: none of these lines names a card of "
-                                          "the card database:\r\n\r\n") +
-                               listed.unmatched.join(QStringLiteral("\r\n")),
-                           Prompter::Icon::Warning);
+        QString text = QStringLiteral("No deck was made: none of these lines names a card of "
+                                      "the card database:\r\n\r\n") +
+                       listed.unmatched.join(QStringLiteral("\r\n"));
+        if (listed.unmatched.isEmpty())
+            text =
+                QStringLiteral("No deck was made: the list holds no card outside its sideboard.");
+        m_prompter.message(deckBuilderCaption(), text, Prompter::Icon::Warning);
         return nullptr;
     }
     DeckWindow* deck = newDeck();
     deck->addListed(listed);
+    // Every card refused by the rules: nothing is left to show but an empty deck.
+    if (deck->document().entries.isEmpty()) {
+        deck->parentWidget()->close();
+        updateDeckCommands();
+        return nullptr;
+    }
     return deck;
 }
 

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <memory>
+
 class BrowserPanel;
 class CardDatabase;
+class CardNames;
 class CardDetailPanel;
 class CardListModel;
 class CardListView;
@@ -104,6 +107,8 @@ private:
     qint16 m_shownCard = 0;
     quint16 m_deckCounter = 0;
     ClockRandom m_random;
+    // Made when a deck list is first read.
+    std::unique_ptr<CardNames> m_cardNames;
 
     QAction* m_saveDeckButton = nullptr;
     QAction* m_printDeckButton = nullptr;

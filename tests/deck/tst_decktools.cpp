@@ -6,8 +6,8 @@
 #include "deck/model/deckstats.h"
 #include "deck/model/decktext.h"
 #include "deck/model/sampledraw.h"
-#include "testsupport/samplecard.h"
 #include "tests/deck/fixturecards.h"
+#include "testsupport/samplecard.h"
 #include "tools/cardsource/carddatabasewriter.h"
 
 #include <QTemporaryDir>
@@ -164,12 +164,12 @@ private slots:
     void reportLines()
     {
         const QStringList lines = DeckReport::lines(fixture().deckOf({{Mission, 1},
-                                                                           {FastVude, 3},
-                                                                           {Vehicle, 2},
-                                                                           {TacticsCommand, 2},
-                                                                           {Box, 1},
-                                                                           {SlowVude, 1}}),
-                                                         fixture().lookup());
+                                                                      {FastVude, 3},
+                                                                      {Vehicle, 2},
+                                                                      {TacticsCommand, 2},
+                                                                      {Box, 1},
+                                                                      {SlowVude, 1}}),
+                                                    fixture().lookup());
         const QStringList expected{
             "Created by Valdrake: Ironvale Deck Builder",
             "",
@@ -188,8 +188,8 @@ private slots:
 
     void reportNamesCardsTheTableDoesNotHold()
     {
-        const QStringList lines = DeckReport::lines(
-            fixture().deckOf({{Unknown, 2}, {FastVude, 1}}), fixture().lookup());
+        const QStringList lines =
+            DeckReport::lines(fixture().deckOf({{Unknown, 2}, {FastVude, 1}}), fixture().lookup());
         QCOMPARE(lines.mid(lines.size() - 3), (QStringList{" ", "Cards Not in the Card Database",
                                                            "  2 x Lost Card (card id 999)"}));
         QVERIFY(lines.contains("  1 x Cinderhound (Founders, Common)"));
@@ -327,6 +327,17 @@ private slots:
             << QList<int>{2} << QStringList{"Brasshand"};
         QTest::newRow("a name that starts with x")
             << "3 Xavier Lance" << QList<int>{3} << QStringList{"Xavier Lance"};
+        QTest::newRow("a count after the name") << "Cinderhound x3\nReload X 2" << QList<int>{3, 2}
+                                                << QStringList{"Cinderhound", "Reload"};
+        QTest::newRow("an expansion after the name, as the report writes it")
+            << "  6 x Ashwalker (Ashen Marches, Common)\n2 Hold the Line (Iron Dawn)"
+            << QList<int>{6, 2} << QStringList{"Ashwalker", "Hold the Line"};
+        QTest::newRow("names that begin like the sideboard's heading")
+            << "Sideboard Tactics\nSbarro: Lost" << QList<int>{1, 1}
+            << QStringList{"Sideboard Tactics", "Sbarro: Lost"};
+        QTest::newRow("the report's headings")
+            << "Created by Valdrake: Ironvale Deck Builder\n'Mechs\n1 Brasshand\nCommand Cards"
+            << QList<int>{1} << QStringList{"Brasshand"};
         QTest::newRow("a count of 0 is not a count")
             << "0 Brasshand" << QList<int>{0} << QStringList{"Brasshand"};
         QTest::newRow("a count too large to read")
@@ -352,13 +363,10 @@ private slots:
     // Each line's card, found by name; a line without a card, or without a count, as written.
     void linesAreMatchedToCards()
     {
-        const auto byName = [](const QString& name) -> const Card* {
-            for (const Card& card : fixture().cards()) {
-                if (card.name == name)
-                    return fixture().find(card.id);
-            }
-            return nullptr;
-        };
+        QList<CardLine> names;
+        for (const Card& card : fixture().cards())
+            names.append({card.id, card.name});
+        const CardNames byName(names, fixture().lookup());
         const QList<DeckText::Line> lines =
             DeckText::read("3 Cinderhound\n0 Brasshand\n2x No Such Card\nTessellate\n");
         const DeckText::Matched matched = DeckText::match(lines, byName);
@@ -375,7 +383,8 @@ private slots:
     {
         QTest::addColumn<CardDatabase::Reading>("reading");
         QTest::newRow("all cards read") << CardDatabase::Reading::AllCards;
-        QTest::newRow("read on demand, as the deck builder reads") << CardDatabase::Reading::OnDemand;
+        QTest::newRow("read on demand, as the deck builder reads")
+            << CardDatabase::Reading::OnDemand;
     }
 
     // Whatever its case and blanks; of a name that several sets print, the lowest id.

@@ -597,6 +597,103 @@ private slots:
 
     // A text deck list makes a new deck through the rules; the lines that match no card and
     // the refused copies are named in one message.
+    qint16 idNamed(const QString& name) const
+    {
+        for (const Card& card : m_cards.cards()) {
+            if (card.name == name)
+                return card.id;
+        }
+        qFatal("no card %s", qPrintable(name));
+    }
+
+    // Deck lists as players paste them, each with the deck it must give (ids and counts) and
+    // the one message about the lines not taken.
+    void pastedLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("idsAndCounts");
+        QTest::addColumn<QString>("message");
+
+        const int cinder = idNamed("Cinderhound");
+        const int brass = idNamed("Brasshand");
+        QTest::newRow("counts before the name") << "3 Cinderhound\n2x Brasshand\n"
+                                                << QList<int>{cinder, 3, brass, 2} << QString();
+        QTest::newRow("3 x and a count after the name, any case")
+            << "3 x cinderhound\r\nBRASSHAND x2\r\n"
+            << QList<int>{cinder, 3, brass, 2} << QString();
+        QTest::newRow("x 2 after the name") << "Brasshand X 2" << QList<int>{brass, 2} << QString();
+        QTest::newRow("a name alone, blank and comment lines")
+            << "# my deck\n\n// the units\nCinderhound\n   \n"
+            << QList<int>{cinder, 1} << QString();
+        QTest::newRow("the first printing of a name")
+            << "2 Hold the Line" << QList<int>{62, 2} << QString();
+        QTest::newRow("the printing the expansion names")
+            << "2 Hold the Line (Crown of Cinders)" << QList<int>{193, 2} << QString();
+        QTest::newRow("an expansion with no such printing")
+            << "2 Hold the Line (Nowhere)\n1 Brasshand" << QList<int>{brass, 1}
+            << "These lines name no card of the card database:\r\n\r\n2 Hold the Line (Nowhere)";
+        QTest::newRow("an accent left out")
+            << "1 Marquise Helene Vautrin" << QList<int>{55, 1} << QString();
+        QTest::newRow("the sideboard is not added")
+            << "2 Cinderhound\nSideboard\n3 Brasshand\n1 Hold the Line\n"
+            << QList<int>{cinder, 2}
+            << "The sideboard was not added to the deck:\r\n\r\n3 Brasshand\r\n1 Hold the Line";
+        QTest::newRow("SB: lines")
+            << "2 Cinderhound\nSB: 3 Brasshand\n"
+            << QList<int>{cinder, 2}
+            << "The sideboard was not added to the deck:\r\n\r\nSB: 3 Brasshand";
+        QTest::newRow("the report's own lines")
+            << DeckReport::text(DeckReport::lines({DeckEntry{qint16(cinder), 6, "Cinderhound"},
+                                                   DeckEntry{193, 2, "Hold the Line"}},
+                                                  lookup()))
+            << QList<int>{cinder, 6, 193, 2} << QString();
+    }
+
+    void pastedLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, idsAndCounts);
+        QFETCH(QString, message);
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        QGuiApplication::clipboard()->setText(text);
+        onNextDialog([](QWidget* dialog) { dialog->close(); });
+        fileCommand(window, "New Deck from C&lipboard Text")->trigger();
+        QCOMPARE(window.deckWindows().size(), 1);
+        const DeckWindow* deck = window.deckWindows().front();
+        QList<int> read;
+        for (const DeckEntry& entry : deck->document().entries)
+            read << entry.id << entry.count;
+        QCOMPARE(read, idsAndCounts);
+        QStringList shown;
+        for (const auto& box : prompter.shown)
+            shown.append(box.text);
+        QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A list whose every card the rules turn away leaves no empty deck window.
+    void aListWithNothingAddedLeavesNoWindow()
+    {
+        const Card* banned = nullptr;
+        for (const Card& card : m_cards.cards()) {
+            if (!banned && card.has(CardFlag::Banned))
+                banned = &card;
+        }
+        QVERIFY(banned);
+        ScriptedPrompter prompter;
+        prompter.yesNoAnswers << false;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        QGuiApplication::clipboard()->setText("1 " + banned->name);
+        onNextDialog([](QWidget* dialog) { dialog->close(); });
+        fileCommand(window, "New Deck from C&lipboard Text")->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(window.deckWindows().isEmpty());
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(prompter.shown[0].text.startsWith("Warning! " + banned->name));
+    }
+
     void newDeckFromText()
     {
         ScriptedPrompter prompter;
