@@ -28,17 +28,20 @@ struct GameStart
     quint16 port = PeerLink::gamePort;
 };
 
+// The name the program was started by ("ironvale-tablenet" once installed), for what it tells
+// the terminal; set first thing in main.
+QString programName = QStringLiteral("tablenet");
+
 int usageError(const QString& message)
 {
-    QTextStream(stderr) << "tablenet: " << message << "\n"
-                        << "Try 'tablenet --help'.\n";
+    QTextStream(stderr) << programName << ": " << message << "\n"
+                        << "Try '" << programName << " --help'.\n";
     return 2;
 }
 
 // Reads the command line. Returns an exit status when the program should end at once.
 std::optional<int> parseArguments(const QStringList& arguments, std::optional<GameStart>* start)
 {
-    const QString program = QFileInfo(arguments.value(0, QStringLiteral("tablenet"))).fileName();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "The Ironvale online table. Without options it opens its start menu.\n\n"
@@ -65,11 +68,11 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText().replace("<executable_name>", program);
+        QTextStream(stdout) << parser.helpText().replace("<executable_name>", programName);
         return 0;
     }
     if (parser.isSet(version)) {
-        QTextStream(stdout) << program << " " << IRONVALE_VERSION << "\n";
+        QTextStream(stdout) << programName << " " << IRONVALE_VERSION << "\n";
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -124,6 +127,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    programName = QFileInfo(arguments.value(0, programName)).fileName();
     std::optional<GameStart> start;
     if (const std::optional<int> status = parseArguments(arguments, &start))
         return *status;
@@ -148,7 +152,7 @@ int main(int argc, char* argv[])
     CardDatabase cards;
     QString error = cardFile.isEmpty() ? places.notFoundMessage() : QString();
     if (!error.isEmpty() || !cards.open(cardFile, &error, CardDatabase::Reading::OnDemand)) {
-        QTextStream(stderr) << "tablenet: " << error << "\n";
+        QTextStream(stderr) << programName << ": " << error << "\n";
         // The program ends, with a failure, once the player has read why.
         QuestionBoxes::tell(nullptr, QuestionBoxes::title, error, QMessageBox::Critical,
                             [] { QCoreApplication::exit(1); });

@@ -60,6 +60,20 @@ private slots:
         QVERIFY2(output.contains(told), qPrintable(output));
     }
 
+    // Installed, the program goes by a longer name, and names itself so on the terminal.
+    void tellsTheNameItWasStartedBy()
+    {
+        QTemporaryDir dir;
+        const QString installed = dir.filePath("ironvale-deck");
+        QVERIFY(QFile::link(programDir + "/deck", installed));
+        QProcess process;
+        process.start(installed, {"--bogus"});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+                 "ironvale-deck: Unknown option 'bogus'.\nTry 'ironvale-deck --help'.\n");
+    }
+
     void opensTheDeckNamedAtStart()
     {
         ScriptedPrompter prompter;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTcpServer>
@@ -143,6 +144,36 @@ private slots:
         process.start(program, arguments);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() +
+                                                      process.readAllStandardError());
+        QVERIFY2(output.contains(told), qPrintable(output));
+    }
+
+    // Installed, the program goes by a longer name, and names itself so on the terminal.
+    void tellsTheNameItWasStartedBy_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: ironvale-tablenet [options]";
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QStringLiteral("ironvale-tablenet " IRONVALE_VERSION "\n");
+        QTest::newRow("mistake") << QStringList{"--bogus"} << 2
+                                 << "ironvale-tablenet: Unknown option 'bogus'.\n"
+                                    "Try 'ironvale-tablenet --help'.";
+    }
+
+    void tellsTheNameItWasStartedBy()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        const QString installed = m_dir.filePath("ironvale-tablenet");
+        QVERIFY(QFileInfo::exists(installed) || QFile::link(program, installed));
+        QProcess process;
+        process.start(installed, arguments);
+        QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), status);
         const QString output = QString::fromLocal8Bit(process.readAllStandardOutput() +
                                                       process.readAllStandardError());
