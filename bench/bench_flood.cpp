@@ -7,15 +7,15 @@
 #include "bench/offscreen.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/link/peerlink.h"
-#include "tablenet/windows/tablewindow.h"
-#include "tablenet/windows/cointossdialog.h"
 #include "tablenet/game/game.h"
-#include "tablenet/windows/tablesurface.h"
+#include "tablenet/link/peerlink.h"
 #include "tablenet/tablenetapp.h"
-#include "testsupport/openquestions.h"
+#include "tablenet/windows/cointossdialog.h"
+#include "tablenet/windows/tablesurface.h"
+#include "tablenet/windows/tablewindow.h"
 #include "testsupport/floodframes.h"
 #include "testsupport/hostilepeer.h"
+#include "testsupport/openquestions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
-#include "tablenet/windows/tablewindow.h"
 #include "tablenet/game/game.h"
+#include "tablenet/windows/tablewindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

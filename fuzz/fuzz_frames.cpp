@@ -8,9 +8,9 @@
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
 #include "fuzz/fuzzsupport.h"
+#include "tablenet/game/game.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
-#include "tablenet/game/game.h"
 #include "testsupport/viewerbuttons.h"
 
 #include <QSet>

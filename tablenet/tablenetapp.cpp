@@ -1,23 +1,23 @@
 #include "tablenet/tablenetapp.h"
 
-#include "cardui/aboutbox.h"
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
+#include "cardui/aboutbox.h"
+#include "tablenet/game/game.h"
+#include "tablenet/link/gameserver.h"
+#include "tablenet/link/peerlink.h"
 #include "tablenet/windows/hostdialog.h"
 #include "tablenet/windows/joindialog.h"
 #include "tablenet/windows/questionboxes.h"
-#include "tablenet/link/gameserver.h"
-#include "tablenet/link/peerlink.h"
 #include "tablenet/windows/startmenu.h"
 #include "tablenet/windows/tablewindow.h"
-#include "tablenet/game/game.h"
 
 #include <QDir>
 #include <QTimer>
 
 TablenetApp::TablenetApp(const CardDatabase& cards, RandomSource& random, QObject* parent)
-    : QObject(parent), m_cards(cards), m_random(random),
-      m_port(PeerLink::gamePort), m_link(std::make_unique<PeerLink>())
+    : QObject(parent), m_cards(cards), m_random(random), m_port(PeerLink::gamePort),
+      m_link(std::make_unique<PeerLink>())
 {
     m_joinTimer = new QTimer(this);
     m_joinTimer->setInterval(1000);

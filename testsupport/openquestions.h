@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -38,8 +38,7 @@ inline bool within(const QWidget* widget, const QWidget* owner)
 }
 
 // The open dialog of type T over `owner` (any owner when none is named), or none.
-template <typename T>
-T* find(const QWidget* owner = nullptr)
+template <typename T> T* find(const QWidget* owner = nullptr)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<T*>(window);
@@ -193,7 +192,8 @@ private:
 
     static bool insideFileDialog(const QWidget* dialog)
     {
-        for (const QWidget* parent = dialog->parentWidget(); parent; parent = parent->parentWidget()) {
+        for (const QWidget* parent = dialog->parentWidget(); parent;
+             parent = parent->parentWidget()) {
             if (qobject_cast<const QFileDialog*>(parent))
                 return true;
         }

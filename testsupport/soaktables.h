@@ -3,12 +3,12 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "tablenet/link/framereader.h"
-#include "tablenet/link/gameserver.h"
-#include "tablenet/link/protocol.h"
 #include "tablenet/game/boardlayout.h"
 #include "tablenet/game/game.h"
 #include "tablenet/game/promptnumber.h"
+#include "tablenet/link/framereader.h"
+#include "tablenet/link/gameserver.h"
+#include "tablenet/link/protocol.h"
 #include "testsupport/viewerbuttons.h"
 
 #include <QFile>
@@ -371,8 +371,8 @@ class Tables
 {
 public:
     Tables(const CardDatabase& cards, const QString& logFolder, unsigned seed)
-        : m_random(seed), m_hostDice(seed + 1), m_joinerDice(seed + 2),
-          m_host(cards, m_hostDice), m_joiner(cards, m_joinerDice), m_toJoiner(m_joiner), m_toHost(m_host),
+        : m_random(seed), m_hostDice(seed + 1), m_joinerDice(seed + 2), m_host(cards, m_hostDice),
+          m_joiner(cards, m_joinerDice), m_toJoiner(m_joiner), m_toHost(m_host),
           m_hostPlayer(m_host, m_random), m_joinerPlayer(m_joiner, m_random)
     {
         m_host.seat(Seat::Host, QStringLiteral("Ann"));

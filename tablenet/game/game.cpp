@@ -31,9 +31,9 @@ std::optional<Protocol::Message> inOwnSlotNumbers(Protocol::Message message, con
 } // namespace
 
 Game::Game(const CardDatabase& cards, RandomSource& random, QObject* parent)
-    : GameEvents(parent), m_context{m_state, m_chat, *this, cards, random},
-      m_placement(m_context), m_dealing(m_context, m_placement), m_talk(m_context),
-      m_session(m_context), m_cardCommands(m_context, m_placement),
+    : GameEvents(parent), m_context{m_state, m_chat, *this, cards, random}, m_placement(m_context),
+      m_dealing(m_context, m_placement), m_talk(m_context), m_session(m_context),
+      m_cardCommands(m_context, m_placement),
       m_stockpileCommands(m_context, m_dealing, m_placement, BoardLayout::compute().image2,
                           BoardLayout::compute().ostock),
       m_moves(m_context, m_placement, BoardLayout::compute().b1.size()), m_turns(m_context),

@@ -104,7 +104,8 @@ std::optional<QString> Moves::pileToTableQuestion(Pile from, const QList<int>& r
     return QStringLiteral("Drop Hidden (face down)?");
 }
 
-OperationResult Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown)
+OperationResult Moves::pileToTable(Pile from, const QList<int>& rows, const QPoint& drop,
+                                   bool faceDown)
 {
     if (from == Pile::Stockpile || rows.isEmpty())
         return OperationResult::nothing();

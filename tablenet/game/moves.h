@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tablenet/link/protocol.h"
 #include "tablenet/game/gamestate.h"
 #include "tablenet/game/operationresult.h"
+#include "tablenet/link/protocol.h"
 
 #include <QList>
 #include <QPoint>
@@ -44,7 +44,8 @@ public:
     // A hand card lands face down when `faceDown` is set; a scrapheap card always face up.
     // The rows are read against the pile as it is when the drop is made, after any question:
     // rows that no longer name a card of the pile are refused.
-    OperationResult pileToTable(Pile from, const QList<int>& rows, const QPoint& drop, bool faceDown);
+    OperationResult pileToTable(Pile from, const QList<int>& rows, const QPoint& drop,
+                                bool faceDown);
     void pileToPile(Pile from, const QList<int>& rows, Pile to);
     // The one selected table card leaves the table for a pile; refused when more are selected.
     OperationResult tableToPile(Pile to);

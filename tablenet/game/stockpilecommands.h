@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tablenet/link/protocol.h"
 #include "tablenet/game/operationresult.h"
 #include "tablenet/game/pilecard.h"
 #include "tablenet/game/question.h"
+#include "tablenet/link/protocol.h"
 
 #include <QRect>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tablenet/link/protocol.h"
 #include "tablenet/game/operationresult.h"
 #include "tablenet/game/question.h"
+#include "tablenet/link/protocol.h"
 
 struct TableContext;
 

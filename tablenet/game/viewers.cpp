@@ -103,8 +103,7 @@ void Viewers::close(const Viewing& viewing) const
 
 OperationResult Viewers::requestOpponentsStockpile()
 {
-    return request(m_stockRequests,
-                   Protocol::StockRequest{Protocol::StockRequest::wholeStockpile});
+    return request(m_stockRequests, Protocol::StockRequest{Protocol::StockRequest::wholeStockpile});
 }
 
 Question Viewers::requestOpponentsTopQuestion() const

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tablenet/link/protocol.h"
 #include "tablenet/game/operationresult.h"
 #include "tablenet/game/pilecard.h"
 #include "tablenet/game/question.h"
 #include "tablenet/game/stockpileview.h"
+#include "tablenet/link/protocol.h"
 
 #include <QList>
 #include <QStringList>

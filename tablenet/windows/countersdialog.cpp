@@ -37,8 +37,7 @@ QLineEdit* counterBox(int value, QWidget* parent)
 
 CountersDialog::CountersDialog(CardCommands& commands, int slot, const QString& cardName,
                                QWidget* parent)
-    : QDialog(parent), m_commands(commands), m_slot(slot),
-      m_remembered(commands.counters(slot))
+    : QDialog(parent), m_commands(commands), m_slot(slot), m_remembered(commands.counters(slot))
 {
     setObjectName(QStringLiteral("CountersDialog"));
     setWindowTitle(QStringLiteral("Counters"));

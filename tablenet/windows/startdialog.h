@@ -38,8 +38,8 @@ signals:
     void cancelled();
 
 protected:
-    StartDialog(const QString& caption, const QString& hint,
-                const QString& actionText, QWidget* parent);
+    StartDialog(const QString& caption, const QString& hint, const QString& actionText,
+                QWidget* parent);
 
     // Puts a labelled box under the name box, next in the Tab order too.
     void addFieldAfterName(const QString& label, QLineEdit* box);

@@ -3,19 +3,19 @@
 #include "carddata/carddatabase.h"
 #include "cardui/carddetailpanel.h"
 #include "cardui/twips.h"
-#include "tablenet/windows/chatpane.h"
-#include "tablenet/link/peerlink.h"
-#include "tablenet/windows/ownstockpileviewer.h"
-#include "tablenet/windows/opponentstockpileviewer.h"
-#include "tablenet/windows/countersdialog.h"
-#include "tablenet/windows/cointossdialog.h"
-#include "tablenet/windows/opponentstatuswindow.h"
 #include "tablenet/game/game.h"
 #include "tablenet/game/promptnumber.h"
+#include "tablenet/link/peerlink.h"
+#include "tablenet/windows/chatpane.h"
+#include "tablenet/windows/cointossdialog.h"
+#include "tablenet/windows/countersdialog.h"
+#include "tablenet/windows/opponenthandviewer.h"
+#include "tablenet/windows/opponentstatuswindow.h"
+#include "tablenet/windows/opponentstockpileviewer.h"
+#include "tablenet/windows/ownstockpileviewer.h"
 #include "tablenet/windows/pilelist.h"
 #include "tablenet/windows/questionboxes.h"
 #include "tablenet/windows/tablesurface.h"
-#include "tablenet/windows/opponenthandviewer.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -72,8 +72,8 @@ QLabel* makeLabel(const QString& text, QWidget* parent, const QString& name)
 } // namespace
 
 TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
-    : QWidget(parent), m_game(game), m_cards(cards),
-      m_layout(BoardLayout::compute()), m_dragKey(TableDrag::newKey())
+    : QWidget(parent), m_game(game), m_cards(cards), m_layout(BoardLayout::compute()),
+      m_dragKey(TableDrag::newKey())
 {
     setObjectName(QStringLiteral("TableWindow"));
     setWindowTitle(QStringLiteral("Game Online!"));
@@ -565,11 +565,10 @@ void TableWindow::confirm(const Question& question, QMessageBox::Icon icon,
         QuestionBoxes::warn(this, question.text);
         return;
     }
-    QuestionBoxes::askYesNo(this, QuestionBoxes::title, question.text, icon,
-                            [confirmed](bool yes) {
-                                if (yes)
-                                    confirmed();
-                            });
+    QuestionBoxes::askYesNo(this, QuestionBoxes::title, question.text, icon, [confirmed](bool yes) {
+        if (yes)
+            confirmed();
+    });
 }
 
 void TableWindow::askNumber(const Question& question,
@@ -579,13 +578,12 @@ void TableWindow::askNumber(const Question& question,
         QuestionBoxes::warn(this, question.text);
         return;
     }
-    QuestionBoxes::askText(this, question.text, question.proposed,
-                           [answered](const std::optional<QString>& text) {
-                               // An empty answer ends the command, as Cancel does.
-                               if (const std::optional<double> number =
-                                       PromptNumber::read(text.value_or(QString())))
-                                   answered(*number);
-                           });
+    QuestionBoxes::askText(
+        this, question.text, question.proposed, [answered](const std::optional<QString>& text) {
+            // An empty answer ends the command, as Cancel does.
+            if (const std::optional<double> number = PromptNumber::read(text.value_or(QString())))
+                answered(*number);
+        });
 }
 
 void TableWindow::showRefusal(const OperationResult& result)
@@ -626,13 +624,12 @@ void TableWindow::viewTopOfStockpile()
 void TableWindow::rollDice()
 {
     const Question question = Turns::diceQuestion();
-    QuestionBoxes::askText(this, question.text, question.proposed,
-                           [this](const std::optional<QString>& text) {
-                               // Cancel and an empty answer read as no dice, which is refused.
-                               const double dice =
-                                   PromptNumber::read(text.value_or(QString())).value_or(0);
-                               showRefusal(m_game.turns().rollDice(dice));
-                           });
+    QuestionBoxes::askText(
+        this, question.text, question.proposed, [this](const std::optional<QString>& text) {
+            // Cancel and an empty answer read as no dice, which is refused.
+            const double dice = PromptNumber::read(text.value_or(QString())).value_or(0);
+            showRefusal(m_game.turns().rollDice(dice));
+        });
 }
 
 void TableWindow::dropOnPile(const QMimeData* data, Pile target)
@@ -692,12 +689,12 @@ void TableWindow::createMenu()
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this,
                       &TableWindow::viewTopOfStockpile);
-    mnuCom->addAction(QStringLiteral("View Top X Cards of Opponent's Stockpile"), this,
-                      [this, &viewers] {
-                          askNumber(viewers.requestOpponentsTopQuestion(), [this, &viewers](double number) {
-                              showRefusal(viewers.requestOpponentsTop(number));
-                          });
-                      });
+    mnuCom->addAction(
+        QStringLiteral("View Top X Cards of Opponent's Stockpile"), this, [this, &viewers] {
+            askNumber(viewers.requestOpponentsTopQuestion(), [this, &viewers](double number) {
+                showRefusal(viewers.requestOpponentsTop(number));
+            });
+        });
     mnuCom->addSeparator();
     mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &TableWindow::endGame);
 
@@ -720,8 +717,7 @@ void TableWindow::createMenu()
     mnuCardMine->addAction(QStringLiteral("Counters...."), this, &TableWindow::openCounters)
         ->setObjectName(QStringLiteral("mAdd"));
     mnuCardMine->addSeparator();
-    mnuCardMine
-        ->addAction(QStringLiteral("Give to Opponent"), this, &TableWindow::giveCard)
+    mnuCardMine->addAction(QStringLiteral("Give to Opponent"), this, &TableWindow::giveCard)
         ->setObjectName(QStringLiteral("mGive"));
 }
 

@@ -2,7 +2,6 @@
 
 #include "carddata/deckfile.h"
 #include "tablenet/game/boardlayout.h"
-#include "tablenet/windows/countersdialog.h"
 #include "tablenet/game/gamestate.h"
 #include "tablenet/game/moves.h"
 #include "tablenet/game/operationresult.h"
@@ -10,6 +9,7 @@
 #include "tablenet/game/tabledrag.h"
 #include "tablenet/game/tablegeometry.h"
 #include "tablenet/game/viewers.h"
+#include "tablenet/windows/countersdialog.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,12 +3,12 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "tablenet/link/protocol.h"
-#include "tablenet/windows/tablewindow.h"
 #include "tablenet/game/game.h"
+#include "tablenet/link/protocol.h"
 #include "tablenet/windows/tablesurface.h"
-#include "testsupport/openquestions.h"
+#include "tablenet/windows/tablewindow.h"
 #include "tests/tablenet/tablemenus.h"
+#include "testsupport/openquestions.h"
 
 #include <functional>
 

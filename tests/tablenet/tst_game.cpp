@@ -1,10 +1,10 @@
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
-#include "tablenet/link/frame.h"
 #include "tablenet/game/boardlayout.h"
 #include "tablenet/game/game.h"
 #include "tablenet/game/moves.h"
+#include "tablenet/link/frame.h"
 
 #include <QDir>
 #include <QFile>
@@ -639,53 +639,55 @@ private slots:
 
         const QStringList none;
         const Seat host = Seat::Host;
-        QTest::newRow("give") << "give" << host << "Are you Sure?" << "" << 1.0 << ""
-                              << QStringList{"%card given to Bob."} << QStringList{"011:1+"} << 0
-                              << 10;
+        QTest::newRow("give") << "give" << host << "Are you Sure?"
+                              << "" << 1.0 << "" << QStringList{"%card given to Bob."}
+                              << QStringList{"011:1+"} << 0 << 10;
         QTest::newRow("give: the card left the table")
-            << "give" << host << "Are you Sure?" << "remove the card" << 1.0
-            << "That card is no longer on the table." << none << none << 0 << 10;
-        QTest::newRow("give: alone") << "give" << Seat::Solo << "You have no opponent!" << "" << 1.0
-                                     << "" << none << none << 0 << 10;
-        QTest::newRow("counters") << "counters" << host << "" << "" << 1.0 << ""
-                                  << QStringList{"Counters changed on %card."}
+            << "give" << host << "Are you Sure?"
+            << "remove the card" << 1.0 << "That card is no longer on the table." << none << none
+            << 0 << 10;
+        QTest::newRow("give: alone") << "give" << Seat::Solo << "You have no opponent!"
+                                     << "" << 1.0 << "" << none << none << 0 << 10;
+        QTest::newRow("counters") << "counters" << host << ""
+                                  << "" << 1.0 << "" << QStringList{"Counters changed on %card."}
                                   << QStringList{"004:Counters changed on %card.+",
-                                                 Protocol::encode(Protocol::CardCounters{
-                                                     1, 0, 2, 0, 0})}
+                                                 Protocol::encode(
+                                                     Protocol::CardCounters{1, 0, 2, 0, 0})}
                                   << 0 << 10;
         QTest::newRow("counters: the card left the table")
-            << "counters" << host << "" << "remove the card" << 1.0
-            << "That card is no longer on the table." << none << none << 0 << 10;
-        QTest::newRow("draw") << "draw" << host << "How many cards do you draw?" << "" << 2.0
-                              << "" << none << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
+            << "counters" << host << ""
+            << "remove the card" << 1.0 << "That card is no longer on the table." << none << none
+            << 0 << 10;
+        QTest::newRow("draw") << "draw" << host << "How many cards do you draw?"
+                              << "" << 2.0 << "" << none << QStringList{"004:Draws 2 cards.+"} << 2
+                              << 8;
         QTest::newRow("draw: a half draws the even number")
-            << "draw" << host << "How many cards do you draw?" << "" << 2.5 << "" << none
-            << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
+            << "draw" << host << "How many cards do you draw?"
+            << "" << 2.5 << "" << none << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
         QTest::newRow("draw: below nothing") << "draw" << host << "How many cards do you draw?"
                                              << "" << -1.0 << "" << none << none << 0 << 10;
         QTest::newRow("draw: the top card was revealed")
-            << "draw" << host << "How many cards do you draw?" << "reveal my top card" << 10.0
-            << "You only have 9 left!" << none << none << 0 << 9;
-        QTest::newRow("scrap") << "scrap" << host << "How many cards do you scrap?" << "" << 2.0
-                               << "" << QStringList{"Scrapped Card 1.", "Scrapped Card 2."}
-                               << QStringList{"004:Scrapped Card 1.+", "004:Scrapped Card 2.+"}
-                               << 0 << 8;
+            << "draw" << host << "How many cards do you draw?"
+            << "reveal my top card" << 10.0 << "You only have 9 left!" << none << none << 0 << 9;
+        QTest::newRow("scrap") << "scrap" << host << "How many cards do you scrap?"
+                               << "" << 2.0 << ""
+                               << QStringList{"Scrapped Card 1.", "Scrapped Card 2."}
+                               << QStringList{"004:Scrapped Card 1.+", "004:Scrapped Card 2.+"} << 0
+                               << 8;
         QTest::newRow("scrap: the top card was revealed")
-            << "scrap" << host << "How many cards do you scrap?" << "reveal my top card" << 10.0
-            << "You only have 9 left!" << none << none << 0 << 9;
-        QTest::newRow("mulligan") << "mulligan" << host << "Are you sure?" << "" << 1.0 << ""
-                                  << QStringList{"Mulligan."}
-                                  << QStringList{"004:Draws 5 cards.+", "004:Mulligan.+"} << 5
-                                  << 5;
+            << "scrap" << host << "How many cards do you scrap?"
+            << "reveal my top card" << 10.0 << "You only have 9 left!" << none << none << 0 << 9;
+        QTest::newRow("mulligan") << "mulligan" << host << "Are you sure?"
+                                  << "" << 1.0 << "" << QStringList{"Mulligan."}
+                                  << QStringList{"004:Draws 5 cards.+", "004:Mulligan.+"} << 5 << 5;
         QTest::newRow("mulligan: the peer put a card on the table")
-            << "mulligan" << host << "Are you sure?" << "place a card" << 1.0
-            << "Can't Mulligan anymore!" << none << none << 0 << 10;
-        QTest::newRow("dice") << "dice" << host << "How many dice do I roll?" << "" << 2.0 << ""
-                              << QStringList{"Roll 1 - %die", "Roll 2 - %die"}
-                              << QStringList{"004:Roll 1 - %die+", "004:Roll 2 - %die+"} << 0
-                              << 10;
-        QTest::newRow("dice: eleven") << "dice" << host << "How many dice do I roll?" << ""
-                                      << 11.0 << "Illegal value." << none << none << 0 << 10;
+            << "mulligan" << host << "Are you sure?"
+            << "place a card" << 1.0 << "Can't Mulligan anymore!" << none << none << 0 << 10;
+        QTest::newRow("dice") << "dice" << host << "How many dice do I roll?"
+                              << "" << 2.0 << "" << QStringList{"Roll 1 - %die", "Roll 2 - %die"}
+                              << QStringList{"004:Roll 1 - %die+", "004:Roll 2 - %die+"} << 0 << 10;
+        QTest::newRow("dice: eleven") << "dice" << host << "How many dice do I roll?"
+                                      << "" << 11.0 << "Illegal value." << none << none << 0 << 10;
         QTest::newRow("opponent's top cards")
             << "opponent's top" << host
             << "How many cards from the top of your opponent's stockpile do you want to view?"
@@ -695,25 +697,26 @@ private slots:
             << "How many cards from the top of your opponent's stockpile do you want to view?"
             << "" << 0.4 << "Illegal Value!" << none << none << 0 << 10;
         QTest::newRow("opponent's top cards: alone")
-            << "opponent's top" << Seat::Solo << "You have no opponent!" << "" << 3.0 << ""
-            << none << none << 0 << 10;
+            << "opponent's top" << Seat::Solo << "You have no opponent!"
+            << "" << 3.0 << "" << none << none << 0 << 10;
         QTest::newRow("own top cards: below one")
             << "own top" << host
-            << "How many cards from the top of your stockpile do you want to view?" << ""
-            << 0.0 << "Illegal Value!" << none << none << 0 << 10;
+            << "How many cards from the top of your stockpile do you want to view?"
+            << "" << 0.0 << "Illegal Value!" << none << none << 0 << 10;
         QTest::newRow("to the hand, shown")
-            << "to the hand" << host << "Do you show your opponent the card?" << "" << 1.0 << ""
-            << none << QStringList{"004:Showing you Card 2+", "004:I moved Card 2 to my hand.+"}
-            << 1 << 9;
+            << "to the hand" << host << "Do you show your opponent the card?"
+            << "" << 1.0 << "" << none
+            << QStringList{"004:Showing you Card 2+", "004:I moved Card 2 to my hand.+"} << 1 << 9;
         QTest::newRow("to the hand, hidden")
-            << "to the hand" << host << "Do you show your opponent the card?" << "" << 0.0 << ""
-            << none << QStringList{"004:Moved hidden card to my hand.+"} << 1 << 9;
+            << "to the hand" << host << "Do you show your opponent the card?"
+            << "" << 0.0 << "" << none << QStringList{"004:Moved hidden card to my hand.+"} << 1
+            << 9;
         QTest::newRow("to the hand: the top card was revealed")
             << "to the hand" << host << "Do you show your opponent the card?"
             << "reveal my top card" << 1.0
             << "That card is no longer where it was in your stockpile." << none << none << 0 << 9;
-        QTest::newRow("to the hand, alone") << "to the hand" << Seat::Solo << "" << "" << 0.0
-                                            << "" << none << none << 1 << 9;
+        QTest::newRow("to the hand, alone") << "to the hand" << Seat::Solo << ""
+                                            << "" << 0.0 << "" << none << none << 1 << 9;
     }
 
     void commandsTakeTheAnswers()
@@ -737,8 +740,8 @@ private slots:
         const qint16 mission = firstCardOfType(QStringLiteral("Mission"));
         const bool onTable = command == "give" || command == "counters";
         const int slot = onTable ? game->placement().addcard(0, 3000, 5000, mission, 0) : 0;
-        const QString cardName = onTable ? game->state().table().slot(slot)->card.name.trimmed()
-                                         : QString();
+        const QString cardName =
+            onTable ? game->state().table().slot(slot)->card.name.trimmed() : QString();
         QStringList sent;
         connect(game.get(), &Game::messageReady, this,
                 [&sent](const Protocol::Message& m) { sent.append(Protocol::encode(m)); });
@@ -772,8 +775,7 @@ private slots:
         else if (meanwhile == "place a card")
             game->receive(Protocol::CardPlaced{3000, 1000, 1, mission, false});
         sent.clear();
-        const int chatBefore =
-            int(game->chat().text().split("\r\n", Qt::SkipEmptyParts).size());
+        const int chatBefore = int(game->chat().text().split("\r\n", Qt::SkipEmptyParts).size());
 
         OperationResult result;
         if (asking.kind == Question::Kind::Refused) {
@@ -803,8 +805,7 @@ private slots:
             asking.kind == Question::Kind::Refused ? asking.text : refusal;
         QCOMPARE(result.refusal, expectedRefusal);
         QCOMPARE(result.kind == OperationResult::Kind::Refused, !expectedRefusal.isEmpty());
-        QStringList written =
-            game->chat().text().split("\r\n", Qt::SkipEmptyParts).mid(chatBefore);
+        QStringList written = game->chat().text().split("\r\n", Qt::SkipEmptyParts).mid(chatBefore);
         // The dice fall as the seeded source gives them; the words around them are fixed.
         static const QRegularExpression die(QStringLiteral("Roll (\\d) - [1-6]"));
         written.replaceInStrings(die, QStringLiteral("Roll \\1 - %die"));

@@ -1,9 +1,9 @@
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
+#include "tablenet/game/game.h"
 #include "tablenet/link/frame.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
-#include "tablenet/game/game.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
