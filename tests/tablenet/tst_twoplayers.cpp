@@ -142,21 +142,21 @@ private:
     std::unique_ptr<Player> m_host;
     std::unique_ptr<Player> m_joiner;
 
-    // Host and join, call heads in the coin toss, and wait until both tables hold every card
-    // that begins in play.
-    bool startGame()
+    // Host and join, both with `deckFile`, call heads in the coin toss, and wait until both
+    // tables hold every card that begins in play.
+    bool startGame(const QString& deckFile = QStringLiteral("Outpost.ZDK"))
     {
-        if (!m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Outpost.ZDK"))
+        const QString deck = programDir + u'/' + deckFile;
+        if (!m_host->app->startGame(TablenetApp::Mode::Host, "Ann", deck))
             return false;
-        if (!m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Outpost.ZDK",
-                                      "127.0.0.1"))
+        if (!m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", deck, "127.0.0.1"))
             return false;
         if (!QTest::qWaitFor(
                 [&] { return m_host->app->board() && m_host->app->board()->coinTossDialog(); },
                 patience))
             return false;
         m_host->app->board()->coinTossDialog()->findChild<QPushButton*>()->click();
-        const int total = 2 * inPlayCards(m_cards, "Outpost.ZDK");
+        const int total = 2 * inPlayCards(m_cards, deckFile);
         return QTest::qWaitFor(
             [&] {
                 return m_joiner->app->board() &&
@@ -453,6 +453,9 @@ private slots:
         QTest::addColumn<bool>("revealMeanwhile");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("hidden drop") << "hidden drop" << false << "";
+        QTest::newRow("mulligan") << "mulligan" << false << "";
+        QTest::newRow("mulligan: Bo put a card on the table")
+            << "mulligan" << true << "Can't Mulligan anymore!";
         QTest::newRow("give") << "give" << false << "";
         QTest::newRow("counters") << "counters" << false << "";
         QTest::newRow("draw X") << "draw" << false << "";
@@ -468,7 +471,11 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, revealMeanwhile);
         QFETCH(QString, refusal);
-        QVERIFY(startGame());
+        // A mulligan is for a table that no card has reached yet: the deck holds none that
+        // begins in play.
+        const bool mulligan = command == "mulligan";
+        QVERIFY(startGame(mulligan ? "Vanguard.ZDK" : "Outpost.ZDK"));
+        QCOMPARE(m_host->table().cardcount() == 0, mulligan);
         Player& ann = *m_host;
         Player& bo = *m_joiner;
         ann.questions.answering = false;
@@ -489,6 +496,9 @@ private slots:
             QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
         } else if (command == "give") {
             QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "mGive"));
+            QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
+        } else if (command == "mulligan") {
+            TableMenus::useStockpileMenu(*board, state, "Mulligan");
             QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
         } else if (command == "counters") {
             QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "mAdd"));
@@ -521,12 +531,20 @@ private slots:
         QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QString::number(stockBefore));
         QTest::mouseClick(status->findChild<QAbstractButton*>("bClose"), Qt::LeftButton);
         // Bo moves a card of his: it moves on Ann's table at once.
-        bo.game()->moves().moveOnTable(boCard, QPoint(7300, 1700), QPoint(0, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(QPoint(ann.table().slot(boCard)->x, ann.table().slot(boCard)->y),
-                                  QPoint(bo.table().slot(boCard)->x, bo.table().slot(boCard)->y),
-                                  patience);
+        if (boCard > 0) {
+            bo.game()->moves().moveOnTable(boCard, QPoint(7300, 1700), QPoint(0, 0));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                QPoint(ann.table().slot(boCard)->x, ann.table().slot(boCard)->y),
+                QPoint(bo.table().slot(boCard)->x, bo.table().slot(boCard)->y), patience);
+        }
         int stockWhenAnswered = stockBefore;
-        if (revealMeanwhile) {
+        if (mulligan && revealMeanwhile) {
+            // Bo drops a card of his hand on the table, face up: it lies on Ann's table at once.
+            bo.selectRows(bo.board()->handList(), {0});
+            QVERIFY(bo.dropOnTable(TableDrag{TableDrag::Source::Hand, 0, {}}, QPoint(6000, 2000)));
+            QVERIFY(bo.questions.settle());
+            QTRY_COMPARE_WITH_TIMEOUT(ann.table().cardcount(), 1, patience);
+        } else if (revealMeanwhile) {
             bo.useStockpileMenu("Reveal Top Card of Opponent's Stockpile");
             --stockWhenAnswered;
             QTRY_COMPARE_WITH_TIMEOUT(state.stockcount(), stockWhenAnswered, patience);
@@ -559,6 +577,10 @@ private slots:
             QCOMPARE(ann.table().slot(annCard)->card.owner, qint16(1));
         } else if (command == "counters") {
             QTRY_COMPARE_WITH_TIMEOUT(bo.table().slot(annCard)->card.damage, qint16(4), patience);
+        } else if (command == "mulligan") {
+            QCOMPARE(state.handcount(), 5);
+            QCOMPARE(state.handcount() + state.stockcount(), handBefore + stockBefore);
+            QTRY_VERIFY_WITH_TIMEOUT(bo.chatLines().contains("Ann:Mulligan."), patience);
         } else if (command == "draw") {
             QCOMPARE(state.handcount(), handBefore + 2);
             QCOMPARE(state.stockcount(), stockWhenAnswered - 2);
