@@ -1,13 +1,14 @@
 // Importing a deck list finds each line's card by its name in the card database, opened as the
 // deck builder opens it (cards read on demand). The first import of a run reads every card's
-// name once, folds its case and keeps it: a few bare scans of every card's id and name, the
-// least that finding one name among all cards costs without an index. Later imports only look
-// the names up, so a list costs next to nothing, however many lines it has.
+// name once, folds its case (and, apart, its accents) and keeps it: a few bare scans of every
+// card's id and name, the least that finding one name among all cards costs without an index. Later
+// imports only look the names up, so a list costs next to nothing, however many lines it has.
 
 #include "bench/bareconnection.h"
 #include "bench/benchfigure.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
+#include "deck/model/cardnames.h"
 #include "deck/model/decktext.h"
 
 #include <QCoreApplication>
@@ -33,10 +34,9 @@ QString deckList()
 }
 
 // The lines matched to their cards; the benchmark stops when a line finds none.
-void import(const CardDatabase& cards, const QList<DeckText::Line>& lines)
+void import(const CardNames& names, const QList<DeckText::Line>& lines)
 {
-    const DeckText::Matched matched =
-        DeckText::match(lines, [&cards](const QString& name) { return cards.cardNamed(name); });
+    const DeckText::Matched matched = DeckText::match(lines, names);
     if (matched.cards.size() != listLines)
         qFatal("%lld lines found no card", static_cast<long long>(matched.unmatched.size()));
 }
@@ -64,18 +64,18 @@ int main(int argc, char* argv[])
         if (!cards.open(path, &error, CardDatabase::Reading::OnDemand))
             qFatal("%s", qPrintable(error));
         const auto start = std::chrono::steady_clock::now();
-        import(cards, lines);
+        import(CardNames::of(cards), lines);
         first = std::min(
-            first,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            first, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
     CardDatabase cards;
     QString error;
     if (!cards.open(path, &error, CardDatabase::Reading::OnDemand))
         qFatal("%s", qPrintable(error));
-    import(cards, lines);
-    const double later = bestSeconds(5, [&] { import(cards, lines); });
+    const CardNames names = CardNames::of(cards);
+    import(names, lines);
+    const double later = bestSeconds(5, [&] { import(names, lines); });
 
     std::printf("A list of %d lines on %d cards: the first import %.1f ms, a later one %.3f ms; "
                 "a bare scan of every id and name %.1f ms\n",

@@ -444,9 +444,7 @@ DeckWindow* MainWindow::newDeckFromText(const QString& text)
         return nullptr;
     }
     if (!m_cardNames) {
-        m_cardNames = std::make_unique<CardNames>(
-            m_cards.queryLines(QStringLiteral("select * from ironvale2")),
-            [this](qint16 id) { return m_cards.card(id); });
+        m_cardNames = std::make_unique<CardNames>(CardNames::of(m_cards));
     }
     const DeckText::Matched listed = DeckText::match(lines, *m_cardNames);
     // A list without a single known card would leave an empty deck behind.
