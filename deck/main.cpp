@@ -1,5 +1,6 @@
 #include "carddata/carddatabase.h"
 #include "carddata/cardfileplaces.h"
+#include "carddata/commandline.h"
 #include "deck/deckbuilderapp.h"
 #include "deck/model/decktexts.h"
 
@@ -16,39 +17,25 @@ namespace {
 
 // Reads the command line: the deck file to open at start, if one is named (a desktop opens a
 // deck file this way). Returns an exit status when the program should end at once.
-std::optional<int> parseArguments(const QStringList& arguments, QString* deckPath)
+std::optional<int> parseArguments(const CommandLine& commandLine, QString* deckPath)
 {
-    const QString program = QFileInfo(arguments.value(0, QStringLiteral("deck"))).fileName();
     QCommandLineParser parser;
-    parser.setApplicationDescription(
+    commandLine.describe(
+        parser,
         "The Ironvale deck builder: browse the cards, build decks under the construction rules "
         "and save them as deck files (*.ZDK).\n\n"
         "The card database \"ironvale.mdb\" is read from beside the program, else from the "
         "user's data folder (~/.local/share/Ironvale), else the installed sample cards; it is "
         "never written.");
-    const QCommandLineOption help({"h", "help"}, "Show these options.");
-    const QCommandLineOption version({"v", "version"}, "Show the version.");
-    parser.addOptions({help, version});
     parser.addPositionalArgument("deck", "A deck file (*.ZDK) to open.", "[deck]");
 
-    const auto usageError = [&](const QString& message) {
-        QTextStream(stderr) << program << ": " << message << "\n"
-                            << "Try '" << program << " --help'.\n";
-        return 2;
-    };
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText().replace("<executable_name>", program);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        QTextStream(stdout) << program << " " << IRONVALE_VERSION << "\n";
-        return 0;
-    }
+    if (!parser.parse(commandLine.arguments()))
+        return commandLine.usageError(parser.errorText());
+    if (const std::optional<int> answered = commandLine.answerHelpOrVersion(parser))
+        return answered;
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return usageError("name at most one deck file.");
+        return commandLine.usageError("name at most one deck file.");
     // Relative to where the command was given, before the program moves to its own folder.
     if (!files.isEmpty())
         *deckPath = QFileInfo(files.first()).absoluteFilePath();
@@ -61,11 +48,9 @@ int main(int argc, char* argv[])
 {
     // Read before the window system is reached, so --help and mistakes are answered on a
     // terminal without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine(argc, argv, QStringLiteral("deck"), IRONVALE_VERSION);
     QString deckPath;
-    if (const std::optional<int> status = parseArguments(arguments, &deckPath))
+    if (const std::optional<int> status = parseArguments(commandLine, &deckPath))
         return *status;
 
     QApplication app(argc, argv);
@@ -82,7 +67,7 @@ int main(int argc, char* argv[])
     DeckBuilderApp deckBuilder;
     QString error = cardFile.isEmpty() ? places.notFoundMessage() : QString();
     if (!error.isEmpty() || !deckBuilder.open(cardFile, &error)) {
-        QTextStream(stderr) << QFileInfo(arguments.first()).fileName() << ": " << error << "\n";
+        QTextStream(stderr) << commandLine.programName() << ": " << error << "\n";
         QMessageBox box(QMessageBox::Critical, deckBuilderCaption(), error);
         box.setTextFormat(Qt::PlainText);
         box.exec();

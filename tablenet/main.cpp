@@ -1,5 +1,6 @@
 #include "carddata/carddatabase.h"
 #include "carddata/cardfileplaces.h"
+#include "carddata/commandline.h"
 #include "carddata/deckfile.h"
 #include "carddata/randomsource.h"
 #include "tablenet/link/peerlink.h"
@@ -28,29 +29,17 @@ struct GameStart
     quint16 port = PeerLink::gamePort;
 };
 
-// The name the program was started by ("ironvale-tablenet" once installed), for what it tells
-// the terminal; set first thing in main.
-QString programName = QStringLiteral("tablenet");
-
-int usageError(const QString& message)
-{
-    QTextStream(stderr) << programName << ": " << message << "\n"
-                        << "Try '" << programName << " --help'.\n";
-    return 2;
-}
-
 // Reads the command line. Returns an exit status when the program should end at once.
-std::optional<int> parseArguments(const QStringList& arguments, std::optional<GameStart>* start)
+std::optional<int> parseArguments(const CommandLine& commandLine, std::optional<GameStart>* start)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
+    commandLine.describe(
+        parser,
         "The Ironvale online table. Without options it opens its start menu.\n\n"
         "The card database \"ironvale.mdb\" is read from beside the program, else from the "
         "user's data folder (~/.local/share/Ironvale), else the installed sample cards; it is "
         "never written. Game logs are written beside the program when its folder may be "
         "written, else in ~/.local/share/Ironvale/tablenet.");
-    const QCommandLineOption help({"h", "help"}, "Show these options.");
-    const QCommandLineOption version({"v", "version"}, "Show the version.");
     const QCommandLineOption solo("solo", "Play alone (sample draw).");
     const QCommandLineOption host("host", "Host a game.");
     const QCommandLineOption join("join", "Join the game hosted at ADDRESS.", "ADDRESS");
@@ -63,33 +52,27 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
         "N");
     const QCommandLineOption name("name", "Your name (at most 10 characters).", "NAME");
     const QCommandLineOption deck("deck", "The deck file (*.ZDK) to play.", "FILE");
-    parser.addOptions({help, version, solo, host, join, port, name, deck});
+    parser.addOptions({solo, host, join, port, name, deck});
 
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
-    if (parser.isSet(help)) {
-        QTextStream(stdout) << parser.helpText().replace("<executable_name>", programName);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        QTextStream(stdout) << programName << " " << IRONVALE_VERSION << "\n";
-        return 0;
-    }
+    if (!parser.parse(commandLine.arguments()))
+        return commandLine.usageError(parser.errorText());
+    if (const std::optional<int> answered = commandLine.answerHelpOrVersion(parser))
+        return answered;
     if (!parser.positionalArguments().isEmpty())
-        return usageError("unexpected argument " + parser.positionalArguments().first());
+        return commandLine.usageError("unexpected argument " + parser.positionalArguments().first());
 
     if (parser.isSet(port) && !parser.isSet(host) && !parser.isSet(join))
-        return usageError("--port goes with --host or --join.");
+        return commandLine.usageError("--port goes with --host or --join.");
     const int modes = int(parser.isSet(solo)) + int(parser.isSet(host)) + int(parser.isSet(join));
     if (modes == 0) {
         if (parser.isSet(name) || parser.isSet(deck))
-            return usageError("--name and --deck go with --solo, --host or --join.");
+            return commandLine.usageError("--name and --deck go with --solo, --host or --join.");
         return std::nullopt;
     }
     if (modes > 1)
-        return usageError("choose one of --solo, --host and --join.");
+        return commandLine.usageError("choose one of --solo, --host and --join.");
     if (!parser.isSet(name) || !parser.isSet(deck))
-        return usageError("a game needs --name and --deck.");
+        return commandLine.usageError("a game needs --name and --deck.");
 
     GameStart game;
     game.mode = parser.isSet(solo)   ? TablenetApp::Mode::Solo
@@ -99,21 +82,21 @@ std::optional<int> parseArguments(const QStringList& arguments, std::optional<Ga
     game.name = parser.value(name).trimmed();
     if (game.name.isEmpty() || game.name.size() > 10 || game.name.contains(u'+') ||
         game.name.contains(u'$'))
-        return usageError("the name must have 1 to 10 characters, without \"+\" or \"$\".");
+        return commandLine.usageError("the name must have 1 to 10 characters, without \"+\" or \"$\".");
     if (game.mode == TablenetApp::Mode::Join && game.address.isEmpty())
-        return usageError("--join needs the host's address.");
+        return commandLine.usageError("--join needs the host's address.");
     if (parser.isSet(port)) {
         bool isNumber = false;
         const uint number = parser.value(port).toUInt(&isNumber);
         if (!isNumber || number == 0 || number > 65535)
-            return usageError("the port must be a number from 1 to 65535.");
+            return commandLine.usageError("the port must be a number from 1 to 65535.");
         game.port = quint16(number);
     }
     // Relative to where the command was given, before the program moves to its own folder.
     game.deckPath = QFileInfo(parser.value(deck)).absoluteFilePath();
     QString error;
     if (!DeckFile::read(game.deckPath, &game.deck, &error))
-        return usageError(error);
+        return commandLine.usageError(error);
     *start = game;
     return std::nullopt;
 }
@@ -124,12 +107,9 @@ int main(int argc, char* argv[])
 {
     // Read before the window system is reached, so --help and mistakes are answered on a
     // terminal without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    programName = QFileInfo(arguments.value(0, programName)).fileName();
+    const CommandLine commandLine(argc, argv, QStringLiteral("tablenet"), IRONVALE_VERSION);
     std::optional<GameStart> start;
-    if (const std::optional<int> status = parseArguments(arguments, &start))
+    if (const std::optional<int> status = parseArguments(commandLine, &start))
         return *status;
 
     QApplication app(argc, argv);
@@ -152,7 +132,7 @@ int main(int argc, char* argv[])
     CardDatabase cards;
     QString error = cardFile.isEmpty() ? places.notFoundMessage() : QString();
     if (!error.isEmpty() || !cards.open(cardFile, &error, CardDatabase::Reading::OnDemand)) {
-        QTextStream(stderr) << programName << ": " << error << "\n";
+        QTextStream(stderr) << commandLine.programName() << ": " << error << "\n";
         // The program ends, with a failure, once the player has read why.
         QuestionBoxes::tell(nullptr, QuestionBoxes::title, error, QMessageBox::Critical,
                             [] { QCoreApplication::exit(1); });
@@ -169,7 +149,7 @@ int main(int argc, char* argv[])
     if (start) {
         const QString problem = flow.unknownCardsProblem(start->deck, start->deckPath);
         if (!problem.isEmpty())
-            return usageError(problem);
+            return commandLine.usageError(problem);
         flow.setPort(start->port);
         flow.startGame(start->mode, start->name, start->deckPath, start->address);
     } else {
