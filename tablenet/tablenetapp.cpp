@@ -65,11 +65,9 @@ void TablenetApp::setLogFolders(const QString& programFolder, const QString& fal
     m_fallbackLogFolder = fallbackFolder;
 }
 
-void TablenetApp::setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds,
-                                    int handshakeMilliseconds)
+void TablenetApp::setTimerIntervals(int joinTickMilliseconds, int handshakeMilliseconds)
 {
     m_joinTimer->setInterval(joinTickMilliseconds);
-    m_watchInterval = watchMilliseconds;
     m_link->setHandshakeMilliseconds(handshakeMilliseconds);
 }
 
@@ -230,7 +228,6 @@ void TablenetApp::openBoard(const Deck& deck)
 {
     m_board = new TableWindow(*m_game, m_cards);
     m_board->setDeck(deck);
-    m_board->setWatchInterval(m_watchInterval);
     connect(m_board, &TableWindow::aboutRequested, this, [this] { showAbout(m_board); });
     connect(m_board, &TableWindow::gameEnded, this, &TablenetApp::finished);
     if (!m_game->state().solomode())

@@ -39,9 +39,9 @@ public:
     void setLogFolders(const QString& programFolder, const QString& fallbackFolder);
     // The port to host on and join to; tests use a free one.
     void setPort(quint16 port) { m_port = port; }
-    // The join countdown's and the table's watch intervals, and how long a connection to a
-    // waiting host may take to name its player; tests shorten them.
-    void setTimerIntervals(int joinTickMilliseconds, int watchMilliseconds,
+    // The join countdown's interval, and how long a connection to a waiting host may take to
+    // name its player; tests shorten them.
+    void setTimerIntervals(int joinTickMilliseconds,
                            int handshakeMilliseconds = PeerLink::handshakeMilliseconds);
 
     // What keeps a deck from being played, in words: cards the card table does not know, or a
@@ -92,7 +92,6 @@ private:
     QString m_logFolder;
     QString m_fallbackLogFolder;
     quint16 m_port;
-    int m_watchInterval = 500;
 
     QPointer<AboutBox> m_about;
     QPointer<StartMenu> m_menu;

@@ -127,7 +127,9 @@ void PeerLink::adopt(QTcpSocket* socket)
     m_waiting.clear();
     m_next = 0;
     m_peerNotReading = false;
+    m_closedReported = false;
     connect(socket, &QTcpSocket::readyRead, this, &PeerLink::readArrived);
+    connect(socket, &QTcpSocket::stateChanged, this, &PeerLink::reportIfClosed);
 }
 
 bool PeerLink::isConnected() const
@@ -144,6 +146,14 @@ bool PeerLink::isClosedOrClosing() const
         return false;
     // A peer that said its last words and left is heard to the end first.
     return m_peerNotReading || m_reader.overflowed() || !hasUnhandedFrames();
+}
+
+void PeerLink::reportIfClosed()
+{
+    if (!m_socket || m_closedReported || !isClosedOrClosing())
+        return;
+    m_closedReported = true;
+    emit closed();
 }
 
 bool PeerLink::hasUnhandedFrames() const
@@ -205,6 +215,8 @@ void PeerLink::handOnWaiting()
                 readArrived();
         });
     }
+    // A peer that left while its last frames waited has now been heard to the end.
+    reportIfClosed();
 }
 
 void PeerLink::closeGracefully()

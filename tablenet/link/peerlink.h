@@ -54,7 +54,7 @@ public:
     void connectToHost(const QString& address, quint16 port);
     bool isConnected() const;
     // True once the connection is gone or going and everything the peer sent before has been
-    // handed on: the disconnect watch ends the game on it.
+    // handed on: the game ends on it.
     bool isClosedOrClosing() const;
     // The connection was closed because the peer sent more than a frame may hold.
     bool refusedOverlongFrame() const { return m_reader.overflowed(); }
@@ -74,6 +74,10 @@ signals:
     // sent are handed on after this.
     void peerConnected();
     void frameReceived(const QString& frame);
+    // The connection became closed or closing, as isClosedOrClosing() tells: said once per
+    // connection, after the last frame the peer sent has been handed on. Dropping it on purpose
+    // with abort() says nothing.
+    void closed();
 
 private:
     void acceptConnection();
@@ -84,6 +88,7 @@ private:
     void readArrived();
     void handOnWaiting();
     bool hasUnhandedFrames() const;
+    void reportIfClosed();
 
     QPointer<QTcpServer> m_server;
     QPointer<QTcpSocket> m_socket;
@@ -96,4 +101,5 @@ private:
     qsizetype m_next = 0;
     bool m_handOnScheduled = false;
     bool m_peerNotReading = false;
+    bool m_closedReported = false;
 };

@@ -28,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
 
 namespace {
 
@@ -108,31 +107,32 @@ TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
             Qt::QueuedConnection);
     connect(&m_game, &Game::opponentStatusArrived, this, &TableWindow::showOpponentStatus,
             Qt::QueuedConnection);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &TableWindow::watchTick);
 }
 
 void TableWindow::watchLink(PeerLink* link)
 {
     m_link = link;
-    Timer1->start();
+    m_watchingLink = true;
+    connect(&m_game, &Game::opponentNamed, this, &TableWindow::showNamesOnceKnown);
+    // Queued: the link may close inside a send, in the middle of an operation.
+    connect(link, &PeerLink::closed, this, &TableWindow::linkClosed, Qt::QueuedConnection);
+    showNamesOnceKnown();
+    if (link->isClosedOrClosing())
+        QMetaObject::invokeMethod(this, &TableWindow::linkClosed, Qt::QueuedConnection);
 }
 
-void TableWindow::setWatchInterval(int milliseconds)
-{
-    Timer1->setInterval(milliseconds);
-}
-
-void TableWindow::watchTick()
+void TableWindow::showNamesOnceKnown()
 {
     const GameState& state = m_game.state();
-    if (!m_namesshown && state.bothNamesKnown()) {
-        m_namesshown = true;
-        b1->setStockpileNames(state.playerName(0), state.playerName(1));
-    }
-    if (!m_link || !m_link->isClosedOrClosing())
+    if (!m_watchingLink || m_namesshown || !state.bothNamesKnown())
+        return;
+    m_namesshown = true;
+    b1->setStockpileNames(state.playerName(0), state.playerName(1));
+}
+
+void TableWindow::linkClosed()
+{
+    if (!m_watchingLink || !m_link->isClosedOrClosing())
         return;
     if (m_link->refusedOverlongFrame()) {
         endWith(QStringLiteral("Your opponent sent a message longer than any game message; the "
@@ -214,8 +214,8 @@ void TableWindow::opponentEnded()
 
 void TableWindow::endWith(const QString& text, QMessageBox::Icon icon)
 {
-    // The watch stops first, so the one message that says why is the only one.
-    Timer1->stop();
+    // The link is no longer watched, so the one message that says why is the only one.
+    m_watchingLink = false;
     if (std::exchange(m_ending, true))
         return;
     QuestionBoxes::tell(this, QuestionBoxes::title, text, icon, [this] { finish(); });
@@ -793,7 +793,8 @@ void TableWindow::leaveGame()
         close();
         return;
     }
-    Timer1->stop();
+    // Closing the link ourselves is no news to report.
+    m_watchingLink = false;
     QuestionBoxes::tell(this, QuestionBoxes::title, QStringLiteral("Click Me to Disconnect."),
                         QMessageBox::Warning, [this] {
                             // The farewell frames must reach the peer before the connection goes.

@@ -32,7 +32,6 @@ class QListWidget;
 class QMenu;
 class QMimeData;
 class QPushButton;
-class QTimer;
 class CoinTossDialog;
 class PileList;
 class TableSurface;
@@ -53,8 +52,6 @@ public:
     // The connection to the opponent; none in solo play. From now on the window shows both
     // names once they are known and ends the game when the connection is lost.
     void watchLink(PeerLink* link);
-    // How often that happens; a test may shorten it.
-    void setWatchInterval(int milliseconds);
 
     const BoardLayout& boardLayout() const { return m_layout; }
     PileList* handList() const { return List3; }
@@ -135,7 +132,8 @@ private:
     void refreshPiles();
     void showPileCard(QListWidget* list, int row);
     void openStockpileMenu(bool lower, const QPoint& globalPos);
-    void watchTick();
+    void showNamesOnceKnown();
+    void linkClosed();
     void showCoinToss();
     // The viewers, each modal over the table; the answers from the opponent arrive queued, so
     // the window never runs inside the handler of the frame that brought them.
@@ -159,7 +157,7 @@ private:
     bool m_namesshown = false;
     bool m_ending = false;
     PeerLink* m_link = nullptr;
-    QTimer* Timer1 = nullptr;
+    bool m_watchingLink = false;
     QPointer<CoinTossDialog> m_coinToss;
     QPointer<CountersDialog> m_counters;
     const QByteArray m_dragKey;

@@ -102,7 +102,7 @@ private slots:
         m_questions = std::make_unique<OpenQuestions>();
         m_app = std::make_unique<TablenetApp>(m_cards, m_random);
         m_app->setLogFolders(m_logs.path(), m_logs.path() + "/fallback");
-        m_app->setTimerIntervals(5, 20);
+        m_app->setTimerIntervals(5);
         m_finished = std::make_unique<QSignalSpy>(m_app.get(), &TablenetApp::finished);
         m_peer = std::make_unique<HostilePeer>();
     }

@@ -8,6 +8,7 @@
 #include "tablenet/windows/imagebutton.h"
 #include "tablenet/windows/joindialog.h"
 #include "tablenet/windows/startmenu.h"
+#include "tablenet/windows/tablesurface.h"
 #include "tablenet/windows/tablewindow.h"
 #include "testsupport/openquestions.h"
 
@@ -91,7 +92,7 @@ struct WaitingHost
     {
         app.setPort(port);
         app.setLogFolders(logs.path(), logs.filePath("fallback"));
-        app.setTimerIntervals(5, 20, handshakeMilliseconds);
+        app.setTimerIntervals(5, handshakeMilliseconds);
     }
     bool begin()
     {
@@ -552,7 +553,7 @@ private slots:
         QVERIFY(port != 0);
         app.setPort(port);
         app.setLogFolders(logs.path(), logs.filePath("fallback"));
-        app.setTimerIntervals(100, 50);
+        app.setTimerIntervals(100);
         const QString deck = programDir + "/Outpost.ZDK";
 
         app.start();
@@ -633,11 +634,26 @@ private slots:
         joiner.say("092:+002:Bo+");
         QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
         QTRY_VERIFY_WITH_TIMEOUT(joiner.heard.contains("002:Ann+"), patience);
-        // Long enough for the disconnect watch to have looked many times.
+        // Long enough for a wrongly reported end of the connection to have arrived.
         QTest::qWait(100);
         QVERIFY2(host.questions.shown.isEmpty(), qPrintable(host.questions.texts().join(u'\n')));
         QCOMPARE(host.finished.count(), 0);
         QCOMPARE(joiner.socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // The table names both stockpiles the moment the opponent's name arrives, not at some
+    // later look.
+    void theNamesShowAsTheOpponentsNameArrives()
+    {
+        WaitingHost host(m_cards, PeerLink::handshakeMilliseconds);
+        QVERIFY(host.begin());
+        Caller joiner(host.port);
+        QVERIFY(joiner.greeted());
+        joiner.say("092:+002:Bo+");
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
+        const TableSurface* table = host.app.board()->table();
+        QCOMPARE(table->lowerName(), QStringLiteral("Ann"));
+        QCOMPARE(table->upperName(), QStringLiteral("Bo"));
     }
 
     // A connection that holds the table without a word no longer keeps the opponent out: the
@@ -655,7 +671,7 @@ private slots:
         OpenQuestions joinerQuestions{windowsOf(joiner)};
         joiner.setPort(host.port);
         joiner.setLogFolders(host.logs.path(), host.logs.filePath("fallback"));
-        joiner.setTimerIntervals(5, 20);
+        joiner.setTimerIntervals(5);
         QVERIFY(joiner.startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Outpost.ZDK",
                                  "127.0.0.1"));
 

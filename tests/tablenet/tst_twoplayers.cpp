@@ -62,7 +62,7 @@ struct Player
         app->setLogFolders(logFolder, logFolder + "/fallback");
         // The joiner sees its connection at once: the host's opening cards must still take
         // the first slots on both tables.
-        app->setTimerIntervals(5, 20);
+        app->setTimerIntervals(5);
         finished = std::make_unique<QSignalSpy>(app.get(), &TablenetApp::finished);
     }
 
@@ -968,7 +968,7 @@ private slots:
 
     void joiningNobodyTimesOut()
     {
-        m_joiner->app->setTimerIntervals(1, 20);
+        m_joiner->app->setTimerIntervals(1);
         QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Scouts.ZDK",
                                          "127.0.0.1"));
         QTRY_VERIFY_WITH_TIMEOUT(m_joiner->shown("Connection Timed Out."), patience);
@@ -980,7 +980,7 @@ private slots:
 
     void cancelStopsAJoinAttempt()
     {
-        m_joiner->app->setTimerIntervals(1000, 20);
+        m_joiner->app->setTimerIntervals(1000);
         QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", programDir + "/Scouts.ZDK",
                                          "127.0.0.1"));
         JoinDialog* dialog = m_joiner->app->joinDialog();
