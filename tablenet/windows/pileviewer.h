@@ -18,7 +18,6 @@ public:
     PileViewer(const QString& name, const QString& caption, QWidget* parent = nullptr);
 
     QListWidget* list() const { return List1; }
-    QPushButton* closeButton() const { return m_close; }
 
 protected:
     QPushButton* addButton(const QString& text, const QString& name);

@@ -321,10 +321,20 @@ private slots:
         QCOMPARE(b.selected(), QList<int>{slot});
         if (!drag)
             return;
-        const std::optional<TableDrag> carried = TableDrag::read(drag->mimeData(), QByteArray())
-                                                     ? std::nullopt
-                                                     : std::optional<TableDrag>();
-        QVERIFY(!carried); // a drag is only read with the window's own key
+        // The same card signed with another window's key, or carried in another format, is not
+        // this window's drag: the table turns it away and the card stays where it lies.
+        const QString format = drag->mimeData()->formats().constFirst();
+        QList<QByteArray> otherKeyPayload = drag->mimeData()->data(format).split(' ');
+        otherKeyPayload[0] = TableDrag::newKey();
+        QMimeData otherKey;
+        otherKey.setData(format, otherKeyPayload.join(' '));
+        QMimeData otherFormat;
+        otherFormat.setData("text/plain", drag->mimeData()->data(format));
+        const QPoint lying(b.table().slot(slot)->x, b.table().slot(slot)->y);
+        for (const QMimeData* foreign : {&otherKey, &otherFormat}) {
+            QVERIFY(!dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)), foreign));
+            QCOMPARE(QPoint(b.table().slot(slot)->x, b.table().slot(slot)->y), lying);
+        }
         QVERIFY(!drag->pixmap().isNull());
         // The card is held where the pointer was as the drag began, five pixels on.
         QCOMPARE(drag->hotSpot(), b.onScreen(QPoint(375, 225)));
