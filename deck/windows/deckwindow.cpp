@@ -433,10 +433,11 @@ DeckWindow::SaveOutcome DeckWindow::write()
     return outcome(m_deck.save(&error), error);
 }
 
-DeckWindow::SaveOutcome DeckWindow::outcome(bool written, const QString& error)
+DeckWindow::SaveOutcome DeckWindow::outcome(bool succeeded, const QString& error)
 {
-    if (written) {
+    if (succeeded) {
         m_undo.setClean();
+        emit written(m_deck.path);
         return SaveOutcome::Written;
     }
     m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);

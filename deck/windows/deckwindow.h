@@ -101,6 +101,8 @@ public:
 signals:
     // A line was chosen: its card is to be shown.
     void cardChosen(qint16 id);
+    // The deck was written to the file at `path`.
+    void written(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,7 +125,7 @@ private:
     void chooseRow(int row);
     SaveOutcome write();
     // Says why a save failed; the caller's outcome either way.
-    SaveOutcome outcome(bool written, const QString& error);
+    SaveOutcome outcome(bool succeeded, const QString& error);
     void bringToFront();
 
     const CardDatabase& m_cards;

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -89,6 +91,7 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
 
     fillBrowser();
     updateDeckCommands();
+    restoreGeometry(QSettings().value(QStringLiteral("mainWindow/geometry")).toByteArray());
     // The browser, not the search box, has the keys at start: nothing is read for a search
     // the user has not begun.
     browserList->setFocus();
@@ -193,6 +196,10 @@ void MainWindow::createActions()
     file->addActions({closeAction, saveAction, saveAsAction, printAction});
     file->addSeparator();
     file->addActions({copyTextAction, fromClipboardAction, fromFileAction});
+    file->addSeparator();
+    m_recentDecks = file->addMenu(QStringLiteral("Recent &Decks"));
+    m_recentDecks->setObjectName(QStringLiteral("recentDecks"));
+    connect(m_recentDecks, &QMenu::aboutToShow, this, &MainWindow::fillRecentDecks);
     file->addSeparator();
     file->addAction(exitAction);
 
@@ -330,6 +337,7 @@ DeckWindow* MainWindow::openDeckFile(const QString& path)
         return nullptr;
     }
     showDeckWindow(addDeckWindow(deck));
+    rememberDeckFile(path);
     deck->tellUnknownCards();
     return deck;
 }
@@ -339,6 +347,7 @@ DeckWindow* MainWindow::createDeckWindow()
     auto* deck = new DeckWindow(m_cards, m_prompter, m_random, QString::number(m_deckCounter++));
     connect(deck, &DeckWindow::cardChosen, this, &MainWindow::showCard);
     connect(deck->undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateDeckCommands);
+    connect(deck, &DeckWindow::written, this, &MainWindow::rememberDeckFile);
     return deck;
 }
 
@@ -509,7 +518,53 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     updateDeckCommands();
+    QSettings().setValue(QStringLiteral("mainWindow/geometry"), saveGeometry());
     event->accept();
+}
+
+namespace {
+
+const QString recentDecksKey = QStringLiteral("recentDecks");
+constexpr int recentDeckCount = 6;
+
+} // namespace
+
+void MainWindow::rememberDeckFile(const QString& path)
+{
+    QSettings settings;
+    QStringList paths = settings.value(recentDecksKey).toStringList();
+    const QString full = QFileInfo(path).absoluteFilePath();
+    paths.removeAll(full);
+    paths.prepend(full);
+    settings.setValue(recentDecksKey, paths.mid(0, recentDeckCount));
+}
+
+void MainWindow::forgetDeckFile(const QString& path)
+{
+    QSettings settings;
+    QStringList paths = settings.value(recentDecksKey).toStringList();
+    paths.removeAll(path);
+    settings.setValue(recentDecksKey, paths);
+}
+
+void MainWindow::fillRecentDecks()
+{
+    m_recentDecks->clear();
+    const QStringList paths = QSettings().value(recentDecksKey).toStringList();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        QAction* entry = m_recentDecks->addAction(
+            QStringLiteral("&%1 %2").arg(QString::number(i + 1), QFileInfo(path).fileName()));
+        entry->setToolTip(QDir::toNativeSeparators(path));
+        entry->setStatusTip(QDir::toNativeSeparators(path));
+        // A file that cannot be read any more has said why; it leaves the list.
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (!openDeckFile(path))
+                forgetDeckFile(path);
+        });
+    }
+    if (paths.isEmpty())
+        m_recentDecks->addAction(QStringLiteral("No deck opened yet"))->setEnabled(false);
 }
 
 QList<QMdiSubWindow*> MainWindow::normalWindows() const

@@ -18,6 +18,7 @@ class CardSearchBox;
 class Prompter;
 class QAction;
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 class DeckWindow;
 
@@ -88,6 +89,10 @@ private:
     void closeActiveDeck();
     void printActiveDeck();
     void copyActiveDeckAsText();
+    // The deck files last opened or saved, newest first, kept in the settings.
+    void rememberDeckFile(const QString& path);
+    void forgetDeckFile(const QString& path);
+    void fillRecentDecks();
     // Enter or a double-click on a browser line: its card into the active deck, as a drop.
     void addChosenCardToDeck();
     void newDeckFromClipboard();
@@ -112,6 +117,7 @@ private:
 
     QAction* m_saveDeckButton = nullptr;
     QAction* m_printDeckButton = nullptr;
+    QMenu* m_recentDecks = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     // The commands that need an active deck window.

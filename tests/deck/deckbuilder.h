@@ -7,15 +7,18 @@
 #include "deck/windows/mainwindow.h"
 
 #include <QList>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <memory>
 
 // The deck builder as its program starts it, on the card database the build puts beside the
-// program. `prompter` answers for the user; without one, real message boxes and file dialogs
-// ask, as in the program. The test stops when the program would not start.
+// program, with settings of its own. `prompter` answers for the user; without one, real message
+// boxes and file dialogs ask, as in the program. The test stops when the program would not start.
 inline std::unique_ptr<DeckBuilderApp> startDeckBuilder(Prompter* prompter = nullptr)
 {
+    // Recent decks and window places go to the tests' own settings, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     auto app = std::make_unique<DeckBuilderApp>(prompter);
     QString error;
     if (!app->open(QStringLiteral(IRONVALE_PROGRAM_DIR "/ironvale.mdb"), &error))

@@ -30,11 +30,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1589,6 +1592,60 @@ private slots:
         QCOMPARE(standing->text(), QStringLiteral("20 / 60 \u2013 Legal"));
         QTest::keyClick(deck->list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(standing->text(), QStringLiteral("19 / 60 \u2013 Minimum Deck Size is 20."));
+    }
+
+    // File > Recent Decks lists the decks last opened or saved, newest first, across runs; one
+    // that cannot be read any more says why and leaves the list.
+    void recentDecksAcrossRuns()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();
+        const QString first = writeDeck("first.ZDK", {entry(plain(0), 2)});
+        const QString second = writeDeck("second.ZDK", {entry(plain(1), 3)});
+        {
+            ScriptedPrompter prompter;
+            const auto app = startDeckBuilder(&prompter);
+            QVERIFY(openDeckFile(*app->window(), prompter, first));
+            QVERIFY(openDeckFile(*app->window(), prompter, second));
+            app->window()->close();
+        }
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        auto* recent = window.findChild<QMenu*>("recentDecks");
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        QStringList texts;
+        for (QAction* action : recent->actions())
+            texts.append(action->text());
+        QCOMPARE(texts, (QStringList{"&1 second.ZDK", "&2 first.ZDK"}));
+        recent->actions().at(1)->trigger();
+        QCOMPARE(window.deckWindows().size(), 1);
+        QCOMPARE(lines(window.deckWindows().front()->list()), QStringList{"2 - " + plain(0)->name});
+
+        QVERIFY(QFile::remove(second));
+        emit recent->aboutToShow();
+        recent->actions().at(1)->trigger();
+        QCOMPARE(window.deckWindows().size(), 1);
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(prompter.shown[0].text.contains("second.ZDK"));
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 1);
+        QCOMPARE(recent->actions().at(0)->text(), QStringLiteral("&1 first.ZDK"));
+    }
+
+    void mainWindowPlaceAcrossRuns()
+    {
+        const QRect place(40, 50, 900, 640);
+        {
+            const auto app = startDeckBuilder();
+            app->window()->setGeometry(place);
+            app->window()->show();
+            QVERIFY(QTest::qWaitForWindowExposed(app->window()));
+            app->window()->close();
+        }
+        const auto app = startDeckBuilder();
+        QCOMPARE(app->window()->geometry().size(), place.size());
     }
 
     void noWindowWithoutCards_data()
