@@ -26,6 +26,11 @@ public:
     const QString& text() const { return m_text; }
     const QList<CardLine>& lines() const { return m_lines; }
 
+    // Whether a filter narrows the cards.
+    bool filtered() const { return m_text != QLatin1String(everyCard); }
+    // Back to every card; on failure the present query stays and `error` says why.
+    void showEveryCard(QString* error = nullptr);
+
     // Runs the filter's query. It takes the place of the present one only when it gives cards;
     // otherwise the present one stays, with its lines. On failure `error` says why.
     Outcome apply(const FilterSettings& settings, QString* error = nullptr);

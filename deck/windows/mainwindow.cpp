@@ -27,11 +27,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -88,6 +91,14 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
     connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this,
             &MainWindow::showCardText);
+
+    m_filterState = new QLabel;
+    m_filterState->setObjectName(QStringLiteral("filterState"));
+    auto* clearFilter = new QPushButton(QStringLiteral("Show &All Cards"));
+    clearFilter->setObjectName(QStringLiteral("clearFilterButton"));
+    connect(clearFilter, &QPushButton::clicked, this, &MainWindow::clearCardFilter);
+    statusBar()->addWidget(m_filterState);
+    statusBar()->addPermanentWidget(clearFilter);
 
     fillBrowser();
     updateDeckCommands();
@@ -241,9 +252,28 @@ void MainWindow::createActions()
 void MainWindow::fillBrowser()
 {
     m_browserLines->setLines(m_browserSet.lines());
+    showFilterState();
     CardListView* browserList = browser();
     if (m_browserLines->rowCount() > 0)
         browserList->setCurrentIndex(m_browserLines->index(0));
+}
+
+void MainWindow::showFilterState()
+{
+    // Shown only while a filter narrows the list: the window is as it always was otherwise.
+    statusBar()->setVisible(m_browserSet.filtered());
+    m_filterState->setText(
+        QStringLiteral("Card Filter on: %1 cards shown").arg(m_browserSet.lines().size()));
+}
+
+void MainWindow::clearCardFilter()
+{
+    QString error;
+    m_browserSet.showEveryCard(&error);
+    if (!error.isEmpty())
+        m_prompter.message(deckBuilderCaption(), error, Prompter::Icon::Warning);
+    fillBrowser();
+    browser()->setFocus();
 }
 
 void MainWindow::keepShownCardChosen()

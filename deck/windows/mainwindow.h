@@ -18,6 +18,7 @@ class CardSearchBox;
 class Prompter;
 class QAction;
 class QMdiArea;
+class QLabel;
 class QMenu;
 class QMdiSubWindow;
 class DeckWindow;
@@ -76,6 +77,9 @@ private:
     void createActions();
     // The browser's query's lines in the browser, the first selected and shown.
     void fillBrowser();
+    // The status bar names an active card filter, with a button that clears it.
+    void showFilterState();
+    void clearCardFilter();
     // After the search changed the lines: the card in the detail panel stays chosen, and in
     // view, while its line is there.
     void keepShownCardChosen();
@@ -118,6 +122,7 @@ private:
     QAction* m_saveDeckButton = nullptr;
     QAction* m_printDeckButton = nullptr;
     QMenu* m_recentDecks = nullptr;
+    QLabel* m_filterState = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     // The commands that need an active deck window.

@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -221,6 +223,33 @@ private slots:
         QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(!reopened);
         QCOMPARE(search->text(), QStringLiteral("wolf"));
+    }
+
+    // While a filter narrows the list the status bar says so, and its button shows every card
+    // again.
+    void anActiveFilterIsShownAndCleared()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<qint16> everyCard = window.browserIds();
+        QVERIFY(!window.statusBar()->isVisible());
+        filterThroughTheToolbar(window, [](QWidget* dialog) {
+            choose(dialog, "typeChoice", "Command");
+            click(dialog, "okButton");
+        });
+        const QList<qint16> commands =
+            expected([](const Card& c) { return c.mainType == "Command"; });
+        QCOMPARE(window.browserIds(), commands);
+        QVERIFY(window.statusBar()->isVisible());
+        QCOMPARE(child<QLabel>(&window, "filterState")->text(),
+                 QStringLiteral("Card Filter on: %1 cards shown").arg(commands.size()));
+        click(&window, "clearFilterButton");
+        QCOMPARE(window.browserIds(), everyCard);
+        QVERIFY(!window.statusBar()->isVisible());
+        QVERIFY(prompter.shown.isEmpty());
     }
 
     void aFilterMatchingNothingIsRefusedAndChangesNothing()
