@@ -12,6 +12,7 @@
 #include "deck/dialogs/sampledrawdialog.h"
 #include "deck/model/deckedit.h"
 #include "deck/model/deckmime.h"
+#include "deck/model/deckorder.h"
 #include "deck/model/deckrules.h"
 #include "deck/model/deckstanding.h"
 #include "deck/model/decktext.h"
@@ -19,6 +20,7 @@
 #include "deck/windows/deckicons.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -54,7 +56,7 @@ std::shared_ptr<QMimeData> copyOf(const QMimeData* data)
 DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSource& random,
                        const QString& tag, QWidget* parent)
     : QWidget(parent), m_cards(cards), m_prompter(prompter), m_random(random), m_tag(tag),
-      m_deckList(new CardList), m_standingLine(new QLabel),
+      m_orderChoice(new QComboBox), m_deckList(new CardList), m_standingLine(new QLabel),
       m_propertiesButton(new QPushButton(QStringLiteral("&Properties")))
 {
     setWindowTitle(QStringLiteral("Untitled[*]"));
@@ -69,18 +71,25 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
     m_deckList->setDragData([this](const QList<int>& rows) {
         QList<DeckEntry> chosen;
         for (int row : rows)
-            chosen.append(m_deck.entries.value(row));
+            chosen.append(m_deck.entries.value(entryAt(row)));
         return DeckMime::deckLines(m_tag, chosen);
     });
     // The window decides about drops itself: the list would otherwise move its own lines.
     m_deckList->viewport()->setAcceptDrops(true);
     m_deckList->viewport()->installEventFilter(this);
     m_deckList->installEventFilter(this);
-    connect(m_deckList, &QListWidget::currentRowChanged, this, &DeckWindow::chooseRow);
+    connect(m_deckList, &QListWidget::currentRowChanged, this,
+            [this](int row) { chooseRow(entryAt(row)); });
     connect(m_deckList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { chooseRow(m_deckList->row(item)); });
+            [this](QListWidgetItem* item) { chooseRow(entryAt(m_deckList->row(item))); });
     connect(m_deckList, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { editQuantity(m_deckList->row(item)); });
+            [this](QListWidgetItem* item) { editQuantity(entryAt(m_deckList->row(item))); });
+
+    // Only the view is sorted: the file keeps the deck's own order.
+    m_orderChoice->setObjectName(QStringLiteral("orderChoice"));
+    m_orderChoice->addItems({QStringLiteral("In File Order"), QStringLiteral("By Type"),
+                             QStringLiteral("By Cost"), QStringLiteral("By Name")});
+    connect(m_orderChoice, &QComboBox::currentIndexChanged, this, [this] { refreshList(); });
 
     m_standingLine->setObjectName(QStringLiteral("standingLine"));
     m_standingLine->setTextFormat(Qt::PlainText);
@@ -113,6 +122,7 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);
     layout->setSpacing(8);
+    layout->addWidget(m_orderChoice);
     layout->addWidget(m_deckList);
     layout->addWidget(m_standingLine);
     layout->addLayout(buttons);
@@ -319,7 +329,7 @@ void DeckWindow::showReport()
 
 void DeckWindow::removeSelected()
 {
-    const QList<int> rows = m_deckList->selectedRows();
+    const QList<int> rows = selectedEntries();
     if (rows.isEmpty())
         return;
     m_undo.push(new RemoveRowsEdit(m_deck, rows));
@@ -389,7 +399,7 @@ void DeckWindow::editQuantity(int row)
 
     const int quantity = dialog.quantity();
     if (quantity == 0) {
-        QList<int> rows = m_deckList->selectedRows();
+        QList<int> rows = selectedEntries();
         if (!rows.contains(row))
             rows.append(row);
         m_undo.push(new RemoveRowsEdit(m_deck, rows));
@@ -471,7 +481,7 @@ void DeckWindow::closeEvent(QCloseEvent* event)
 
 bool DeckWindow::handleListKey(const QKeyEvent* key)
 {
-    const int row = m_deckList->currentRow();
+    const int row = entryAt(m_deckList->currentRow());
     switch (key->key()) {
     case Qt::Key_Delete:
         removeSelected();
@@ -543,10 +553,29 @@ void DeckWindow::afterChange()
     }
 }
 
+int DeckWindow::entryAt(int line) const
+{
+    return m_viewOrder.value(line, -1);
+}
+
+QList<int> DeckWindow::selectedEntries() const
+{
+    QList<int> entries;
+    for (int line : m_deckList->selectedRows())
+        entries.append(entryAt(line));
+    return entries;
+}
+
 void DeckWindow::refreshList()
 {
+    m_viewOrder = deckViewOrder(m_deck.entries, DeckOrder(m_orderChoice->currentIndex()),
+                                [this](qint16 id) { return m_cards.card(id); });
+    QStringList lines;
+    lines.reserve(m_viewOrder.size());
+    for (int entry : std::as_const(m_viewOrder))
+        lines.append(DeckDocument::listLine(m_deck.entries[entry]));
     m_deckList->clear();
-    m_deckList->addItems(m_deck.listLines());
+    m_deckList->addItems(lines);
     refreshStanding();
 }
 

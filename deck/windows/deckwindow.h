@@ -10,6 +10,7 @@
 class CardDatabase;
 class CardList;
 class Prompter;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMimeData;
@@ -120,6 +121,9 @@ private:
     void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {},
                       const QStringList& sideboard = {});
     void refreshList();
+    // The deck entry a line of the list shows (the list may be sorted), or -1.
+    int entryAt(int line) const;
+    QList<int> selectedEntries() const;
     void refreshStanding();
     void refreshCaption();
     void chooseRow(int row);
@@ -134,9 +138,12 @@ private:
     const QString m_tag;
     DeckDocument m_deck;
     QUndoStack m_undo;
+    // The entry of each line of the list.
+    QList<int> m_viewOrder;
     // While copies are being added: whether the group that undoes them together is open.
     bool m_addingGroupOpen = false;
 
+    QComboBox* m_orderChoice;
     CardList* m_deckList;
     QLabel* m_standingLine;
     QPushButton* m_propertiesButton;

@@ -2,6 +2,7 @@
 #include "carddata/card.h"
 #include "carddata/deckfile.h"
 #include "deck/model/deckdocument.h"
+#include "deck/model/deckorder.h"
 #include "deck/model/deckrules.h"
 #include "deck/model/deckstanding.h"
 #include "deck/model/decktexts.h"
@@ -357,6 +358,26 @@ private slots:
         const DeckStanding standing = DeckStanding::of(header, entries, fixture().lookup());
         QCOMPARE(standing.summary(), summary);
         QCOMPARE(standing.legal(), summary.endsWith("Legal"));
+    }
+
+    void deckViewOrders_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<int>>("rows");
+        // Plain Card (Mission), Unit 1 ('Mech), an unknown card, First Alliance (Command),
+        // Filler Card (Mission).
+        QTest::newRow("as in the file") << int(DeckOrder::AsInFile) << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("by type, then name") << int(DeckOrder::ByType) << QList<int>{1, 3, 4, 0, 2};
+        QTest::newRow("by name") << int(DeckOrder::ByName) << QList<int>{4, 3, 0, 1, 2};
+    }
+
+    void deckViewOrders()
+    {
+        QFETCH(int, order);
+        QFETCH(QList<int>, rows);
+        const QList<DeckEntry> entries = fixture().deckOf(
+            {{Plain, 1}, {FirstUnit, 2}, {Unknown, 1}, {FirstAlliance, 1}, {Filler, 3}});
+        QCOMPARE(deckViewOrder(entries, DeckOrder(order), fixture().lookup()), rows);
     }
 
     void checkAffiliation_data()

@@ -1648,6 +1648,47 @@ private slots:
         QCOMPARE(app->window()->geometry().size(), place.size());
     }
 
+    // Sorting the list changes only the view: the keys act on the line shown, and the file
+    // keeps the deck's own order.
+    void sortedListKeepsTheFileOrder()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        const QList<DeckEntry> entries{entry(plain(2), 1), entry(plain(0), 3), entry(plain(1), 2)};
+        DeckWindow* deck = showWithDeck(window, prompter, entries);
+        QVERIFY(deck);
+        auto* order = deck->findChild<QComboBox*>("orderChoice");
+        QVERIFY(order);
+        QCOMPARE(lines(deck->list()), listLines(entries));
+        order->setFocus();
+        QTest::keyClick(order, Qt::Key_End);
+        QCOMPARE(order->currentText(), QStringLiteral("By Name"));
+        QList<DeckEntry> byName = entries;
+        std::sort(byName.begin(), byName.end(), [](const DeckEntry& a, const DeckEntry& b) {
+            return a.name.trimmed().compare(b.name.trimmed(), Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(lines(deck->list()), listLines(byName));
+
+        deck->list()->setFocus();
+        deck->list()->setCurrentRow(0);
+        QTest::keyClick(deck->list(), Qt::Key_Plus);
+        ++byName[0].count;
+        QCOMPARE(lines(deck->list()), listLines(byName));
+        QTest::keyClick(deck->list(), Qt::Key_S, Qt::ControlModifier);
+        Deck saved;
+        QString error;
+        QVERIFY2(DeckFile::read(deck->document().path, &saved, &error), qPrintable(error));
+        QList<qint16> savedIds;
+        for (const DeckEntry& e : saved.entries)
+            savedIds.append(e.id);
+        QCOMPARE(savedIds, (QList<qint16>{plain(2)->id, plain(0)->id, plain(1)->id}));
+        for (const DeckEntry& e : saved.entries) {
+            if (e.id == byName[0].id)
+                QCOMPARE(e.count, byName[0].count);
+        }
+    }
+
     void noWindowWithoutCards_data()
     {
         QTest::addColumn<bool>("fileExists");
