@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     const auto withPane = [] {
         QWidget table;
         auto* pane = new ChatPane(&table);
-        pane->Tchat()->setGeometry(0, 0, 400, 300);
+        pane->chatView()->setGeometry(0, 0, 400, 300);
         table.resize(420, 320);
         table.show();
         return playGame([pane](ChatLog& log) { pane->setChatLog(&log); },

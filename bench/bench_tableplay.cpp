@@ -39,8 +39,8 @@ public:
     Table(const CardDatabase& cards, int count) : m_host(cards)
     {
         for (int card = 0; card < count; ++card)
-            game().placement().addcard(0, 200 + card * 371 % 9800, 200 + card * 211 % 7600,
-                                       qint16(card % 60 + 1), 0, Placement::Origin::Peer);
+            game().placement().placeCard(0, 200 + card * 371 % 9800, 200 + card * 211 % 7600,
+                                         qint16(card % 60 + 1), 0, Placement::Origin::Peer);
         QApplication::processEvents();
     }
 

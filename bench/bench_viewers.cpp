@@ -95,7 +95,7 @@ void openOwnViewer(Table& table, int count)
     QApplication::processEvents();
     auto* viewer = table.board().findChild<QDialog*>(QStringLiteral("OwnStockpileViewer"));
     if (!viewer || !viewer->isVisible() ||
-        viewer->findChild<QListWidget*>(QStringLiteral("List1"))->count() != count)
+        viewer->findChild<QListWidget*>(QStringLiteral("namesList"))->count() != count)
         qFatal("the viewer did not list the whole stockpile");
 }
 

@@ -53,8 +53,8 @@ GameState playedGame()
     const QList<PileCard> hand = game.state().hand();
     if (hand.size() < 2)
         FuzzSupport::fail("the opening hand holds cards");
-    game.placement().addcard(0, 1500, 5000, hand[0].id, 0);
-    game.placement().addcard(0, 2400, 5000, hand[1].id, -1);
+    game.placement().placeCard(0, 1500, 5000, hand[0].id, 0);
+    game.placement().placeCard(0, 2400, 5000, hand[1].id, -1);
     game.receive(Protocol::CardPlaced{1500, 1000, 1, hand[0].id, false});
     game.receive(Protocol::CardPlaced{2400, 1000, 1, hand[1].id, true});
     game.receive(Protocol::CardPlaced{3300, 1000, 1, hand[0].id, false});

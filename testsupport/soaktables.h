@@ -176,7 +176,7 @@ public:
 private:
     QPoint tablePoint() const
     {
-        const QSize table = BoardLayout::compute().b1.size();
+        const QSize table = BoardLayout::compute().surface.size();
         return QPoint(int(m_random() % table.width()), int(m_random() % table.height()));
     }
     QList<int> cardsOnTable(bool ownOnly) const
@@ -400,8 +400,8 @@ public:
                 return false;
         }
         const BoardLayout layout = BoardLayout::compute();
-        m_host.begin(m_hostDeck, layout.image2);
-        m_joiner.begin(m_joinerDeck, layout.ostock);
+        m_host.begin(m_hostDeck, layout.lowerStockpile);
+        m_joiner.begin(m_joinerDeck, layout.upperStockpile);
         settle();
         m_host.turns().tossCoin(true);
         settle();

@@ -28,31 +28,33 @@ int fraction(double share, int length)
 BoardLayout BoardLayout::compute(int innerWidth, int innerHeight)
 {
     BoardLayout l;
-    l.picture1 = QRect(0, innerHeight - detailHeight, detailWidth, detailHeight);
-    l.picture3 = QRect(0, 0, panelWidth, l.picture1.top());
+    l.detailPanel = QRect(0, innerHeight - detailHeight, detailWidth, detailHeight);
+    l.pilesPanel = QRect(0, 0, panelWidth, l.detailPanel.top());
 
     const int frameTop = innerHeight - frameHeight;
-    l.label4 = QRect(chatLeft, frameTop, messageLeft - chatLeft - 60, labelHeight);
-    l.tmess = QRect(messageLeft, frameTop - 60, innerWidth - messageLeft, messageHeight);
-    l.tchat = QRect(chatLeft, frameTop + labelHeight + 75, innerWidth - chatLeft, chatHeight);
-    l.b1 = QRect(tableLeft, 0, innerWidth - tableLeft, frameTop - 100);
-    l.frame1 = QRect(frameLeft, frameTop - 100, frameWidth, frameHeight);
+    l.chatCaption = QRect(chatLeft, frameTop, messageLeft - chatLeft - 60, labelHeight);
+    l.chatEntry = QRect(messageLeft, frameTop - 60, innerWidth - messageLeft, messageHeight);
+    l.chatView = QRect(chatLeft, frameTop + labelHeight + 75, innerWidth - chatLeft, chatHeight);
+    l.surface = QRect(tableLeft, 0, innerWidth - tableLeft, frameTop - 100);
+    l.turnPanel = QRect(frameLeft, frameTop - 100, frameWidth, frameHeight);
 
-    l.ostock =
-        QRect(0, fraction(0.28, l.b1.height()) - stockpileHeight, stockpileWidth, stockpileHeight);
-    l.lsoppo = QRect(60, l.ostock.top() + 315, 720, labelHeight);
-    l.image2 = QRect(0, fraction(0.72, l.b1.height()), stockpileWidth, stockpileHeight);
-    l.lsname = QRect(30, l.image2.top() + 315, 750, labelHeight);
+    l.upperStockpile = QRect(0, fraction(0.28, l.surface.height()) - stockpileHeight,
+                             stockpileWidth, stockpileHeight);
+    l.upperStockpileName = QRect(60, l.upperStockpile.top() + 315, 720, labelHeight);
+    l.lowerStockpile =
+        QRect(0, fraction(0.72, l.surface.height()), stockpileWidth, stockpileHeight);
+    l.lowerStockpileName = QRect(30, l.lowerStockpile.top() + 315, 750, labelHeight);
 
-    const int panelHeight = l.picture3.height();
+    const int panelHeight = l.pilesPanel.height();
     const int listHeight = fraction(0.42, panelHeight);
-    l.lyou = QRect(90, 60, listWidth, 300);
+    l.ownName = QRect(90, 60, listWidth, 300);
     l.handCaption = QRect(90, 615 - labelHeight - 30, listWidth, labelHeight);
-    l.list3 = QRect(90, 615, listWidth, listHeight);
-    l.label5 = QRect(75, l.list3.bottom() + 1 + 40, listWidth, labelHeight);
-    l.lpile = QRect(75, panelHeight - labelHeight - 100, listWidth, labelHeight);
+    l.handList = QRect(90, 615, listWidth, listHeight);
+    l.scrapheapCaption = QRect(75, l.handList.bottom() + 1 + 40, listWidth, labelHeight);
+    l.stockpileStatus = QRect(75, panelHeight - labelHeight - 100, listWidth, labelHeight);
     // The scrapheap list stops short of the status line under it.
-    const int list2Top = l.label5.bottom() + 1 + 30;
-    l.list2 = QRect(75, list2Top, listWidth, std::min(listHeight, l.lpile.top() - 30 - list2Top));
+    const int scrapheapTop = l.scrapheapCaption.bottom() + 1 + 30;
+    l.scrapheapList = QRect(75, scrapheapTop, listWidth,
+                            std::min(listHeight, l.stockpileStatus.top() - 30 - scrapheapTop));
     return l;
 }

@@ -17,27 +17,27 @@ struct BoardLayout
     static constexpr int stockpileHeight = 840;
 
     // Window regions, in the window's client area.
-    QRect picture1; // card detail panel
-    QRect picture3; // hand and scrapheap panel
-    QRect frame1;   // turn and phase panel
-    QRect label4;   // "Type Message:"
-    QRect tmess;    // message line
-    QRect tchat;    // chat pane
-    QRect b1;       // the table surface
+    QRect detailPanel;
+    QRect pilesPanel; // the hand and scrapheap lists
+    QRect turnPanel;
+    QRect chatCaption; // "Type Message:"
+    QRect chatEntry;
+    QRect chatView;
+    QRect surface;
 
     // Inside the hand and scrapheap panel.
-    QRect lyou;
+    QRect ownName;
     QRect handCaption;
-    QRect list3;
-    QRect label5;
-    QRect list2;
-    QRect lpile;
+    QRect handList;
+    QRect scrapheapCaption;
+    QRect scrapheapList;
+    QRect stockpileStatus;
 
     // On the table surface.
-    QRect ostock; // the joiner's stockpile, upper
-    QRect lsoppo;
-    QRect image2; // the host's stockpile, lower
-    QRect lsname;
+    QRect upperStockpile; // the joiner's
+    QRect upperStockpileName;
+    QRect lowerStockpile; // the host's
+    QRect lowerStockpileName;
 
     static BoardLayout compute(int innerWidth = BoardLayout::innerWidth,
                                int innerHeight = BoardLayout::innerHeight);

@@ -37,7 +37,7 @@ bool Dealing::initialize(const Deck& deck, const QRect& ownStockpile)
                 QStringLiteral("Dropped %1 to table from deck.").arg(entry.name.trimmed()));
             for (int copy = 0; copy < entry.count; ++copy) {
                 const QPoint spot = TableGeometry::openingRowSpot(ownStockpile, dealt++);
-                m_placement.addcard(state.myindex(), spot.x(), spot.y(), entry.id, 0);
+                m_placement.placeCard(state.myindex(), spot.x(), spot.y(), entry.id, 0);
             }
         } else {
             PileCard pileCard;

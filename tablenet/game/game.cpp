@@ -34,9 +34,9 @@ Game::Game(const CardDatabase& cards, RandomSource& random, QObject* parent)
     : GameEvents(parent), m_context{m_state, m_chat, *this, cards, random}, m_placement(m_context),
       m_dealing(m_context, m_placement), m_talk(m_context), m_session(m_context),
       m_cardCommands(m_context, m_placement),
-      m_stockpileCommands(m_context, m_dealing, m_placement, BoardLayout::compute().image2,
-                          BoardLayout::compute().ostock),
-      m_moves(m_context, m_placement, BoardLayout::compute().b1.size()), m_turns(m_context),
+      m_stockpileCommands(m_context, m_dealing, m_placement, BoardLayout::compute().lowerStockpile,
+                          BoardLayout::compute().upperStockpile),
+      m_moves(m_context, m_placement, BoardLayout::compute().surface.size()), m_turns(m_context),
       m_viewers(m_context)
 {
     // The game goes on without its log, but the user should know the record is incomplete.

@@ -143,7 +143,7 @@ OperationResult Moves::pileToTable(Pile from, const QList<int>& rows, const QPoi
     }
     m_context.chat.append(local);
     m_context.send(Protocol::ChatLine{peer});
-    m_placement.addcard(state.myindex(), topLeft.x(), topLeft.y(), card.id, faceDown ? -1 : 0);
+    m_placement.placeCard(state.myindex(), topLeft.x(), topLeft.y(), card.id, faceDown ? -1 : 0);
     return {};
 }
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-int Placement::addcard(int owner, int x, int y, qint16 ind, int hdn, Origin origin)
+int Placement::placeCard(int owner, int x, int y, qint16 ind, int hdn, Origin origin)
 {
     const int slot = place(owner, x, y, ind, hdn);
     if (origin == Origin::Local)
@@ -14,9 +14,9 @@ int Placement::addcard(int owner, int x, int y, qint16 ind, int hdn, Origin orig
     return slot;
 }
 
-int Placement::addcard_send(int owner, int x, int y, qint16 ind, int hdn)
+int Placement::placeAndSend(int owner, int x, int y, qint16 ind, int hdn)
 {
-    return addcard(owner, x, y, ind, hdn, Origin::Local);
+    return placeCard(owner, x, y, ind, hdn, Origin::Local);
 }
 
 void Placement::receive(const Protocol::CardPlaced& placed)
@@ -30,8 +30,8 @@ void Placement::receive(const Protocol::CardPlaced& placed)
             m_slotMap.peerPlacementRefused(*peerSlot);
         return;
     }
-    const int slot = addcard(placed.owner, placed.x, placed.y, placed.id, placed.faceDown ? -1 : 0,
-                             Origin::Peer);
+    const int slot = placeCard(placed.owner, placed.x, placed.y, placed.id,
+                               placed.faceDown ? -1 : 0, Origin::Peer);
     // Answered at once, so the answer reaches the peer before anything this side says about
     // the card.
     if (peerSlot && m_slotMap.peerPlaced(*peerSlot, slot))

@@ -21,9 +21,9 @@ public:
 
     // Places a card and returns its slot; announced unless it applies the peer's placement.
     enum class Origin { Local, Peer };
-    int addcard(int owner, int x, int y, qint16 ind, int hdn, Origin origin = Origin::Local);
+    int placeCard(int owner, int x, int y, qint16 ind, int hdn, Origin origin = Origin::Local);
     // Places a card and always announces it.
-    int addcard_send(int owner, int x, int y, qint16 ind, int hdn);
+    int placeAndSend(int owner, int x, int y, qint16 ind, int hdn);
 
     // The peer's placement of a card of its own; one naming another owner is refused.
     void receive(const Protocol::CardPlaced& placed);

@@ -74,8 +74,8 @@ void StockpileCommands::placeBesideOwnStockpile(const PileCard& card)
     const GameState& state = m_context.state;
     const QRect& own = state.ownsStockpile(true) ? m_lowerStockpile : m_upperStockpile;
     const QPoint place =
-        TableGeometry::besideStockpile(state.table(), own, BoardLayout::compute().b1.width());
-    m_placement.addcard_send(state.myindex(), place.x(), place.y(), card.id, 0);
+        TableGeometry::besideStockpile(state.table(), own, BoardLayout::compute().surface.width());
+    m_placement.placeAndSend(state.myindex(), place.x(), place.y(), card.id, 0);
 }
 
 OperationResult StockpileCommands::revealTop()

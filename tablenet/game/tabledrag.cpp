@@ -13,9 +13,9 @@ const char* sourceName(TableDrag::Source source)
 {
     switch (source) {
     case TableDrag::Source::Hand:
-        return "List3";
+        return "handList";
     case TableDrag::Source::Scrapheap:
-        return "List2";
+        return "scrapheapList";
     case TableDrag::Source::Card:
         break;
     }

@@ -54,9 +54,9 @@ std::optional<CardHit> cardAt(const TableCards& table, const QPoint& point)
 
 std::optional<bool> stockpileAt(const BoardLayout& layout, const QPoint& point)
 {
-    if (layout.image2.contains(point) || layout.lsname.contains(point))
+    if (layout.lowerStockpile.contains(point) || layout.lowerStockpileName.contains(point))
         return true;
-    if (layout.ostock.contains(point) || layout.lsoppo.contains(point))
+    if (layout.upperStockpile.contains(point) || layout.upperStockpileName.contains(point))
         return false;
     return std::nullopt;
 }

@@ -11,20 +11,21 @@
 #include <QTextDocument>
 
 ChatPane::ChatPane(QWidget* parent)
-    : QObject(parent), m_tchat(new QPlainTextEdit(parent)),
-      m_label4(new QLabel(QStringLiteral("Type Message:"), parent)), m_tmess(new QLineEdit(parent))
+    : QObject(parent), m_chatView(new QPlainTextEdit(parent)),
+      m_chatCaption(new QLabel(QStringLiteral("Type Message:"), parent)),
+      m_chatEntry(new QLineEdit(parent))
 {
-    m_tchat->setReadOnly(true);
-    m_tchat->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_tchat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_tchat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_chatView->setReadOnly(true);
+    m_chatView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_chatView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Nothing is ever taken back from the pane; an undo history would only grow with the game.
-    m_tchat->setUndoRedoEnabled(false);
-    m_tchat->setMaximumBlockCount(maxLines);
+    m_chatView->setUndoRedoEnabled(false);
+    m_chatView->setMaximumBlockCount(maxLines);
     // A pane showing its last line keeps showing it when it is resized: shrunk back after the
     // window was enlarged, it would otherwise keep the old scroll position, which leaves the
     // newest lines below the view.
-    QScrollBar* bar = m_tchat->verticalScrollBar();
+    QScrollBar* bar = m_chatView->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this,
             [this, bar](int value) { m_followsEnd = value == bar->maximum(); });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
@@ -32,15 +33,15 @@ ChatPane::ChatPane(QWidget* parent)
             bar->setValue(maximum);
     });
 
-    m_label4->setTextFormat(Qt::PlainText);
+    m_chatCaption->setTextFormat(Qt::PlainText);
 
     // "+" ends a frame on the wire, so it must never reach a message; the validator stops it
     // when typed and when pasted.
-    m_tmess->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+]*")), m_tmess));
-    connect(m_tmess, &QLineEdit::returnPressed, this, [this] {
-        const QString typed = m_tmess->text();
-        m_tmess->clear();
+    m_chatEntry->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+]*")), m_chatEntry));
+    connect(m_chatEntry, &QLineEdit::returnPressed, this, [this] {
+        const QString typed = m_chatEntry->text();
+        m_chatEntry->clear();
         emit messageEntered(typed);
     });
 }
@@ -48,7 +49,7 @@ ChatPane::ChatPane(QWidget* parent)
 void ChatPane::setChatLog(ChatLog* log)
 {
     disconnect(m_logConnection);
-    m_tchat->setPlainText(
+    m_chatView->setPlainText(
         QString(log->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     dropOldestBeyondBound();
     scrollToEnd();
@@ -59,7 +60,7 @@ void ChatPane::setChatLog(ChatLog* log)
 // whole text again would not.
 void ChatPane::showLine(const QString& line)
 {
-    QTextCursor end(m_tchat->document());
+    QTextCursor end(m_chatView->document());
     end.movePosition(QTextCursor::End);
     end.insertText(line + u'\n');
     dropOldestBeyondBound();
@@ -69,7 +70,7 @@ void ChatPane::showLine(const QString& line)
 // The pane drops its oldest lines by itself beyond maxLines; long lines are bounded here.
 void ChatPane::dropOldestBeyondBound()
 {
-    QTextDocument* document = m_tchat->document();
+    QTextDocument* document = m_chatView->document();
     const int excess = document->characterCount() - maxCharacters;
     if (excess <= 0)
         return;
@@ -85,7 +86,7 @@ void ChatPane::dropOldestBeyondBound()
 // Moving the caret alone can leave the view a line short of the bottom.
 void ChatPane::scrollToEnd()
 {
-    m_tchat->moveCursor(QTextCursor::End);
-    QScrollBar* bar = m_tchat->verticalScrollBar();
+    m_chatView->moveCursor(QTextCursor::End);
+    QScrollBar* bar = m_chatView->verticalScrollBar();
     bar->setValue(bar->maximum());
 }

@@ -10,7 +10,7 @@ class QPlainTextEdit;
 class QString;
 class QWidget;
 
-// The chat pane Tchat, the caption Label4 and the message line Tmess, created as children of the
+// The chat view, its caption and the message line, created as children of the
 // table window, which places each of them itself. The window owns the widgets and this object.
 //
 // The pane shows the latest part of the chat, as much as a player scrolls back through; the
@@ -25,9 +25,9 @@ public:
 
     explicit ChatPane(QWidget* parent);
 
-    QPlainTextEdit* Tchat() const { return m_tchat; }
-    QLabel* Label4() const { return m_label4; }
-    QLineEdit* Tmess() const { return m_tmess; }
+    QPlainTextEdit* chatView() const { return m_chatView; }
+    QLabel* chatCaption() const { return m_chatCaption; }
+    QLineEdit* chatEntry() const { return m_chatEntry; }
 
     // Shows the log's text and then each line as it is appended.
     void setChatLog(ChatLog* log);
@@ -41,9 +41,9 @@ private:
     void dropOldestBeyondBound();
     void scrollToEnd();
 
-    QPlainTextEdit* m_tchat;
-    QLabel* m_label4;
-    QLineEdit* m_tmess;
+    QPlainTextEdit* m_chatView;
+    QLabel* m_chatCaption;
+    QLineEdit* m_chatEntry;
     QMetaObject::Connection m_logConnection;
     bool m_followsEnd = true;
 };

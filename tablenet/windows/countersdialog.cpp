@@ -43,52 +43,52 @@ CountersDialog::CountersDialog(CardCommands& commands, int slot, const QString& 
     setWindowTitle(QStringLiteral("Counters"));
     setModal(true);
 
-    Lname = new QLabel(cardName, this);
-    Lname->setObjectName(QStringLiteral("Lname"));
+    m_cardName = new QLabel(cardName, this);
+    m_cardName->setObjectName(QStringLiteral("cardName"));
     // A card's name from the card table, never markup.
-    Lname->setTextFormat(Qt::PlainText);
-    Lname->setAlignment(Qt::AlignCenter);
-    Lname->setStyleSheet(
+    m_cardName->setTextFormat(Qt::PlainText);
+    m_cardName->setAlignment(Qt::AlignCenter);
+    m_cardName->setStyleSheet(
         QStringLiteral("background: rgb(0,0,128); color: white; font-weight: bold; padding: 4px;"));
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* grid = new QGridLayout(frame);
-    Tc = counterBox(m_remembered.construction, frame);
-    Td = counterBox(m_remembered.damage, frame);
-    Tg = counterBox(m_remembered.general, frame);
-    Tc->setObjectName(QStringLiteral("Tc"));
-    Td->setObjectName(QStringLiteral("Td"));
-    Tg->setObjectName(QStringLiteral("Tg"));
+    m_constructionBox = counterBox(m_remembered.construction, frame);
+    m_damageBox = counterBox(m_remembered.damage, frame);
+    m_generalBox = counterBox(m_remembered.general, frame);
+    m_constructionBox->setObjectName(QStringLiteral("constructionBox"));
+    m_damageBox->setObjectName(QStringLiteral("damageBox"));
+    m_generalBox->setObjectName(QStringLiteral("generalBox"));
     grid->addWidget(caption(QStringLiteral("Construction Counters"),
                             "color: rgb(0,255,0); background: rgb(0,96,0);", frame),
                     0, 0);
-    grid->addWidget(Tc, 1, 0);
+    grid->addWidget(m_constructionBox, 1, 0);
     grid->addWidget(caption(QStringLiteral("Damage Counters"),
                             "color: rgb(255,64,64); background: rgb(128,0,0);", frame),
                     2, 0);
-    grid->addWidget(Td, 3, 0);
+    grid->addWidget(m_damageBox, 3, 0);
     grid->addWidget(caption(QStringLiteral("General Counters"),
                             "color: rgb(128,192,255); background: rgb(0,0,128);", frame),
                     4, 0);
-    grid->addWidget(Tg, 5, 0);
-    Xhide = new QCheckBox(QStringLiteral("Hide General Counters"), frame);
-    Xhide->setObjectName(QStringLiteral("Xhide"));
-    Xhide->setChecked(m_remembered.hidegeneral == 1);
-    grid->addWidget(Xhide, 6, 0);
+    grid->addWidget(m_generalBox, 5, 0);
+    m_hideGeneralBox = new QCheckBox(QStringLiteral("Hide General Counters"), frame);
+    m_hideGeneralBox->setObjectName(QStringLiteral("hideGeneralBox"));
+    m_hideGeneralBox->setChecked(m_remembered.hidegeneral == 1);
+    grid->addWidget(m_hideGeneralBox, 6, 0);
 
-    bOK = new QPushButton(QStringLiteral("&Done"), this);
-    bOK->setObjectName(QStringLiteral("bOK"));
-    bOK->setDefault(true);
-    connect(bOK, &QPushButton::clicked, this, &CountersDialog::confirm);
+    m_doneButton = new QPushButton(QStringLiteral("&Done"), this);
+    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    m_doneButton->setDefault(true);
+    connect(m_doneButton, &QPushButton::clicked, this, &CountersDialog::confirm);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Lname);
+    layout->addWidget(m_cardName);
     layout->addWidget(frame);
-    layout->addWidget(bOK);
+    layout->addWidget(m_doneButton);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QLineEdit* box : {Tc, Td, Tg})
+    for (QLineEdit* box : {m_constructionBox, m_damageBox, m_generalBox})
         box->installEventFilter(this);
 }
 
@@ -97,7 +97,7 @@ void CountersDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Tc->setFocus();
+    m_constructionBox->setFocus();
 }
 
 bool CountersDialog::eventFilter(QObject* watched, QEvent* event)
@@ -112,17 +112,18 @@ bool CountersDialog::eventFilter(QObject* watched, QEvent* event)
 
 void CountersDialog::confirm()
 {
-    for (QLineEdit* box : {Tc, Td, Tg})
+    for (QLineEdit* box : {m_constructionBox, m_damageBox, m_generalBox})
         box->setText(CardCommands::settledCounterText(box->text()));
-    const std::optional<int> construction = CardCommands::counterValue(Tc->text());
-    const std::optional<int> damage = CardCommands::counterValue(Td->text());
-    const std::optional<int> general = CardCommands::counterValue(Tg->text());
+    const std::optional<int> construction = CardCommands::counterValue(m_constructionBox->text());
+    const std::optional<int> damage = CardCommands::counterValue(m_damageBox->text());
+    const std::optional<int> general = CardCommands::counterValue(m_generalBox->text());
     if (!construction || !damage || !general) {
         QuestionBoxes::warn(this, QStringLiteral("The valid range for counters is 0-99"));
         return;
     }
     const OperationResult result = m_commands.changeCounters(
-        m_slot, m_remembered, {*construction, *damage, *general, Xhide->isChecked() ? 1 : 0});
+        m_slot, m_remembered,
+        {*construction, *damage, *general, m_hideGeneralBox->isChecked() ? 1 : 0});
     if (result.kind != OperationResult::Kind::Refused) {
         accept();
         return;

@@ -21,11 +21,11 @@ public:
                    QWidget* parent = nullptr);
 
     int slot() const { return m_slot; }
-    QLineEdit* constructionBox() const { return Tc; }
-    QLineEdit* damageBox() const { return Td; }
-    QLineEdit* generalBox() const { return Tg; }
-    QCheckBox* hideGeneralBox() const { return Xhide; }
-    QPushButton* doneButton() const { return bOK; }
+    QLineEdit* constructionBox() const { return m_constructionBox; }
+    QLineEdit* damageBox() const { return m_damageBox; }
+    QLineEdit* generalBox() const { return m_generalBox; }
+    QCheckBox* hideGeneralBox() const { return m_hideGeneralBox; }
+    QPushButton* doneButton() const { return m_doneButton; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,10 +38,10 @@ private:
     const int m_slot;
     const CardCounterValues m_remembered;
 
-    QLabel* Lname = nullptr;
-    QLineEdit* Tc = nullptr;
-    QLineEdit* Td = nullptr;
-    QLineEdit* Tg = nullptr;
-    QCheckBox* Xhide = nullptr;
-    QPushButton* bOK = nullptr;
+    QLabel* m_cardName = nullptr;
+    QLineEdit* m_constructionBox = nullptr;
+    QLineEdit* m_damageBox = nullptr;
+    QLineEdit* m_generalBox = nullptr;
+    QCheckBox* m_hideGeneralBox = nullptr;
+    QPushButton* m_doneButton = nullptr;
 };

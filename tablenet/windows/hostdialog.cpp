@@ -10,30 +10,30 @@ HostDialog::HostDialog(Mode mode, QWidget* parent)
                                      : QStringLiteral("Host Game"),
                   QStringLiteral("Enter your name and choose the deck you will play."),
                   QStringLiteral("Begin"), parent),
-      Lwait(new QLabel(QStringLiteral("Waiting for opponent to connect...")))
+      m_waitingLine(new QLabel(QStringLiteral("Waiting for opponent to connect...")))
 {
     setObjectName(QStringLiteral("HostDialog"));
-    Lwait->setObjectName(QStringLiteral("Lwait"));
-    addStatusLine(Lwait);
-    connect(btnup[Action], &ImageButton::activated, this, &HostDialog::begin);
+    m_waitingLine->setObjectName(QStringLiteral("waitingLine"));
+    addStatusLine(m_waitingLine);
+    connect(m_buttons[Action], &ImageButton::activated, this, &HostDialog::begin);
 }
 
 void HostDialog::setWaiting(bool waiting)
 {
-    Lwait->setVisible(waiting);
+    m_waitingLine->setVisible(waiting);
     // The name and deck the opponent will meet are fixed once the host waits for him.
-    Text1->setReadOnly(waiting);
-    btnup[SelectDeck]->setEnabled(!waiting);
+    m_nameBox->setReadOnly(waiting);
+    m_buttons[SelectDeck]->setEnabled(!waiting);
 }
 
 void HostDialog::begin()
 {
-    const QString name = Text1->text().trimmed();
+    const QString name = m_nameBox->text().trimmed();
     if (name.isEmpty()) {
         refuse(QStringLiteral("You must enter a Name!"));
         return;
     }
-    if (Text2->text().isEmpty()) {
+    if (m_deckBox->text().isEmpty()) {
         refuse(QStringLiteral("You must select a Deck!"));
         return;
     }

@@ -25,5 +25,5 @@ private slots:
     void begin();
 
 private:
-    QLabel* Lwait;
+    QLabel* m_waitingLine;
 };

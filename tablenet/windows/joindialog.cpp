@@ -9,37 +9,37 @@ JoinDialog::JoinDialog(QWidget* parent)
     : StartDialog(QStringLiteral("Join Game"),
                   QStringLiteral("Enter your name, the host's address and your deck."),
                   QStringLiteral("Connect"), parent),
-      Text3(new QLineEdit(QStringLiteral("127.0.0.1"))), Label1(new QLabel)
+      m_addressBox(new QLineEdit(QStringLiteral("127.0.0.1"))), m_countdownLine(new QLabel)
 {
     setObjectName(QStringLiteral("JoinDialog"));
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setFixedWidth(boxWidth(Text3, 26));
-    addFieldAfterName(QStringLiteral("Host &address:"), Text3);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    addStatusLine(Label1);
-    connect(btnup[Action], &ImageButton::activated, this, &JoinDialog::requestConnection);
+    m_addressBox->setObjectName(QStringLiteral("addressBox"));
+    m_addressBox->setFixedWidth(boxWidth(m_addressBox, 26));
+    addFieldAfterName(QStringLiteral("Host &address:"), m_addressBox);
+    m_countdownLine->setObjectName(QStringLiteral("countdownLine"));
+    addStatusLine(m_countdownLine);
+    connect(m_buttons[Action], &ImageButton::activated, this, &JoinDialog::requestConnection);
 }
 
 void JoinDialog::setConnecting(bool connecting)
 {
-    btnup[Action]->setEnabled(!connecting);
-    btnup[SelectDeck]->setEnabled(!connecting);
-    Text1->setReadOnly(connecting);
-    Text3->setReadOnly(connecting);
+    m_buttons[Action]->setEnabled(!connecting);
+    m_buttons[SelectDeck]->setEnabled(!connecting);
+    m_nameBox->setReadOnly(connecting);
+    m_addressBox->setReadOnly(connecting);
     if (!connecting)
-        Label1->hide();
+        m_countdownLine->hide();
 }
 
 void JoinDialog::showCountdown(int seconds)
 {
-    Label1->setText(QStringLiteral("Connecting...") + QString::number(seconds));
-    Label1->show();
+    m_countdownLine->setText(QStringLiteral("Connecting...") + QString::number(seconds));
+    m_countdownLine->show();
 }
 
 void JoinDialog::requestConnection()
 {
-    const QString name = Text1->text().trimmed();
-    const QString address = Text3->text().trimmed();
+    const QString name = m_nameBox->text().trimmed();
+    const QString address = m_addressBox->text().trimmed();
     if (name.isEmpty()) {
         refuse(QStringLiteral("You must enter a Name!"));
         return;
@@ -48,7 +48,7 @@ void JoinDialog::requestConnection()
         refuse(QStringLiteral("You must enter an IP Address!"));
         return;
     }
-    if (Text2->text().isEmpty()) {
+    if (m_deckBox->text().isEmpty()) {
         refuse(QStringLiteral("You must select a Deck!"));
         return;
     }
@@ -57,5 +57,5 @@ void JoinDialog::requestConnection()
 
 void JoinDialog::setAddress(const QString& address)
 {
-    Text3->setText(address);
+    m_addressBox->setText(address);
 }

@@ -26,6 +26,6 @@ private slots:
     void requestConnection();
 
 private:
-    QLineEdit* Text3;
-    QLabel* Label1;
+    QLineEdit* m_addressBox;
+    QLabel* m_countdownLine;
 };

@@ -26,33 +26,33 @@ OpponentStatusWindow::OpponentStatusWindow(const QString& opponent, int stockCou
     setObjectName(QStringLiteral("OpponentStatusWindow"));
     setWindowTitle(QStringLiteral("Opponent Info"));
 
-    QLabel* Loppo = makeLabel(opponent, this, QStringLiteral("Loppo"));
-    QFont bold = Loppo->font();
+    QLabel* opponentName = makeLabel(opponent, this, QStringLiteral("opponentName"));
+    QFont bold = opponentName->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    Loppo->setFont(bold);
-    Loppo->setAlignment(Qt::AlignCenter);
+    opponentName->setFont(bold);
+    opponentName->setAlignment(Qt::AlignCenter);
 
-    auto* List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setUniformItemSizes(true);
-    List1->setMinimumSize(260, 220);
-    List1->addItems(scrapheap);
+    auto* scrapheapList = new QListWidget(this);
+    scrapheapList->setObjectName(QStringLiteral("scrapheapList"));
+    scrapheapList->setUniformItemSizes(true);
+    scrapheapList->setMinimumSize(260, 220);
+    scrapheapList->addItems(scrapheap);
 
     auto* counts = new QFormLayout;
     counts->addRow(makeLabel(QStringLiteral("Stockpile:"), this),
-                   makeLabel(QString::number(stockCount), this, QStringLiteral("Lstock")));
+                   makeLabel(QString::number(stockCount), this, QStringLiteral("stockCount")));
     counts->addRow(makeLabel(QStringLiteral("Cards in Hand:"), this),
-                   makeLabel(QString::number(handCount), this, QStringLiteral("Lhand")));
+                   makeLabel(QString::number(handCount), this, QStringLiteral("handCount")));
 
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("bClose"));
+    close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Loppo);
+    layout->addWidget(opponentName);
     layout->addWidget(makeLabel(QStringLiteral("Scrapheap"), this));
-    layout->addWidget(List1, 1);
+    layout->addWidget(scrapheapList, 1);
     layout->addLayout(counts);
     layout->addWidget(close, 0, Qt::AlignRight);
 }

@@ -9,12 +9,12 @@ OwnStockpileViewer::OwnStockpileViewer(const StockpileView& view, QWidget* paren
     : PileViewer(QStringLiteral("OwnStockpileViewer"), QStringLiteral("Viewing your Cards"), parent),
       m_view(view)
 {
-    connect(addButton(QStringLiteral("Restock"), QStringLiteral("bRestock")), &QPushButton::clicked,
-            this, [this] { act(&StockpileView::restock); });
-    connect(addButton(QStringLiteral("Move to Hand"), QStringLiteral("bHand")),
+    connect(addButton(QStringLiteral("Restock"), QStringLiteral("restockButton")),
+            &QPushButton::clicked, this, [this] { act(&StockpileView::restock); });
+    connect(addButton(QStringLiteral("Move to Hand"), QStringLiteral("toHandButton")),
             &QPushButton::clicked, this, qOverload<>(&OwnStockpileViewer::moveToHand));
-    connect(addButton(QStringLiteral("Scrap"), QStringLiteral("bScrap")), &QPushButton::clicked,
-            this, [this] { act(&StockpileView::scrap); });
+    connect(addButton(QStringLiteral("Scrap"), QStringLiteral("scrapButton")),
+            &QPushButton::clicked, this, [this] { act(&StockpileView::scrap); });
     addArrows();
     refill();
 }

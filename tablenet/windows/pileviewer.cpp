@@ -11,22 +11,22 @@ PileViewer::PileViewer(const QString& name, const QString& caption, QWidget* par
 {
     setObjectName(name);
     setWindowTitle(caption);
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    m_names = new QListWidget(this);
+    m_names->setObjectName(QStringLiteral("namesList"));
     // A whole stockpile may be listed: every line is one line high, which keeps a long list quick.
-    List1->setUniformItemSizes(true);
-    List1->setMinimumSize(260, 300);
+    m_names->setUniformItemSizes(true);
+    m_names->setMinimumSize(260, 300);
 
-    m_buttons = new QVBoxLayout;
-    m_buttons->addStretch();
+    m_buttonColumn = new QVBoxLayout;
+    m_buttonColumn->addStretch();
     m_close = new QPushButton(QStringLiteral("&Close"), this);
-    m_close->setObjectName(QStringLiteral("bClose"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(List1, 1);
+    layout->addWidget(m_names, 1);
     auto* side = new QVBoxLayout;
-    side->addLayout(m_buttons);
+    side->addLayout(m_buttonColumn);
     side->addWidget(m_close);
     layout->addLayout(side);
 }
@@ -36,15 +36,15 @@ QPushButton* PileViewer::addButton(const QString& text, const QString& name)
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
     // Above the stretch, so the buttons stand together at the top.
-    m_buttons->insertWidget(m_buttons->count() - 1, button);
+    m_buttonColumn->insertWidget(m_buttonColumn->count() - 1, button);
     return button;
 }
 
 void PileViewer::addArrows()
 {
     auto* arrows = new QHBoxLayout;
-    for (const auto& [name, arrow] : {std::pair{QStringLiteral("bUp"), Qt::UpArrow},
-                                      {QStringLiteral("bDown"), Qt::DownArrow}}) {
+    for (const auto& [name, arrow] : {std::pair{QStringLiteral("upButton"), Qt::UpArrow},
+                                      {QStringLiteral("downButton"), Qt::DownArrow}}) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
         button->setArrowType(arrow);
@@ -54,41 +54,41 @@ void PileViewer::addArrows()
         connect(button, &QToolButton::clicked, this,
                 [this, up = arrow == Qt::UpArrow] { up ? moveUp() : moveDown(); });
     }
-    m_buttons->insertLayout(m_buttons->count() - 1, arrows);
+    m_buttonColumn->insertLayout(m_buttonColumn->count() - 1, arrows);
 }
 
 void PileViewer::showNames(const QStringList& names, int selected)
 {
     // Only the lines that changed are touched: a move of one card in a long list stays quick.
-    if (List1->count() != names.size()) {
-        List1->clear();
-        List1->addItems(names);
+    if (m_names->count() != names.size()) {
+        m_names->clear();
+        m_names->addItems(names);
     } else {
         for (int row = 0; row < names.size(); ++row) {
-            if (List1->item(row)->text() != names[row])
-                List1->item(row)->setText(names[row]);
+            if (m_names->item(row)->text() != names[row])
+                m_names->item(row)->setText(names[row]);
         }
     }
-    List1->clearSelection();
-    if (selected >= 0 && selected < List1->count()) {
-        List1->setCurrentRow(selected);
-        List1->scrollToItem(List1->item(selected));
+    m_names->clearSelection();
+    if (selected >= 0 && selected < m_names->count()) {
+        m_names->setCurrentRow(selected);
+        m_names->scrollToItem(m_names->item(selected));
     } else {
-        List1->setCurrentRow(-1);
+        m_names->setCurrentRow(-1);
     }
 }
 
 QStringList PileViewer::shownNames() const
 {
     QStringList names;
-    names.reserve(List1->count());
-    for (int row = 0; row < List1->count(); ++row)
-        names.append(List1->item(row)->text());
+    names.reserve(m_names->count());
+    for (int row = 0; row < m_names->count(); ++row)
+        names.append(m_names->item(row)->text());
     return names;
 }
 
 int PileViewer::selectedRow() const
 {
-    const QList<QListWidgetItem*> selected = List1->selectedItems();
-    return selected.isEmpty() ? -1 : List1->row(selected.first());
+    const QList<QListWidgetItem*> selected = m_names->selectedItems();
+    return selected.isEmpty() ? -1 : m_names->row(selected.first());
 }

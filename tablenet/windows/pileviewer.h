@@ -17,7 +17,7 @@ class PileViewer : public QDialog
 public:
     PileViewer(const QString& name, const QString& caption, QWidget* parent = nullptr);
 
-    QListWidget* list() const { return List1; }
+    QListWidget* list() const { return m_names; }
 
 protected:
     QPushButton* addButton(const QString& text, const QString& name);
@@ -33,7 +33,7 @@ protected:
     virtual void moveDown() {}
 
 private:
-    QListWidget* List1 = nullptr;
-    QVBoxLayout* m_buttons = nullptr;
+    QListWidget* m_names = nullptr;
+    QVBoxLayout* m_buttonColumn = nullptr;
     QPushButton* m_close = nullptr;
 };

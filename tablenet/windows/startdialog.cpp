@@ -22,26 +22,26 @@ StartDialog::StartDialog(const QString& caption, const QString& hint, const QStr
 
     // Player names travel inside text frames, where "+" ends a frame and "$" ends each element
     // of a list.
-    Text1 = new QLineEdit;
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(10);
-    Text1->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+$]*")), Text1));
-    Text1->setFixedWidth(boxWidth(Text1, 16));
+    m_nameBox = new QLineEdit;
+    m_nameBox->setObjectName(QStringLiteral("nameBox"));
+    m_nameBox->setMaxLength(10);
+    m_nameBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+$]*")), m_nameBox));
+    m_nameBox->setFixedWidth(boxWidth(m_nameBox, 16));
 
-    Text2 = new QLineEdit;
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setReadOnly(true);
-    Text2->setFocusPolicy(Qt::ClickFocus);
-    Text2->setMinimumWidth(boxWidth(Text2, 40));
+    m_deckBox = new QLineEdit;
+    m_deckBox->setObjectName(QStringLiteral("deckBox"));
+    m_deckBox->setReadOnly(true);
+    m_deckBox->setFocusPolicy(Qt::ClickFocus);
+    m_deckBox->setMinimumWidth(boxWidth(m_deckBox, 40));
 
     m_fields = new QFormLayout;
     m_fields->setLabelAlignment(Qt::AlignRight);
     m_fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_fields->setHorizontalSpacing(10);
     m_fields->setVerticalSpacing(8);
-    m_fields->addRow(QStringLiteral("&Your name:"), Text1);
-    m_fields->addRow(QStringLiteral("Deck:"), Text2);
+    m_fields->addRow(QStringLiteral("&Your name:"), m_nameBox);
+    m_fields->addRow(QStringLiteral("Deck:"), m_deckBox);
 
     const QString labels[] = {actionText, QStringLiteral("Select Deck"), QStringLiteral("Cancel")};
     auto* buttonRow = new QHBoxLayout;
@@ -49,15 +49,15 @@ StartDialog::StartDialog(const QString& caption, const QString& hint, const QStr
     buttonRow->addStretch();
     int buttonWidth = 0;
     for (int index = 0; index < 3; ++index) {
-        btnup[index] = new ImageButton(labels[index]);
-        btnup[index]->setObjectName(QStringLiteral("btnup%1").arg(index));
-        buttonWidth = qMax(buttonWidth, btnup[index]->sizeHint().width());
-        buttonRow->addWidget(btnup[index]);
+        m_buttons[index] = new ImageButton(labels[index]);
+        m_buttons[index]->setObjectName(QStringLiteral("button%1").arg(index));
+        buttonWidth = qMax(buttonWidth, m_buttons[index]->sizeHint().width());
+        buttonRow->addWidget(m_buttons[index]);
     }
-    for (ImageButton* button : btnup)
+    for (ImageButton* button : m_buttons)
         button->setFixedSize(qMax(buttonWidth, 110), 34);
-    connect(btnup[SelectDeck], &ImageButton::activated, this, &StartDialog::selectDeck);
-    connect(btnup[Cancel], &ImageButton::activated, this, &StartDialog::cancelled);
+    connect(m_buttons[SelectDeck], &ImageButton::activated, this, &StartDialog::selectDeck);
+    connect(m_buttons[Cancel], &ImageButton::activated, this, &StartDialog::cancelled);
 
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(20, 16, 20, 18);
@@ -86,7 +86,7 @@ void StartDialog::reject()
 void StartDialog::addFieldAfterName(const QString& label, QLineEdit* box)
 {
     m_fields->insertRow(1, label, box);
-    setTabOrder(Text1, box);
+    setTabOrder(m_nameBox, box);
 }
 
 void StartDialog::addStatusLine(QLabel* label)
@@ -145,7 +145,7 @@ void StartDialog::selectDeck()
 
 void StartDialog::setName(const QString& name)
 {
-    Text1->setText(name);
+    m_nameBox->setText(name);
 }
 
 bool StartDialog::useDeck(const QString& path)
@@ -154,12 +154,12 @@ bool StartDialog::useDeck(const QString& path)
     QString error;
     if (!DeckFile::readHeader(path, &header, &error))
         return false;
-    Text2->setText(header.deckName);
+    m_deckBox->setText(header.deckName);
     m_deckPath = path;
     return true;
 }
 
 void StartDialog::pressAction()
 {
-    emit btnup[Action]->activated();
+    emit m_buttons[Action]->activated();
 }

@@ -22,7 +22,7 @@ public:
     // Title of every message these dialogs show.
     static QString apptitle();
 
-    ImageButton* button(int index) const { return btnup[index]; }
+    ImageButton* button(int index) const { return m_buttons[index]; }
     QString deckPath() const { return m_deckPath; }
 
     // Fill the dialog in as a player would, for starts from the command line: the name, a deck
@@ -51,9 +51,9 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-    QLineEdit* Text1;
-    QLineEdit* Text2;
-    ImageButton* btnup[3];
+    QLineEdit* m_nameBox;
+    QLineEdit* m_deckBox;
+    ImageButton* m_buttons[3];
 
 private slots:
     void selectDeck();

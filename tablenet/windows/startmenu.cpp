@@ -24,11 +24,11 @@ StartMenu::StartMenu(QWidget* parent) : QWidget(parent)
     for (Button index : {Host, Join, Solo, Quit}) {
         if (index == Quit)
             column->addSpacing(12);
-        btnup[index] = new ImageButton(labels[index]);
-        btnup[index]->setObjectName(QStringLiteral("btnup%1").arg(index));
-        btnup[index]->setFixedHeight(40);
-        connect(btnup[index], &ImageButton::activated, this, requests[index]);
-        column->addWidget(btnup[index]);
+        m_buttons[index] = new ImageButton(labels[index]);
+        m_buttons[index]->setObjectName(QStringLiteral("button%1").arg(index));
+        m_buttons[index]->setFixedHeight(40);
+        connect(m_buttons[index], &ImageButton::activated, this, requests[index]);
+        column->addWidget(m_buttons[index]);
     }
 
     auto* layout = new QVBoxLayout(this);

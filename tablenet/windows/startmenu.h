@@ -14,7 +14,7 @@ public:
 
     explicit StartMenu(QWidget* parent = nullptr);
 
-    ImageButton* button(int index) const { return btnup[index]; }
+    ImageButton* button(int index) const { return m_buttons[index]; }
 
 signals:
     void hostRequested();
@@ -27,5 +27,5 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    ImageButton* btnup[4];
+    ImageButton* m_buttons[4];
 };

@@ -132,7 +132,7 @@ TableSurface::TableSurface(const TableCards& table, const BoardLayout& layout, Q
     : QWidget(parent), m_table(table), m_layout(layout), m_nameFont(TableCardFace::nameFont()),
       m_markFont(TableCardFace::markFont()), m_faces(cachedFaces)
 {
-    setObjectName(QStringLiteral("b1"));
+    setObjectName(QStringLiteral("tableSurface"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAcceptDrops(true);
     // Resting the pointer on a card shows it in the detail panel.
@@ -146,8 +146,8 @@ void TableSurface::setStockpileNames(const QString& lower, const QString& upper)
 {
     m_lowerName = lower;
     m_upperName = upper;
-    update(Twips::toPixels(m_layout.lsname));
-    update(Twips::toPixels(m_layout.lsoppo));
+    update(Twips::toPixels(m_layout.lowerStockpileName));
+    update(Twips::toPixels(m_layout.upperStockpileName));
 }
 
 void TableSurface::setDropCheck(DropCheck check)
@@ -216,7 +216,7 @@ QRegion TableSurface::shownPart(int slot, const QRect& place) const
 
 QSize TableSurface::sizeHint() const
 {
-    return Twips::toPixels(m_layout.b1.size());
+    return Twips::toPixels(m_layout.surface.size());
 }
 
 void TableSurface::paintEvent(QPaintEvent* event)
@@ -228,15 +228,16 @@ void TableSurface::paintEvent(QPaintEvent* event)
     painter.scale(m_scale, m_scale);
     // Only what the change touched is drawn again: a peer moving one card repaints two cards'
     // worth of table, not the whole of it.
-    if (region.intersects(onScreen(m_layout.ostock.united(m_layout.lsoppo))))
-        paintStockpile(painter, m_layout.ostock, m_layout.lsoppo, m_upperName);
-    if (region.intersects(onScreen(m_layout.image2.united(m_layout.lsname))))
-        paintStockpile(painter, m_layout.image2, m_layout.lsname, m_lowerName);
+    if (region.intersects(onScreen(m_layout.upperStockpile.united(m_layout.upperStockpileName))))
+        paintStockpile(painter, m_layout.upperStockpile, m_layout.upperStockpileName, m_upperName);
+    if (region.intersects(onScreen(m_layout.lowerStockpile.united(m_layout.lowerStockpileName))))
+        paintStockpile(painter, m_layout.lowerStockpile, m_layout.lowerStockpileName, m_lowerName);
     if (m_dropHighlight) {
         painter.setPen(QPen(QColor(255, 220, 60), 3));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(Twips::toPixels(*m_dropHighlight ? m_layout.image2 : m_layout.ostock)
-                             .adjusted(-2, -2, 2, 2));
+        painter.drawRect(
+            Twips::toPixels(*m_dropHighlight ? m_layout.lowerStockpile : m_layout.upperStockpile)
+                .adjusted(-2, -2, 2, 2));
     }
     for (const QRect& dirty : region)
         paintCardsIn(painter, dirty);
@@ -490,7 +491,7 @@ void TableSurface::setDropHighlight(std::optional<bool> stockpile)
         return;
     for (const std::optional<bool>& lit : {m_dropHighlight, stockpile}) {
         if (lit)
-            updateTable(*lit ? m_layout.image2 : m_layout.ostock);
+            updateTable(*lit ? m_layout.lowerStockpile : m_layout.upperStockpile);
     }
     m_dropHighlight = stockpile;
 }

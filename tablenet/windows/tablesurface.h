@@ -16,7 +16,7 @@
 
 class TableCards;
 
-// The table `b1`: the background, both stockpile pictures with their name labels, and every
+// The table: the background, both stockpile pictures with their name labels, and every
 // card on the table, drawn from the game's slots. It changes nothing itself: what the pointer
 // does on it comes out as signals, with positions in twips. On a window enlarged beyond its
 // design size the whole table is drawn larger by one scale; twips stay the table's own.

@@ -87,14 +87,14 @@ TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
     connectTable();
 
     connect(&m_game, &Game::pilesChanged, this, &TableWindow::refreshPiles);
-    connect(&m_game, &Game::tableChanged, b1, qOverload<>(&QWidget::update));
-    connect(&m_game, &Game::tableAreaChanged, b1, &TableSurface::updateTable);
-    connect(&m_game, &Game::cardMoved, b1, &TableSurface::updateMovedCard);
+    connect(&m_game, &Game::tableChanged, m_tableSurface, qOverload<>(&QWidget::update));
+    connect(&m_game, &Game::tableAreaChanged, m_tableSurface, &TableSurface::updateTable);
+    connect(&m_game, &Game::cardMoved, m_tableSurface, &TableSurface::updateMovedCard);
     connect(&m_game, &Game::turnChanged, this,
-            [this] { showFitted(Lturn, m_game.turns().turnText()); });
+            [this] { showFitted(m_turnLabel, m_game.turns().turnText()); });
     connect(&m_game, &Game::phaseChanged, this, [this] {
-        showFitted(Lturn, m_game.turns().steppedTurnText());
-        showFitted(Lphase, Turns::phaseName(m_game.state().turn().phase));
+        showFitted(m_turnLabel, m_game.turns().steppedTurnText());
+        showFitted(m_phaseLabel, Turns::phaseName(m_game.state().turn().phase));
     });
     connect(&m_game, &Game::dealt, this, &TableWindow::showOpeningCards);
     // Both open a modal window, which must not run inside the handler of the frame that asked
@@ -124,10 +124,10 @@ void TableWindow::watchLink(PeerLink* link)
 void TableWindow::showNamesOnceKnown()
 {
     const GameState& state = m_game.state();
-    if (!m_watchingLink || m_namesshown || !state.bothNamesKnown())
+    if (!m_watchingLink || m_namesShown || !state.bothNamesKnown())
         return;
-    m_namesshown = true;
-    b1->setStockpileNames(state.playerName(0), state.playerName(1));
+    m_namesShown = true;
+    m_tableSurface->setStockpileNames(state.playerName(0), state.playerName(1));
 }
 
 void TableWindow::linkClosed()
@@ -237,35 +237,37 @@ void TableWindow::createPanels()
     windowPalette.setColor(QPalette::WindowText, Qt::white);
     setPalette(windowPalette);
 
-    Picture3 = new QWidget(this);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    place(Picture3, m_layout.picture3);
+    m_pilesPanel = new QWidget(this);
+    m_pilesPanel->setObjectName(QStringLiteral("pilesPanel"));
+    place(m_pilesPanel, m_layout.pilesPanel);
 
-    Lyou = makeLabel(QString(), Picture3, QStringLiteral("Lyou"));
-    place(Lyou, m_layout.lyou);
-    Lyou->setAlignment(Qt::AlignCenter);
-    Lyou->setStyleSheet(QStringLiteral("background: rgb(0,64,64); color: white; font-weight: bold;"
-                                       "border-radius: 4px;"));
+    m_ownName = makeLabel(QString(), m_pilesPanel, QStringLiteral("ownName"));
+    place(m_ownName, m_layout.ownName);
+    m_ownName->setAlignment(Qt::AlignCenter);
+    m_ownName->setStyleSheet(
+        QStringLiteral("background: rgb(0,64,64); color: white; font-weight: bold;"
+                       "border-radius: 4px;"));
 
     QLabel* handCaption =
-        makeLabel(QStringLiteral("Your Hand"), Picture3, QStringLiteral("Label3"));
+        makeLabel(QStringLiteral("Your Hand"), m_pilesPanel, QStringLiteral("handCaption"));
     place(handCaption, m_layout.handCaption);
-    List3 = new PileList(Picture3);
-    List3->setObjectName(QStringLiteral("List3"));
-    place(List3, m_layout.list3);
+    m_handList = new PileList(m_pilesPanel);
+    m_handList->setObjectName(QStringLiteral("handList"));
+    place(m_handList, m_layout.handList);
 
-    Label5 = makeLabel(QStringLiteral("Scrapheap"), Picture3, QStringLiteral("Label5"));
-    place(Label5, m_layout.label5);
-    List2 = new PileList(Picture3);
-    List2->setObjectName(QStringLiteral("List2"));
-    place(List2, m_layout.list2);
+    m_scrapheapCaption =
+        makeLabel(QStringLiteral("Scrapheap"), m_pilesPanel, QStringLiteral("scrapheapCaption"));
+    place(m_scrapheapCaption, m_layout.scrapheapCaption);
+    m_scrapheapList = new PileList(m_pilesPanel);
+    m_scrapheapList->setObjectName(QStringLiteral("scrapheapList"));
+    place(m_scrapheapList, m_layout.scrapheapList);
 
-    Lpile = makeLabel(QString(), Picture3, QStringLiteral("Lpile"));
-    place(Lpile, m_layout.lpile);
-    Lpile->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Lpile->setAlignment(Qt::AlignCenter);
+    m_stockpileStatus = makeLabel(QString(), m_pilesPanel, QStringLiteral("stockpileStatus"));
+    place(m_stockpileStatus, m_layout.stockpileStatus);
+    m_stockpileStatus->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_stockpileStatus->setAlignment(Qt::AlignCenter);
 
-    for (QListWidget* list : {List3, List2}) {
+    for (QListWidget* list : {m_handList, m_scrapheapList}) {
         // Each line holds the 40-character stored name; its padding is no reason to scroll.
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(list, &QListWidget::currentRowChanged, this,
@@ -274,55 +276,57 @@ void TableWindow::createPanels()
                 [this, list](QListWidgetItem* item) { showPileCard(list, list->row(item)); });
     }
 
-    Picture1 = new CardDetailPanel(PanelVariant::Table, this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    place(Picture1, m_layout.picture1);
-    Picture1->hide();
+    m_detailPanel = new CardDetailPanel(PanelVariant::Table, this);
+    m_detailPanel->setObjectName(QStringLiteral("detailPanel"));
+    place(m_detailPanel, m_layout.detailPanel);
+    m_detailPanel->hide();
 
-    b1 = new TableSurface(m_game.state().table(), m_layout, this);
-    place(b1, m_layout.b1);
-    connect(b1, &TableSurface::stockpilePressed, this, &TableWindow::openStockpileMenu);
+    m_tableSurface = new TableSurface(m_game.state().table(), m_layout, this);
+    place(m_tableSurface, m_layout.surface);
+    connect(m_tableSurface, &TableSurface::stockpilePressed, this, &TableWindow::openStockpileMenu);
 
-    Frame1 = new QWidget(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    place(Frame1, m_layout.frame1);
+    m_turnPanel = new QWidget(this);
+    m_turnPanel->setObjectName(QStringLiteral("turnPanel"));
+    place(m_turnPanel, m_layout.turnPanel);
     // The panel's own style sheet must name the labels' colour: a child of a styled widget
     // no longer takes the window's palette.
-    Frame1->setStyleSheet(QStringLiteral("#Frame1 { background: rgb(64,64,64); "
-                                         "border: 1px solid rgb(140,140,140); border-radius: 4px; }"
-                                         "QLabel { color: rgb(0,200,0); }"));
+    m_turnPanel->setStyleSheet(
+        QStringLiteral("#turnPanel { background: rgb(64,64,64); "
+                       "border: 1px solid rgb(140,140,140); border-radius: 4px; }"
+                       "QLabel { color: rgb(0,200,0); }"));
     QFont turnFont(QStringLiteral("Times New Roman"), 12, QFont::Bold);
     turnFont.setStyleHint(QFont::Serif);
     // The coin toss may have named the first player before this window opened.
-    Lturn = makeLabel(m_game.turns().turnText(), Frame1, QStringLiteral("Lturn"));
-    place(Lturn, QRect(30, 90, m_layout.frame1.width() - 60, 330));
-    Lphase = makeLabel(QStringLiteral("Untap Phase"), Frame1, QStringLiteral("Lphase"));
-    place(Lphase, QRect(30, 450, m_layout.frame1.width() - 60, 330));
-    for (QLabel* label : {Lturn, Lphase}) {
+    m_turnLabel = makeLabel(m_game.turns().turnText(), m_turnPanel, QStringLiteral("turnLabel"));
+    place(m_turnLabel, QRect(30, 90, m_layout.turnPanel.width() - 60, 330));
+    m_phaseLabel =
+        makeLabel(QStringLiteral("Untap Phase"), m_turnPanel, QStringLiteral("phaseLabel"));
+    place(m_phaseLabel, QRect(30, 450, m_layout.turnPanel.width() - 60, 330));
+    for (QLabel* label : {m_turnLabel, m_phaseLabel}) {
         label->setFont(turnFont);
         label->setAlignment(Qt::AlignCenter);
         showFitted(label, label->text());
     }
-    const int buttonWidth = (m_layout.frame1.width() - 270) / 2;
-    Bphase = new QPushButton(QStringLiteral("Next Phase"), Frame1);
-    Bphase->setObjectName(QStringLiteral("Bphase"));
-    place(Bphase, QRect(90, 840, buttonWidth, 375));
-    connect(Bphase, &QPushButton::clicked, this, [this] { m_game.turns().nextPhase(); });
-    Broll = new QPushButton(QStringLiteral("Roll \"X\" D6's"), Frame1);
-    Broll->setObjectName(QStringLiteral("Broll"));
-    place(Broll, QRect(180 + buttonWidth, 840, buttonWidth, 375));
-    connect(Broll, &QPushButton::clicked, this, &TableWindow::rollDice);
-    Bstatus = new QPushButton(QStringLiteral("View Opponent Status"), Frame1);
-    Bstatus->setObjectName(QStringLiteral("Bstatus"));
+    const int buttonWidth = (m_layout.turnPanel.width() - 270) / 2;
+    m_nextPhaseButton = new QPushButton(QStringLiteral("Next Phase"), m_turnPanel);
+    m_nextPhaseButton->setObjectName(QStringLiteral("nextPhaseButton"));
+    place(m_nextPhaseButton, QRect(90, 840, buttonWidth, 375));
+    connect(m_nextPhaseButton, &QPushButton::clicked, this, [this] { m_game.turns().nextPhase(); });
+    m_rollButton = new QPushButton(QStringLiteral("Roll \"X\" D6's"), m_turnPanel);
+    m_rollButton->setObjectName(QStringLiteral("rollButton"));
+    place(m_rollButton, QRect(180 + buttonWidth, 840, buttonWidth, 375));
+    connect(m_rollButton, &QPushButton::clicked, this, &TableWindow::rollDice);
+    m_statusButton = new QPushButton(QStringLiteral("View Opponent Status"), m_turnPanel);
+    m_statusButton->setObjectName(QStringLiteral("statusButton"));
     // The longest caption takes a row of its own.
-    place(Bstatus, QRect(90, 1260, m_layout.frame1.width() - 180, 375));
-    connect(Bstatus, &QPushButton::clicked, this,
+    place(m_statusButton, QRect(90, 1260, m_layout.turnPanel.width() - 180, 375));
+    connect(m_statusButton, &QPushButton::clicked, this,
             [this] { showRefusal(m_game.viewers().requestStatus()); });
 
     m_chatPane = new ChatPane(this);
-    place(m_chatPane->Label4(), m_layout.label4);
-    place(m_chatPane->Tmess(), m_layout.tmess);
-    place(m_chatPane->Tchat(), m_layout.tchat);
+    place(m_chatPane->chatCaption(), m_layout.chatCaption);
+    place(m_chatPane->chatEntry(), m_layout.chatEntry);
+    place(m_chatPane->chatView(), m_layout.chatView);
     m_chatPane->setChatLog(&m_game.chat());
     connect(m_chatPane, &ChatPane::messageEntered, this,
             [this](const QString& typed) { m_game.talk().sendChat(typed); });
@@ -346,7 +350,7 @@ void TableWindow::place(QWidget* widget, const QRect& twips)
 {
     m_placed.append({widget, twips});
     const QRect design = Twips::toPixels(twips);
-    if (widget == Picture1) {
+    if (widget == m_detailPanel) {
         // The detail panel keeps its size: it is drawn for it.
         widget->move((QPointF(design.topLeft()) * m_scale).toPoint());
         return;
@@ -372,53 +376,55 @@ void TableWindow::resizeEvent(QResizeEvent* event)
     if (qFuzzyCompare(scale, m_scale))
         return;
     m_scale = scale;
-    b1->setScale(scale);
+    m_tableSurface->setScale(scale);
     placeAll();
 }
 
 void TableWindow::connectTable()
 {
-    connect(b1, &TableSurface::cardPressed, this, &TableWindow::pressCard);
-    connect(b1, &TableSurface::cardDragWanted, this, &TableWindow::beginCardDrag);
-    connect(b1, &TableSurface::cardHovered, this, &TableWindow::showTableCard);
-    connect(b1, &TableSurface::cardDoubleClicked, this,
+    connect(m_tableSurface, &TableSurface::cardPressed, this, &TableWindow::pressCard);
+    connect(m_tableSurface, &TableSurface::cardDragWanted, this, &TableWindow::beginCardDrag);
+    connect(m_tableSurface, &TableSurface::cardHovered, this, &TableWindow::showTableCard);
+    connect(m_tableSurface, &TableSurface::cardDoubleClicked, this,
             [this](int slot) { m_game.cardCommands().doubleClick(slot); });
-    connect(b1, &TableSurface::bandStarted, this, [this] { m_game.moves().openBand(); });
-    connect(b1, &TableSurface::bandFinished, this,
+    connect(m_tableSurface, &TableSurface::bandStarted, this,
+            [this] { m_game.moves().openBand(); });
+    connect(m_tableSurface, &TableSurface::bandFinished, this,
             [this](const QRect& band) { m_game.moves().closeBand(band); });
 
-    b1->setDropCheck([this](const QMimeData* data, std::optional<bool> stockpile) {
+    m_tableSurface->setDropCheck([this](const QMimeData* data, std::optional<bool> stockpile) {
         // The other player's stockpile takes nothing.
         if (stockpile && !m_game.state().ownsStockpile(*stockpile))
             return false;
         return takesDrop(data, stockpile ? std::optional<Pile>(Pile::Stockpile) : std::nullopt);
     });
-    connect(b1, &TableSurface::droppedAt, this, &TableWindow::dropOnTable);
-    connect(b1, &TableSurface::stockpileDropped, this,
+    connect(m_tableSurface, &TableSurface::droppedAt, this, &TableWindow::dropOnTable);
+    connect(m_tableSurface, &TableSurface::stockpileDropped, this,
             [this](bool, const QMimeData* data) { dropOnPile(data, Pile::Stockpile); });
 
     const auto pileCard = [this](Pile pile) {
-        const QList<int> rows = (pile == Pile::Hand ? List3 : List2)->selectedRows();
+        const QList<int> rows = (pile == Pile::Hand ? m_handList : m_scrapheapList)->selectedRows();
         TableSlot shown;
         if (!rows.isEmpty() && rows.first() < m_game.state().pile(pile).size()) {
             shown.card = m_game.state().pile(pile)[rows.first()];
             shown.picture = m_game.placement().pictureFor(shown.card.id);
         }
-        return b1->cardPicture(shown);
+        return m_tableSurface->cardPicture(shown);
     };
-    List3->setDragData([this](const QList<int>&) {
+    m_handList->setDragData([this](const QList<int>&) {
         return dragData(TableDrag{TableDrag::Source::Hand, 0, {}});
     });
-    List3->setDragPicture([pileCard](int) { return pileCard(Pile::Hand); });
-    List3->setDropCheck([this](const QMimeData* data) { return takesDrop(data, Pile::Hand); });
-    connect(List3, &PileList::dropped, this,
+    m_handList->setDragPicture([pileCard](int) { return pileCard(Pile::Hand); });
+    m_handList->setDropCheck([this](const QMimeData* data) { return takesDrop(data, Pile::Hand); });
+    connect(m_handList, &PileList::dropped, this,
             [this](const QMimeData* data) { dropOnPile(data, Pile::Hand); });
-    List2->setDragData([this](const QList<int>&) {
+    m_scrapheapList->setDragData([this](const QList<int>&) {
         return dragData(TableDrag{TableDrag::Source::Scrapheap, 0, {}});
     });
-    List2->setDragPicture([pileCard](int) { return pileCard(Pile::Scrapheap); });
-    List2->setDropCheck([this](const QMimeData* data) { return takesDrop(data, Pile::Scrapheap); });
-    connect(List2, &PileList::dropped, this,
+    m_scrapheapList->setDragPicture([pileCard](int) { return pileCard(Pile::Scrapheap); });
+    m_scrapheapList->setDropCheck(
+        [this](const QMimeData* data) { return takesDrop(data, Pile::Scrapheap); });
+    connect(m_scrapheapList, &PileList::dropped, this,
             [this](const QMimeData* data) { dropOnPile(data, Pile::Scrapheap); });
 }
 
@@ -442,7 +448,7 @@ void TableWindow::pressCard(int slot, TableGeometry::CardArea area, Qt::MouseBut
     if (button == Qt::LeftButton)
         m_game.moves().pressCard(slot, shiftAlone(modifiers));
     else if (button == Qt::RightButton && card->card.owner == m_game.state().myindex())
-        openCardMenu(slot, b1->mapToGlobal(b1->toScreen(twips)));
+        openCardMenu(slot, m_tableSurface->mapToGlobal(m_tableSurface->toScreen(twips)));
 }
 
 void TableWindow::beginCardDrag(int slot, const QPoint& twips, Qt::KeyboardModifiers modifiers)
@@ -460,7 +466,7 @@ void TableWindow::dragCard(int slot, const QPoint& twips)
     if (!card || !card->onTable)
         return;
     TableDrag drag{TableDrag::Source::Card, slot, twips - QPoint(card->x, card->y)};
-    b1->dragCard(*card, drag.grab, dragData(drag));
+    m_tableSurface->dragCard(*card, drag.grab, dragData(drag));
 }
 
 void TableWindow::showTableCard(int slot)
@@ -469,32 +475,32 @@ void TableWindow::showTableCard(int slot)
     if (!card)
         return;
     if (card->card.owner != m_game.state().myindex() && card->card.hdn) {
-        Picture1->hide();
+        m_detailPanel->hide();
         return;
     }
     // Moving over the card already shown looks nothing up again.
-    if (card->card.name.trimmed() == Picture1->shownName().trimmed()) {
-        Picture1->show();
+    if (card->card.name.trimmed() == m_detailPanel->shownName().trimmed()) {
+        m_detailPanel->show();
         return;
     }
     if (const Card* found = m_cards.card(card->card.id))
-        Picture1->setupcard(*found);
+        m_detailPanel->setupcard(*found);
 }
 
 void TableWindow::openCardMenu(int slot, const QPoint& globalPos)
 {
-    m_curcard = slot;
-    mnuCardMine->popup(globalPos);
+    m_currentSlot = slot;
+    m_ownCardMenu->popup(globalPos);
 }
 
 void TableWindow::openCounters()
 {
-    const TableSlot* card = m_game.state().table().slot(m_curcard);
+    const TableSlot* card = m_game.state().table().slot(m_currentSlot);
     if (!card)
         return;
     // The dialog keeps the slot it was opened for, whatever arrives while it is open.
     m_counters =
-        new CountersDialog(m_game.cardCommands(), m_curcard, card->card.name.trimmed(), this);
+        new CountersDialog(m_game.cardCommands(), m_currentSlot, card->card.name.trimmed(), this);
     m_counters->setAttribute(Qt::WA_DeleteOnClose);
     m_counters->open();
 }
@@ -511,7 +517,7 @@ bool TableWindow::takesDrop(const QMimeData* data, std::optional<Pile> target) c
 
 QList<int> TableWindow::selectedRows(TableDrag::Source source) const
 {
-    return (source == TableDrag::Source::Hand ? List3 : List2)->selectedRows();
+    return (source == TableDrag::Source::Hand ? m_handList : m_scrapheapList)->selectedRows();
 }
 
 void TableWindow::dropOnTable(const QMimeData* data, const QPoint& twips)
@@ -595,7 +601,7 @@ void TableWindow::showRefusal(const OperationResult& result)
 void TableWindow::giveCard()
 {
     // The answer gives the card the menu was opened for, whatever the menu is opened for next.
-    const int slot = m_curcard;
+    const int slot = m_currentSlot;
     confirm(m_game.cardCommands().giveQuestion(slot), QMessageBox::Question,
             [this, slot] { showRefusal(m_game.cardCommands().give(slot)); });
 }
@@ -653,72 +659,79 @@ void TableWindow::dropOnPile(const QMimeData* data, Pile target)
 void TableWindow::createMenu()
 {
     // The Stockpile menu never stands in a menu bar: it pops up over the own stockpile.
-    mnuCom = new QMenu(QStringLiteral("Stockpile"), this);
-    mnuCom->setObjectName(QStringLiteral("mnuCom"));
-    mnuCom->addAction(QStringLiteral("About Valdrake..."), this, &TableWindow::aboutRequested);
+    m_stockpileMenu = new QMenu(QStringLiteral("Stockpile"), this);
+    m_stockpileMenu->setObjectName(QStringLiteral("stockpileMenu"));
+    m_stockpileMenu->addAction(QStringLiteral("About Valdrake..."), this,
+                               &TableWindow::aboutRequested);
     StockpileCommands& stockpile = m_game.stockpileCommands();
-    mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("Draw X Cards"), this, [this, &stockpile] {
+    m_stockpileMenu->addSeparator();
+    m_stockpileMenu->addAction(QStringLiteral("Draw X Cards"), this, [this, &stockpile] {
         askNumber(StockpileCommands::drawQuestion(),
                   [this, &stockpile](double number) { showRefusal(stockpile.drawCards(number)); });
     });
-    mnuCom->addAction(QStringLiteral("Scrap X Cards"), this, &TableWindow::scrapCards);
-    mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("Reveal Top Card of your Stockpile"), this,
-                      [this, &stockpile] { showRefusal(stockpile.revealTop()); });
-    mnuCom->addAction(QStringLiteral("Reveal Top Card of Opponent's Stockpile"), this,
-                      [this, &stockpile] { showRefusal(stockpile.revealOpponentsTop()); });
-    mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("ReShuffle Stockpile"), this, [this, &stockpile] {
+    m_stockpileMenu->addAction(QStringLiteral("Scrap X Cards"), this, &TableWindow::scrapCards);
+    m_stockpileMenu->addSeparator();
+    m_stockpileMenu->addAction(QStringLiteral("Reveal Top Card of your Stockpile"), this,
+                               [this, &stockpile] { showRefusal(stockpile.revealTop()); });
+    m_stockpileMenu->addAction(QStringLiteral("Reveal Top Card of Opponent's Stockpile"), this,
+                               [this, &stockpile] { showRefusal(stockpile.revealOpponentsTop()); });
+    m_stockpileMenu->addSeparator();
+    m_stockpileMenu->addAction(QStringLiteral("ReShuffle Stockpile"), this, [this, &stockpile] {
         confirm(StockpileCommands::reshuffleQuestion(), QMessageBox::NoIcon,
                 [&stockpile] { stockpile.reshuffle(); });
     });
-    mnuCom->addAction(QStringLiteral("Mulligan"), this, [this, &stockpile] {
+    m_stockpileMenu->addAction(QStringLiteral("Mulligan"), this, [this, &stockpile] {
         confirm(stockpile.mulliganQuestion(), QMessageBox::NoIcon,
                 [this, &stockpile] { showRefusal(stockpile.mulligan()); });
     });
-    mnuCom->addSeparator();
+    m_stockpileMenu->addSeparator();
     Viewers& viewers = m_game.viewers();
-    mnuCom->addAction(QStringLiteral("View Opponent's Hand"), this,
-                      [this, &viewers] { showRefusal(viewers.requestOpponentsHand()); });
-    mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("View Entire Stockpile"), this,
-                      [this, &viewers] { viewOwnStockpile(viewers.viewEntireStockpile()); });
-    mnuCom->addAction(QStringLiteral("View Opponent's Entire Stockpile"), this,
-                      [this, &viewers] { showRefusal(viewers.requestOpponentsStockpile()); });
-    mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this,
-                      &TableWindow::viewTopOfStockpile);
-    mnuCom->addAction(
+    m_stockpileMenu->addAction(QStringLiteral("View Opponent's Hand"), this,
+                               [this, &viewers] { showRefusal(viewers.requestOpponentsHand()); });
+    m_stockpileMenu->addSeparator();
+    m_stockpileMenu->addAction(QStringLiteral("View Entire Stockpile"), this, [this, &viewers] {
+        viewOwnStockpile(viewers.viewEntireStockpile());
+    });
+    m_stockpileMenu->addAction(
+        QStringLiteral("View Opponent's Entire Stockpile"), this,
+        [this, &viewers] { showRefusal(viewers.requestOpponentsStockpile()); });
+    m_stockpileMenu->addSeparator();
+    m_stockpileMenu->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this,
+                               &TableWindow::viewTopOfStockpile);
+    m_stockpileMenu->addAction(
         QStringLiteral("View Top X Cards of Opponent's Stockpile"), this, [this, &viewers] {
             askNumber(viewers.requestOpponentsTopQuestion(), [this, &viewers](double number) {
                 showRefusal(viewers.requestOpponentsTop(number));
             });
         });
-    mnuCom->addSeparator();
-    mnuCom->addAction(QStringLiteral("End Game (Disconnect)"), this, &TableWindow::endGame);
+    m_stockpileMenu->addSeparator();
+    m_stockpileMenu->addAction(QStringLiteral("End Game (Disconnect)"), this,
+                               &TableWindow::endGame);
 
     // Every command acts on the card the menu was opened for.
-    mnuCardMine = new QMenu(this);
-    mnuCardMine->setObjectName(QStringLiteral("mnuCardMine"));
+    m_ownCardMenu = new QMenu(this);
+    m_ownCardMenu->setObjectName(QStringLiteral("ownCardMenu"));
     CardCommands& card = m_game.cardCommands();
     const auto marker = [this, &card](const QString& text, const QString& name,
                                       Protocol::Marker which) {
-        mnuCardMine->addAction(text, this, [this, &card, which] { card.toggle(m_curcard, which); })
+        m_ownCardMenu
+            ->addAction(text, this, [this, &card, which] { card.toggle(m_currentSlot, which); })
             ->setObjectName(name);
     };
-    marker(QStringLiteral("Tap/UnTap"), QStringLiteral("mTap"), Protocol::Marker::Tapped);
-    marker(QStringLiteral("Deplete/UnDeplete"), QStringLiteral("mDep"), Protocol::Marker::Depleted);
-    mnuCardMine
+    marker(QStringLiteral("Tap/UnTap"), QStringLiteral("tapAction"), Protocol::Marker::Tapped);
+    marker(QStringLiteral("Deplete/UnDeplete"), QStringLiteral("depleteAction"),
+           Protocol::Marker::Depleted);
+    m_ownCardMenu
         ->addAction(QStringLiteral("Hide/Reveal"), this,
-                    [this, &card] { card.hideOrReveal(m_curcard); })
-        ->setObjectName(QStringLiteral("mHide"));
-    marker(QStringLiteral("Guard/UnGuard"), QStringLiteral("mnuGuard"), Protocol::Marker::Guarding);
-    mnuCardMine->addAction(QStringLiteral("Counters...."), this, &TableWindow::openCounters)
-        ->setObjectName(QStringLiteral("mAdd"));
-    mnuCardMine->addSeparator();
-    mnuCardMine->addAction(QStringLiteral("Give to Opponent"), this, &TableWindow::giveCard)
-        ->setObjectName(QStringLiteral("mGive"));
+                    [this, &card] { card.hideOrReveal(m_currentSlot); })
+        ->setObjectName(QStringLiteral("hideAction"));
+    marker(QStringLiteral("Guard/UnGuard"), QStringLiteral("guardAction"),
+           Protocol::Marker::Guarding);
+    m_ownCardMenu->addAction(QStringLiteral("Counters...."), this, &TableWindow::openCounters)
+        ->setObjectName(QStringLiteral("countersAction"));
+    m_ownCardMenu->addSeparator();
+    m_ownCardMenu->addAction(QStringLiteral("Give to Opponent"), this, &TableWindow::giveCard)
+        ->setObjectName(QStringLiteral("giveAction"));
 }
 
 void TableWindow::showEvent(QShowEvent* event)
@@ -734,15 +747,16 @@ void TableWindow::firstActivation()
 {
     if (m_game.state().solomode())
         setWindowTitle(QStringLiteral("Sample Draw"));
-    Lyou->setText(m_game.state().myname());
-    m_game.begin(m_deck, m_game.state().ownsStockpile(true) ? m_layout.image2 : m_layout.ostock);
+    m_ownName->setText(m_game.state().myname());
+    m_game.begin(m_deck, m_game.state().ownsStockpile(true) ? m_layout.lowerStockpile
+                                                            : m_layout.upperStockpile);
 }
 
 void TableWindow::showOpeningCards()
 {
-    b1->setStockpileNames(m_game.state().myname(), b1->upperName());
-    if (List3->count() > 0)
-        List3->setCurrentRow(0);
+    m_tableSurface->setStockpileNames(m_game.state().myname(), m_tableSurface->upperName());
+    if (m_handList->count() > 0)
+        m_handList->setCurrentRow(0);
 }
 
 void TableWindow::refreshPiles()
@@ -755,25 +769,25 @@ void TableWindow::refreshPiles()
         for (const PileCard& card : pile)
             list->addItem(card.name.trimmed());
     };
-    fill(List3, m_game.state().hand());
-    fill(List2, m_game.state().scrapheap());
-    Lpile->setText(m_game.state().stockpileStatus());
+    fill(m_handList, m_game.state().hand());
+    fill(m_scrapheapList, m_game.state().scrapheap());
+    m_stockpileStatus->setText(m_game.state().stockpileStatus());
 }
 
 void TableWindow::showPileCard(QListWidget* list, int row)
 {
     const QList<PileCard>& pile =
-        (list == List3) ? m_game.state().hand() : m_game.state().scrapheap();
+        (list == m_handList) ? m_game.state().hand() : m_game.state().scrapheap();
     if (row < 0 || row >= pile.size())
         return;
     if (const Card* card = m_cards.card(pile[row].id))
-        Picture1->setupcard(*card);
+        m_detailPanel->setupcard(*card);
 }
 
 void TableWindow::openStockpileMenu(bool lower, const QPoint& globalPos)
 {
     if (m_game.state().ownsStockpile(lower))
-        mnuCom->popup(globalPos);
+        m_stockpileMenu->popup(globalPos);
 }
 
 void TableWindow::endGame()

@@ -54,15 +54,15 @@ public:
     void watchLink(PeerLink* link);
 
     const BoardLayout& boardLayout() const { return m_layout; }
-    PileList* handList() const { return List3; }
-    PileList* scrapheapList() const { return List2; }
-    QLabel* stockpileStatus() const { return Lpile; }
-    QLabel* turnLabel() const { return Lturn; }
-    QLabel* phaseLabel() const { return Lphase; }
-    CardDetailPanel* detailPanel() const { return Picture1; }
-    TableSurface* table() const { return b1; }
-    QMenu* stockpileMenu() const { return mnuCom; }
-    QMenu* cardMenu() const { return mnuCardMine; }
+    PileList* handList() const { return m_handList; }
+    PileList* scrapheapList() const { return m_scrapheapList; }
+    QLabel* stockpileStatus() const { return m_stockpileStatus; }
+    QLabel* turnLabel() const { return m_turnLabel; }
+    QLabel* phaseLabel() const { return m_phaseLabel; }
+    CardDetailPanel* detailPanel() const { return m_detailPanel; }
+    TableSurface* table() const { return m_tableSurface; }
+    QMenu* stockpileMenu() const { return m_stockpileMenu; }
+    QMenu* cardMenu() const { return m_ownCardMenu; }
     // The counters dialog while it is open.
     CountersDialog* countersDialog() const { return m_counters; }
     // What a drag out of one of this window's controls carries; only this window takes it.
@@ -154,7 +154,7 @@ private:
     Deck m_deck;
     bool m_firstActivation = true;
     bool m_mayclose = false;
-    bool m_namesshown = false;
+    bool m_namesShown = false;
     bool m_ending = false;
     PeerLink* m_link = nullptr;
     bool m_watchingLink = false;
@@ -164,23 +164,23 @@ private:
     QList<QPair<QWidget*, QRect>> m_placed;
     qreal m_scale = 1.0;
     // The slot the card menu was opened for; frames handled while it is open leave it alone.
-    int m_curcard = 0;
+    int m_currentSlot = 0;
 
-    CardDetailPanel* Picture1 = nullptr;
-    QWidget* Picture3 = nullptr;
-    QLabel* Lyou = nullptr;
-    PileList* List3 = nullptr;
-    QLabel* Label5 = nullptr;
-    PileList* List2 = nullptr;
-    QLabel* Lpile = nullptr;
-    TableSurface* b1 = nullptr;
-    QWidget* Frame1 = nullptr;
-    QLabel* Lturn = nullptr;
-    QLabel* Lphase = nullptr;
-    QPushButton* Bphase = nullptr;
-    QPushButton* Broll = nullptr;
-    QPushButton* Bstatus = nullptr;
+    CardDetailPanel* m_detailPanel = nullptr;
+    QWidget* m_pilesPanel = nullptr;
+    QLabel* m_ownName = nullptr;
+    PileList* m_handList = nullptr;
+    QLabel* m_scrapheapCaption = nullptr;
+    PileList* m_scrapheapList = nullptr;
+    QLabel* m_stockpileStatus = nullptr;
+    TableSurface* m_tableSurface = nullptr;
+    QWidget* m_turnPanel = nullptr;
+    QLabel* m_turnLabel = nullptr;
+    QLabel* m_phaseLabel = nullptr;
+    QPushButton* m_nextPhaseButton = nullptr;
+    QPushButton* m_rollButton = nullptr;
+    QPushButton* m_statusButton = nullptr;
     ChatPane* m_chatPane = nullptr;
-    QMenu* mnuCom = nullptr;
-    QMenu* mnuCardMine = nullptr;
+    QMenu* m_stockpileMenu = nullptr;
+    QMenu* m_ownCardMenu = nullptr;
 };

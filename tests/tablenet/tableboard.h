@@ -73,8 +73,8 @@ struct TableBoard
     // A card of `id` placed as the peer's placements are, so nothing is sent.
     int place(int owner, qint16 id, int left, int top, bool faceDown = false)
     {
-        return game.placement().addcard(owner, left, top, id, faceDown ? -1 : 0,
-                                        Placement::Origin::Peer);
+        return game.placement().placeCard(owner, left, top, id, faceDown ? -1 : 0,
+                                          Placement::Origin::Peer);
     }
 
     // Each command waits until the questions it asked are answered.

@@ -58,8 +58,8 @@ inline bool useCardMenu(TableWindow& board, const GameState& state, int slot, co
 // A press on the own stockpile picture, then the Stockpile menu's `entry`.
 inline void useStockpileMenu(TableWindow& board, const GameState& state, const QString& entry)
 {
-    const QRect own =
-        state.ownsStockpile(true) ? board.boardLayout().image2 : board.boardLayout().ostock;
+    const QRect own = state.ownsStockpile(true) ? board.boardLayout().lowerStockpile
+                                                : board.boardLayout().upperStockpile;
     QTest::mouseClick(board.table(), Qt::LeftButton, {}, board.table()->toScreen(own.center()));
     QTRY_VERIFY(board.stockpileMenu()->isVisible());
     pick(board.stockpileMenu(), entry);

@@ -64,7 +64,7 @@ private:
     }
     CountersDialog* openCounters(TableBoard& b, int slot)
     {
-        if (!b.useCardMenu(slot, "mAdd"))
+        if (!b.useCardMenu(slot, "countersAction"))
             return nullptr;
         return b.board.countersDialog();
     }
@@ -104,13 +104,14 @@ private slots:
         QTest::addColumn<QStringList>("frames");
         QTest::addColumn<QStringList>("marks");
 
-        QTest::newRow("tap") << "mTap" << false << 1 << QStringList{"%1 Tapped."}
+        QTest::newRow("tap") << "tapAction" << false << 1 << QStringList{"%1 Tapped."}
                              << QStringList{"013:1         D+"} << QStringList{"[T]"};
         QTest::newRow("tap and untap")
-            << "mTap" << false << 2 << QStringList{"%1 Tapped.", "%1 UnTapped."}
+            << "tapAction" << false << 2 << QStringList{"%1 Tapped.", "%1 UnTapped."}
             << QStringList{"013:1         D+", "013:1         U+"} << QStringList{};
         QTest::newRow("tap face down")
-            << "mTap" << true << 2 << QStringList{"Hidden Card Tapped.", "Hidden Card UnTapped."}
+            << "tapAction" << true << 2
+            << QStringList{"Hidden Card Tapped.", "Hidden Card UnTapped."}
             << QStringList{"013:1         D+", "013:1         U+"} << QStringList{};
         QTest::newRow("double-click taps")
             << "double-click" << false << 1 << QStringList{"%1 Tapped."}
@@ -119,28 +120,28 @@ private slots:
             << "double-click" << true << 2
             << QStringList{"Hidden Card Tapped.", "Hidden Card UnTapped."}
             << QStringList{"013:1         D+", "013:1         U+"} << QStringList{};
-        QTest::newRow("deplete") << "mDep" << false << 1 << QStringList{"%1 Depleted."}
+        QTest::newRow("deplete") << "depleteAction" << false << 1 << QStringList{"%1 Depleted."}
                                  << QStringList{"012:1         D+"} << QStringList{"[D]"};
         QTest::newRow("deplete face down")
-            << "mDep" << true << 1 << QStringList{"Hidden Card Depleted."}
+            << "depleteAction" << true << 1 << QStringList{"Hidden Card Depleted."}
             << QStringList{"012:1         D+"} << QStringList{"[D]"};
         QTest::newRow("deplete and undeplete")
-            << "mDep" << false << 2 << QStringList{"%1 Depleted.", "%1 UnDepleted."}
+            << "depleteAction" << false << 2 << QStringList{"%1 Depleted.", "%1 UnDepleted."}
             << QStringList{"012:1         D+", "012:1         U+"} << QStringList{};
         QTest::newRow("undeplete face down")
-            << "mDep" << true << 2
+            << "depleteAction" << true << 2
             << QStringList{"Hidden Card Depleted.", "Hidden Card UnDepleted."}
             << QStringList{"012:1         D+", "012:1         U+"} << QStringList{};
-        QTest::newRow("guard") << "mnuGuard" << false << 1 << QStringList{"%1 Guarding."}
+        QTest::newRow("guard") << "guardAction" << false << 1 << QStringList{"%1 Guarding."}
                                << QStringList{"014:1         D+"} << QStringList{"[G]"};
         QTest::newRow("guard face down")
-            << "mnuGuard" << true << 1 << QStringList{"Hidden Card Guarding."}
+            << "guardAction" << true << 1 << QStringList{"Hidden Card Guarding."}
             << QStringList{"014:1         D+"} << QStringList{"[G]"};
         QTest::newRow("guard and unguard")
-            << "mnuGuard" << false << 2 << QStringList{"%1 Guarding.", "%1 UnGuarding."}
+            << "guardAction" << false << 2 << QStringList{"%1 Guarding.", "%1 UnGuarding."}
             << QStringList{"014:1         D+", "014:1         U+"} << QStringList{};
         QTest::newRow("unguard face down")
-            << "mnuGuard" << true << 2
+            << "guardAction" << true << 2
             << QStringList{"Hidden Card Guarding.", "Hidden Card UnGuarding."}
             << QStringList{"014:1         D+", "014:1         U+"} << QStringList{};
     }
@@ -180,7 +181,7 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         const int theirs = b.place(1, m_mission, cardLeft, cardTop);
         QTest::mouseDClick(b.surface(), Qt::LeftButton, {}, b.faceOf(theirs));
-        QVERIFY(!b.useCardMenu(theirs, "mTap"));
+        QVERIFY(!b.useCardMenu(theirs, "tapAction"));
         QVERIFY(!b.slot(theirs).tapped);
 
         const int mine = ownMission(b);
@@ -201,7 +202,7 @@ private slots:
         const int mine = ownMission(b);
         const int theirs = b.place(1, m_mission, cardLeft + 1500, cardTop);
         b.sent.clear();
-        QVERIFY(b.useCardMenu(mine, "mnuGuard", [&] {
+        QVERIFY(b.useCardMenu(mine, "guardAction", [&] {
             b.game.receive(Protocol::CardPlaced{200, 300, 1, m_mission, false});
             b.game.receive(Protocol::CardMarked{Protocol::Marker::Tapped, theirs, true});
         }));
@@ -218,14 +219,14 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         const int slot = ownMission(b, true);
         b.game.cardCommands().setcounters(slot, 2, 0, 0, 0);
-        QVERIFY(b.useCardMenu(slot, "mTap"));
+        QVERIFY(b.useCardMenu(slot, "tapAction"));
         b.sent.clear();
         const int before = int(b.chatLines().size());
 
-        QVERIFY(b.useCardMenu(slot, "mHide"));
+        QVERIFY(b.useCardMenu(slot, "hideAction"));
         QCOMPARE(b.slot(slot).picture, CardPicture::Red);
         QCOMPARE(b.slot(slot).label(), m_missionName);
-        QVERIFY(b.useCardMenu(slot, "mHide"));
+        QVERIFY(b.useCardMenu(slot, "hideAction"));
         QCOMPARE(b.slot(slot).picture, CardPicture::Hidden);
         QCOMPARE(b.slot(slot).label(), QStringLiteral("(Hidden)"));
 
@@ -258,7 +259,7 @@ private slots:
         const int slot = ownMission(b, true);
         b.questions.yesNoAnswers = {answer};
         const int before = int(b.chatLines().size());
-        QVERIFY(b.useCardMenu(slot, "mGive"));
+        QVERIFY(b.useCardMenu(slot, "giveAction"));
         QCOMPARE(b.questions.texts(), QStringList{shown});
         b.sent.removeAll("080:1+");
         if (!given) {
@@ -274,7 +275,7 @@ private slots:
         QCOMPARE(b.slot(slot).card.owner, qint16(1));
         QCOMPARE(b.slot(slot).card.hdn, qint16(-1));
         // The card is no longer the giver's to command.
-        QVERIFY(!b.useCardMenu(slot, "mTap"));
+        QVERIFY(!b.useCardMenu(slot, "tapAction"));
         QTest::mouseDClick(b.surface(), Qt::LeftButton, {}, b.faceOf(slot));
         QVERIFY(!b.slot(slot).tapped);
     }
@@ -358,7 +359,7 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible() && dialog->isModal());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Counters"));
-        QCOMPARE(dialog->findChild<QLabel*>("Lname")->text(), m_missionName);
+        QCOMPARE(dialog->findChild<QLabel*>("cardName")->text(), m_missionName);
         QCOMPARE(dialog->constructionBox()->text(), QStringLiteral("1"));
         QCOMPARE(dialog->damageBox()->text(), QStringLiteral("2"));
         QCOMPARE(dialog->generalBox()->text(), QStringLiteral("3"));

@@ -383,11 +383,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         if (pasted) {
             QGuiApplication::clipboard()->setText(input);
-            pane->Tmess()->paste();
+            pane->chatEntry()->paste();
         } else {
-            QTest::keyClicks(pane->Tmess(), input);
+            QTest::keyClicks(pane->chatEntry(), input);
         }
-        QCOMPARE(pane->Tmess()->text(), expected);
+        QCOMPARE(pane->chatEntry()->text(), expected);
     }
 
     void enterEmitsTheTypedText_data()
@@ -404,19 +404,19 @@ private slots:
         QWidget table;
         auto* pane = new ChatPane(&table);
         QSignalSpy entered(pane, &ChatPane::messageEntered);
-        QTest::keyClicks(pane->Tmess(), typed);
-        QTest::keyClick(pane->Tmess(), Qt::Key_Return);
+        QTest::keyClicks(pane->chatEntry(), typed);
+        QTest::keyClick(pane->chatEntry(), Qt::Key_Return);
 
         QCOMPARE(entered.count(), 1);
         QCOMPARE(entered.at(0).at(0).toString(), typed);
-        QCOMPARE(pane->Tmess()->text(), QString());
+        QCOMPARE(pane->chatEntry()->text(), QString());
     }
 
     void paneShowsTheLogAtItsEnd()
     {
         QWidget table;
         auto* pane = new ChatPane(&table);
-        pane->Tchat()->setGeometry(0, 0, 300, 120);
+        pane->chatView()->setGeometry(0, 0, 300, 120);
         table.resize(320, 140);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -427,8 +427,8 @@ private slots:
         for (int i = 0; i < 100; ++i)
             log.append("Bob:line " + QString::number(i));
 
-        QCOMPARE(pane->Tchat()->toPlainText(), QString(log.text()).replace("\r\n", "\n"));
-        const QScrollBar* bar = pane->Tchat()->verticalScrollBar();
+        QCOMPARE(pane->chatView()->toPlainText(), QString(log.text()).replace("\r\n", "\n"));
+        const QScrollBar* bar = pane->chatView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
     }
@@ -453,7 +453,7 @@ private slots:
         QFETCH(int, length);
         QWidget table;
         auto* pane = new ChatPane(&table);
-        pane->Tchat()->setGeometry(0, 0, 300, 120);
+        pane->chatView()->setGeometry(0, 0, 300, 120);
         table.resize(320, 140);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -470,7 +470,7 @@ private slots:
 
         const int lines = linesBefore + linesAfter;
         QCOMPARE(log.text().count("\r\n"), lines);
-        const QString shown = pane->Tchat()->toPlainText();
+        const QString shown = pane->chatView()->toPlainText();
         const QString all = QString(log.text()).replace("\r\n", "\n");
         QVERIFY(all.endsWith(shown));
         const qsizetype left = all.size() - shown.size();
@@ -480,7 +480,7 @@ private slots:
         const int fit =
             std::min(ChatPane::maxLines - 1, (ChatPane::maxCharacters - 1) / (length + 1));
         QCOMPARE(shown.count(u'\n'), std::min(lines, fit));
-        const QScrollBar* bar = pane->Tchat()->verticalScrollBar();
+        const QScrollBar* bar = pane->chatView()->verticalScrollBar();
         QCOMPARE(bar->value(), bar->maximum());
     }
 };

@@ -494,8 +494,8 @@ private slots:
         QFETCH(QStringList, answers);
         auto host = makeSide(Seat::Host);
         host->receiveEach({"002:Bo", placed(5000, 500, 1, 16), "092:"});
-        host->game.placement().addcard(0, 1000, 6592, 16, 0);
-        host->game.placement().addcard(0, 1770, 6592, 16, 0);
+        host->game.placement().placeCard(0, 1000, 6592, 16, 0);
+        host->game.placement().placeCard(0, 1770, 6592, 16, 0);
         QCOMPARE(host->sent.filter(QRegularExpression("^09")),
                  (QStringList{"092:+", "090:2+", "090:3+"}));
         host->sent.clear();
@@ -527,7 +527,7 @@ private slots:
         auto host = makeSide(Seat::Host);
         host->receiveEach(
             {"002:Bo", placementSlot(9), placed(5000, 500, 1, 16), tapped(1), slotMatch(2, 9)});
-        host->game.placement().addcard(0, 1000, 6592, 16, 0);
+        host->game.placement().placeCard(0, 1000, 6592, 16, 0);
         host->receiveEach({tapped(2), tapped(9)});
         QCOMPARE(host->sent.filter(QRegularExpression("^09")), QStringList{});
         QVERIFY(host->table().slot(1)->tapped && host->table().slot(2)->tapped);

@@ -404,11 +404,11 @@ private slots:
     {
         SeededRandom random(7);
         Table table(m_cards, random, Seat::Host);
-        QCOMPARE(table.placement.addcard(0, 100, 100, 16, 0), 1);
-        QCOMPARE(table.placement.addcard(1, 200, 100, 16, 0, Placement::Origin::Peer), 2);
-        QCOMPARE(table.placement.addcard_send(0, 300, 100, 16, 0), 3);
+        QCOMPARE(table.placement.placeCard(0, 100, 100, 16, 0), 1);
+        QCOMPARE(table.placement.placeCard(1, 200, 100, 16, 0, Placement::Origin::Peer), 2);
+        QCOMPARE(table.placement.placeAndSend(0, 300, 100, 16, 0), 3);
         table.state.table().takeOff(2);
-        QCOMPARE(table.placement.addcard(0, 400, 100, 16, 0), 4);
+        QCOMPARE(table.placement.placeCard(0, 400, 100, 16, 0), 4);
         QCOMPARE(table.state.table().cardcount(), 4);
         // Every placement of this side is announced once; the peer's is not echoed.
         QCOMPARE(table.sent, (QStringList{"010:100       100       0         16        F+",
@@ -442,7 +442,7 @@ private slots:
         const qint16 id = firstCardOfType(mainType);
         QVERIFY(id != 0);
         const TableSlot* slot =
-            table.state.table().slot(table.placement.addcard(0, -40, 15, id, hdn));
+            table.state.table().slot(table.placement.placeCard(0, -40, 15, id, hdn));
         QCOMPARE(int(slot->picture), picture);
         // Face down, the record still knows the card; only what is shown changes.
         QCOMPARE(slot->card.id, id);
@@ -490,8 +490,8 @@ private slots:
         QFETCH(QPoint, lands);
         SeededRandom random(7);
         Table table(m_cards, random, Seat::Host);
-        table.placement.addcard(0, 100, 100, 16, 0);
-        table.placement.addcard(1, 900, 100, 16, 0);
+        table.placement.placeCard(0, 100, 100, 16, 0);
+        table.placement.placeCard(1, 900, 100, 16, 0);
         table.moves.receive(Protocol::CardRemoved{2});
         const QList<int> order = table.state.table().stackingOrder();
 
@@ -522,7 +522,7 @@ private slots:
         const auto moved = [&](int slot, int left, int top) {
             return "015:" + field(slot) + field(left) + field(top);
         };
-        const QSize table = BoardLayout::compute().b1.size();
+        const QSize table = BoardLayout::compute().surface.size();
         const int farLeft = table.width() - 750 - 75;
         const int farTop = table.height() - 825 - 75;
         const QPoint ann(3000, 2000);
@@ -563,7 +563,7 @@ private slots:
         SeededRandom random(7);
         std::unique_ptr<Game> game = makeGame(random, Seat::Host);
         game->state().setOpponentName(QStringLiteral("Eve"));
-        game->placement().addcard(0, 3000, 2000, 16, 0);
+        game->placement().placeCard(0, 3000, 2000, 16, 0);
         game->receive(*Protocol::decode(QStringLiteral("010:5000      2000      1         16"
                                                        "        F")));
         const qsizetype linesBefore = game->chat().text().size();
@@ -593,7 +593,7 @@ private slots:
     {
         SeededRandom random(7);
         Table table(m_cards, random, Seat::Host);
-        table.placement.addcard(0, 100, 100, 16, 0);
+        table.placement.placeCard(0, 100, 100, 16, 0);
         table.sent.clear();
         table.moves.receive(Protocol::CardRemoved{1});
         table.moves.moveOnTable(1, QPoint(3000, 3000), QPoint(10, 10));
@@ -739,7 +739,7 @@ private slots:
         game->state().setStockpile(pileOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         const qint16 mission = firstCardOfType(QStringLiteral("Mission"));
         const bool onTable = command == "give" || command == "counters";
-        const int slot = onTable ? game->placement().addcard(0, 3000, 5000, mission, 0) : 0;
+        const int slot = onTable ? game->placement().placeCard(0, 3000, 5000, mission, 0) : 0;
         const QString cardName =
             onTable ? game->state().table().slot(slot)->card.name.trimmed() : QString();
         QStringList sent;
@@ -841,7 +841,7 @@ private slots:
         Table table(m_cards, random, Seat::Host);
         table.placement.receive(Protocol::CardPlaced{0, 0, 1, -32000, false});
         QCOMPARE(table.state.table().slot(1)->label(), QStringLiteral("(Unknown card -32000)"));
-        QCOMPARE(table.placement.addcard(0, 0, 0, 16, 0), 2);
+        QCOMPARE(table.placement.placeCard(0, 0, 0, 16, 0), 2);
     }
 };
 

@@ -176,9 +176,9 @@ private:
     {
         auto side = makeHost();
         Game& game = side->game;
-        game.placement().addcard(0, 1000, 6592, m_vude, 0);
-        game.placement().addcard(1, 1000, 500, m_command, 0, Placement::Origin::Peer);
-        game.placement().addcard(1, 2000, 500, m_other, -1, Placement::Origin::Peer);
+        game.placement().placeCard(0, 1000, 6592, m_vude, 0);
+        game.placement().placeCard(1, 1000, 500, m_command, 0, Placement::Origin::Peer);
+        game.placement().placeCard(1, 2000, 500, m_other, -1, Placement::Origin::Peer);
         Deck scouts;
         QString error;
         if (!DeckFile::read(programDir + "/Scouts.ZDK", &scouts, &error))
@@ -362,10 +362,10 @@ private slots:
         QVERIFY(host->game.chat().text().contains("QZ:Bob is online!\r\n"));
         QVERIFY(joiner->game.chat().text().contains("QZ:Ann is online!\r\n"));
 
-        host->game.placement().addcard(0, 1000, 6592, m_vude, 0);
-        host->game.placement().addcard(0, 1770, 6592, m_command, -1);
+        host->game.placement().placeCard(0, 1000, 6592, m_vude, 0);
+        host->game.placement().placeCard(0, 1770, 6592, m_command, -1);
         QVERIFY(pump(*host, *joiner));
-        joiner->game.placement().addcard(1, 1000, 400, m_other, 0);
+        joiner->game.placement().placeCard(1, 1000, 400, m_other, 0);
         QVERIFY(pump(*host, *joiner));
 
         host->game.turns().tossCoin(true);

@@ -174,7 +174,7 @@ private:
     // Fills in the dialog and presses Begin.
     void begin(HostDialog* host, const QString& name, const QString& deckPath)
     {
-        QTest::keyClicks(host->findChild<QLineEdit*>("Text1"), name);
+        QTest::keyClicks(host->findChild<QLineEdit*>("nameBox"), name);
         m_questions->fileAnswers.append(deckPath);
         press(host->button(StartDialog::SelectDeck));
         QVERIFY(m_questions->settle());
@@ -213,7 +213,7 @@ private:
                                         [&](const Card& card) { return card.mainType == type; });
         if (found == m_cards.cards().end())
             return 0;
-        const int slot = m_app->game()->placement().addcard(
+        const int slot = m_app->game()->placement().placeCard(
             0, left, cardTop, found->id, picture == CardPicture::Hidden ? -1 : 0);
         return m_app->game()->state().table().slot(slot)->picture == picture ? slot : 0;
     }
@@ -266,7 +266,7 @@ private slots:
                  QStringLiteral("Stockpile: %1").arg(game->state().stockcount()));
         QCOMPARE(game->state().stockcount() + 5 + game->state().table().cardcount(), 60);
         // The cards that begin in play stand in a row to the right of the own stockpile.
-        const QRect stock = board->boardLayout().image2;
+        const QRect stock = board->boardLayout().lowerStockpile;
         QVERIFY(game->state().table().cardcount() >= 4);
         for (int slot = 1; slot <= game->state().table().cardcount(); ++slot) {
             QCOMPARE(game->state().table().slot(slot)->y, stock.top());
@@ -664,9 +664,9 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("turn") << "Lturn"
+        QTest::newRow("turn") << "turnLabel"
                               << "Turn 1";
-        QTest::newRow("phase") << "Lphase"
+        QTest::newRow("phase") << "phaseLabel"
                                << "Untap Phase";
     }
 
@@ -866,8 +866,8 @@ private slots:
         QCOMPARE(onTable, (QList<QPoint>{QPoint(4500, 900), onCard * 15}));
 
         const BoardLayout& layout = board->boardLayout();
-        QVERIFY(drop(Twips::toPixels(layout.image2.center())));
-        QVERIFY(!drop(Twips::toPixels(layout.lsoppo.center())));
+        QVERIFY(drop(Twips::toPixels(layout.lowerStockpile.center())));
+        QVERIFY(!drop(Twips::toPixels(layout.upperStockpileName.center())));
         QCOMPARE(onStockpile, (QList<bool>{true}));
         QCOMPARE(onTable.size(), 2);
 
@@ -976,9 +976,9 @@ private slots:
         const auto centre = [](const QRect& twips) {
             return QPoint(twips.center().x() / 15, twips.center().y() / 15);
         };
-        QTest::mouseClick(board->table(), Qt::RightButton, {}, centre(layout.ostock));
+        QTest::mouseClick(board->table(), Qt::RightButton, {}, centre(layout.upperStockpile));
         QVERIFY(!board->stockpileMenu()->isVisible());
-        QTest::mouseClick(board->table(), Qt::LeftButton, {}, centre(layout.image2));
+        QTest::mouseClick(board->table(), Qt::LeftButton, {}, centre(layout.lowerStockpile));
         QTRY_VERIFY(board->stockpileMenu()->isVisible());
         board->stockpileMenu()->close();
     }

@@ -101,7 +101,7 @@ struct WaitingHost
     bool waiting() const
     {
         return !app.board() && app.hostDialog() &&
-               app.hostDialog()->findChild<QLabel*>("Lwait")->isVisible();
+               app.hostDialog()->findChild<QLabel*>("waitingLine")->isVisible();
     }
     QString opponent() const
     {
@@ -317,7 +317,7 @@ private slots:
         OpenQuestions questions;
         HostDialog host(HostDialog::Mode::Host);
         QSignalSpy begin(&host, &HostDialog::beginRequested);
-        QTest::keyClicks(box(&host, "Text1"), typed);
+        QTest::keyClicks(box(&host, "nameBox"), typed);
         if (withDeck)
             chooseDeck(host, questions);
 
@@ -363,10 +363,10 @@ private slots:
         OpenQuestions questions;
         JoinDialog join;
         QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
-        QCOMPARE(box(&join, "Text3")->text(), "127.0.0.1");
-        QTest::keyClicks(box(&join, "Text1"), typedName);
-        box(&join, "Text3")->clear();
-        QTest::keyClicks(box(&join, "Text3"), typedAddress);
+        QCOMPARE(box(&join, "addressBox")->text(), "127.0.0.1");
+        QTest::keyClicks(box(&join, "nameBox"), typedName);
+        box(&join, "addressBox")->clear();
+        QTest::keyClicks(box(&join, "addressBox"), typedAddress);
         if (withDeck)
             chooseDeck(join, questions);
 
@@ -393,7 +393,7 @@ private slots:
         click(host.button(StartDialog::SelectDeck));
         QVERIFY(questions.settle());
 
-        QCOMPARE(box(&host, "Text2")->text(), m_storedName);
+        QCOMPARE(box(&host, "deckBox")->text(), m_storedName);
         QCOMPARE(host.deckPath(), m_deckPath);
         QCOMPARE(questions.shown.size(), 1);
         QCOMPARE(questions.shown.at(0).icon, QMessageBox::NoIcon);
@@ -419,7 +419,7 @@ private slots:
         click(host.button(StartDialog::SelectDeck));
         QVERIFY(questions.settle());
 
-        QCOMPARE(box(&host, "Text2")->text(), m_storedName);
+        QCOMPARE(box(&host, "deckBox")->text(), m_storedName);
         QCOMPARE(host.deckPath(), m_deckPath);
         QCOMPARE(questions.texts(), QStringList{QString()});
     }
@@ -450,8 +450,8 @@ private slots:
         QFETCH(QString, kept);
         OpenQuestions questions;
         const auto dialog = makeDialog(kind);
-        QTest::keyClicks(box(dialog.get(), "Text1"), typed);
-        QCOMPARE(box(dialog.get(), "Text1")->text(), kept);
+        QTest::keyClicks(box(dialog.get(), "nameBox"), typed);
+        QCOMPARE(box(dialog.get(), "nameBox")->text(), kept);
     }
 
     void cancelling_data()
@@ -499,7 +499,7 @@ private slots:
     {
         OpenQuestions questions;
         HostDialog host(HostDialog::Mode::Host);
-        auto* label = host.findChild<QLabel*>("Lwait");
+        auto* label = host.findChild<QLabel*>("waitingLine");
         QCOMPARE(label->text(), "Waiting for opponent to connect...");
         QVERIFY(!label->isVisibleTo(&host));
         host.setWaiting(true);
@@ -513,17 +513,17 @@ private slots:
         OpenQuestions questions;
         JoinDialog join;
         QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
-        QTest::keyClicks(box(&join, "Text1"), "Bob");
+        QTest::keyClicks(box(&join, "nameBox"), "Bob");
         chooseDeck(join, questions);
-        auto* countdown = join.findChild<QLabel*>("Label1");
+        auto* countdown = join.findChild<QLabel*>("countdownLine");
         QVERIFY(!countdown->isVisibleTo(&join));
 
         join.setConnecting(true);
         join.showCountdown(60);
         QVERIFY(countdown->isVisibleTo(&join));
         QCOMPARE(countdown->text(), "Connecting...60");
-        QVERIFY(box(&join, "Text1")->isReadOnly());
-        QVERIFY(box(&join, "Text3")->isReadOnly());
+        QVERIFY(box(&join, "nameBox")->isReadOnly());
+        QVERIFY(box(&join, "addressBox")->isReadOnly());
         QVERIFY(join.button(StartDialog::Cancel)->isEnabled());
         click(join.button(StartDialog::Action));
         click(join.button(StartDialog::SelectDeck));
@@ -532,8 +532,8 @@ private slots:
 
         join.setConnecting(false);
         QVERIFY(!countdown->isVisibleTo(&join));
-        QVERIFY(!box(&join, "Text1")->isReadOnly());
-        QVERIFY(!box(&join, "Text3")->isReadOnly());
+        QVERIFY(!box(&join, "nameBox")->isReadOnly());
+        QVERIFY(!box(&join, "addressBox")->isReadOnly());
         click(join.button(StartDialog::Action));
         QCOMPARE(connectRequest.count(), 1);
     }
@@ -562,12 +562,12 @@ private slots:
         click(app.startMenu()->button(StartMenu::Join));
         JoinDialog* join = app.joinDialog();
         QVERIFY(join);
-        QTest::keyClicks(box(join, "Text1"), "Bo");
+        QTest::keyClicks(box(join, "nameBox"), "Bo");
         questions.fileAnswers << deck;
         click(join->button(StartDialog::SelectDeck));
         QVERIFY(questions.settle());
         click(join->button(StartDialog::Action));
-        auto* countdown = join->findChild<QLabel*>("Label1");
+        auto* countdown = join->findChild<QLabel*>("countdownLine");
         QTRY_VERIFY(countdown->isVisible() && countdown->text().startsWith("Connecting..."));
         click(join->button(StartDialog::Cancel));
         QCOMPARE(questions.shown.last().text, QStringLiteral("Connect attempt stopped by user."));
@@ -578,12 +578,12 @@ private slots:
         click(app.startMenu()->button(StartMenu::Host));
         HostDialog* host = app.hostDialog();
         QVERIFY(host);
-        QTest::keyClicks(box(host, "Text1"), "Ann");
+        QTest::keyClicks(box(host, "nameBox"), "Ann");
         questions.fileAnswers << deck;
         click(host->button(StartDialog::SelectDeck));
         QVERIFY(questions.settle());
         click(host->button(StartDialog::Action));
-        QVERIFY(host->findChild<QLabel*>("Lwait")->isVisible());
+        QVERIFY(host->findChild<QLabel*>("waitingLine")->isVisible());
 
         QTcpSocket opponent;
         QByteArray received;

@@ -221,8 +221,8 @@ private slots:
         QFETCH(QList<int>, covered);
         QFETCH(int, left);
         TableBoard& b = seated(Seat(seat));
-        const QRect own = Seat(seat) == Seat::Joiner ? b.board.boardLayout().ostock
-                                                     : b.board.boardLayout().image2;
+        const QRect own = Seat(seat) == Seat::Joiner ? b.board.boardLayout().upperStockpile
+                                                     : b.board.boardLayout().lowerStockpile;
         for (int x : covered)
             b.place(b.game.state().myindex(), b.game.state().hand()[0].id, x, own.top() + 100);
         b.sent.clear();
@@ -291,7 +291,7 @@ private slots:
         const QList<PileCard> stockpile = b.game.state().stockpile();
         const int lines = int(b.chatLines().size());
         b.game.receive(Protocol::RevealTop{});
-        const int top = b.board.boardLayout().ostock.top();
+        const int top = b.board.boardLayout().upperStockpile.top();
         QCOMPARE(b.sent, QStringList{Protocol::encode(
                              Protocol::CardPlaced{770, top, 1, stockpile.first().id, false})});
         QCOMPARE(b.chatLines().size(), lines);

@@ -242,7 +242,7 @@ private slots:
         QTest::addColumn<QList<QPoint>>("lying"); // cards on the table, top left corners
         QTest::addColumn<QList<int>>("gone");     // of those, the ones taken off again
         QTest::addColumn<int>("left");
-        const int top = BoardLayout::compute().image2.top();
+        const int top = BoardLayout::compute().lowerStockpile.top();
         QTest::newRow("an empty row") << QList<QPoint>{} << QList<int>{} << 770;
         QTest::newRow("the first spot taken") << QList<QPoint>{{770, top}} << QList<int>{} << 1540;
         QTest::newRow("a card reaching into the row from above")
@@ -252,7 +252,7 @@ private slots:
         QTest::newRow("a card taken off leaves its spot free")
             << QList<QPoint>{{770, top}} << QList<int>{1} << 770;
         QList<QPoint> full;
-        for (int x = 770; x + 750 <= BoardLayout::compute().b1.width(); x += 770)
+        for (int x = 770; x + 750 <= BoardLayout::compute().surface.width(); x += 770)
             full.append({x, top});
         QTest::newRow("a full row: the first spot") << full << QList<int>{} << 770;
     }
@@ -268,10 +268,11 @@ private slots:
             table.place(ownedBy(0), corner.x(), corner.y(), CardPicture::Red);
         for (int slot : gone)
             table.takeOff(slot);
-        const QPoint spot = TableGeometry::besideStockpile(table, layout.image2, layout.b1.width());
-        QCOMPARE(spot, QPoint(left, layout.image2.top()));
+        const QPoint spot =
+            TableGeometry::besideStockpile(table, layout.lowerStockpile, layout.surface.width());
+        QCOMPARE(spot, QPoint(left, layout.lowerStockpile.top()));
         const QRect revealed(spot, QSize(TableSlot::width, TableSlot::height));
-        QVERIFY(!revealed.intersects(layout.image2));
+        QVERIFY(!revealed.intersects(layout.lowerStockpile));
         QVERIFY(!TableGeometry::stockpileAt(layout, revealed.center()));
     }
 

@@ -198,9 +198,9 @@ private:
         case Target::Table:
             return b.onScreen(tablePoint);
         case Target::OwnStockpile:
-            return b.onScreen(layout.image2.center());
+            return b.onScreen(layout.lowerStockpile.center());
         case Target::OtherStockpile:
-            return b.onScreen(layout.lsoppo.center());
+            return b.onScreen(layout.upperStockpileName.center());
         default:
             return QPoint(20, 20);
         }
@@ -619,8 +619,9 @@ private slots:
 
         const BoardLayout& layout = b.board.boardLayout();
         const bool otherIsLower = !state.ownsStockpile(true);
-        const QRect other = overLabel ? (otherIsLower ? layout.lsname : layout.lsoppo)
-                                      : (otherIsLower ? layout.image2 : layout.ostock);
+        const QRect other =
+            overLabel ? (otherIsLower ? layout.lowerStockpileName : layout.upperStockpileName)
+                      : (otherIsLower ? layout.lowerStockpile : layout.upperStockpile);
         const QPoint line = list->visualItemRect(list->item(0)).center();
         const QPoint release(6000, 4005);
         const QList<DragStep> path{
@@ -665,15 +666,15 @@ private slots:
         } else {
             data = std::make_unique<QMimeData>();
             if (kind == "text")
-                data->setText("List3");
+                data->setText("handList");
             else
-                data->setData("application/x-ironvale-table-drag", "List3 Card 1 2");
+                data->setData("application/x-ironvale-table-drag", "handList Card 1 2");
         }
         b.selectRows(b.board.handList(), {0});
         const int hand = b.game.state().handcount();
         const BoardLayout& layout = b.board.boardLayout();
         QVERIFY(!dropOn(b.surface(), b.onScreen(QPoint(6000, 3000)), data.get()));
-        QVERIFY(!dropOn(b.surface(), b.onScreen(layout.image2.center()), data.get()));
+        QVERIFY(!dropOn(b.surface(), b.onScreen(layout.lowerStockpile.center()), data.get()));
         QVERIFY(!dropOn(b.board.scrapheapList()->viewport(), QPoint(20, 20), data.get()));
         QCOMPARE(b.game.state().handcount(), hand);
         QVERIFY(b.questions.shown.isEmpty());
@@ -691,7 +692,7 @@ private slots:
             b.board.dragData(TableDrag{TableDrag::Source::Card, slot, {}}));
         std::unique_ptr<QMimeData> hand(
             b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
-        for (const QRect& upper : {layout.ostock, layout.lsoppo}) {
+        for (const QRect& upper : {layout.upperStockpile, layout.upperStockpileName}) {
             QVERIFY(!dropOn(b.surface(), b.onScreen(upper.center()), card.get()));
             QVERIFY(!dropOn(b.surface(), b.onScreen(upper.center()), hand.get()));
         }
@@ -701,7 +702,7 @@ private slots:
 
         // The joiner's own stockpile is the upper one, and the lower takes nothing.
         Board joiner(m_cards, Seat::Joiner, m_dir.path());
-        QVERIFY(!dropOn(joiner.surface(), joiner.onScreen(layout.image2.center()),
+        QVERIFY(!dropOn(joiner.surface(), joiner.onScreen(layout.lowerStockpile.center()),
                         joiner.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}})));
     }
 
@@ -714,15 +715,15 @@ private slots:
             b.board.dragData(TableDrag{TableDrag::Source::Hand, 0, {}}));
         const BoardLayout& layout = b.board.boardLayout();
         const QImage before = b.surface()->grab().toImage();
-        const QPoint own = b.onScreen(layout.image2.center());
+        const QPoint own = b.onScreen(layout.lowerStockpile.center());
         QDragEnterEvent enter(own, Qt::CopyAction, hand.get(), Qt::LeftButton, {});
         QApplication::sendEvent(b.surface(), &enter);
         QVERIFY(enter.isAccepted());
         const QImage lit = b.surface()->grab().toImage();
         // Only the own stockpile's surroundings change: it is lit.
-        const QRect stockpile =
-            QRect(b.onScreen(layout.image2.topLeft()), b.onScreen(layout.image2.bottomRight()))
-                .adjusted(-4, -4, 4, 4);
+        const QRect stockpile = QRect(b.onScreen(layout.lowerStockpile.topLeft()),
+                                      b.onScreen(layout.lowerStockpile.bottomRight()))
+                                    .adjusted(-4, -4, 4, 4);
         QVERIFY(lit != before);
         for (int y = 0; y < lit.height(); y += 3) {
             for (int x = 0; x < lit.width(); x += 3) {
@@ -730,7 +731,7 @@ private slots:
                     QVERIFY2(stockpile.contains(x, y), qPrintable(QString("%1,%2").arg(x).arg(y)));
             }
         }
-        QDragMoveEvent over(b.onScreen(layout.ostock.center()), Qt::CopyAction, hand.get(),
+        QDragMoveEvent over(b.onScreen(layout.upperStockpile.center()), Qt::CopyAction, hand.get(),
                             Qt::LeftButton, {});
         QApplication::sendEvent(b.surface(), &over);
         QVERIFY(!over.isAccepted());

@@ -65,9 +65,9 @@ private slots:
         TableBoard& b = seated(Seat::Host);
         QCOMPARE(b.board.turnLabel()->text(), QStringLiteral("Turn 1"));
         QCOMPARE(b.board.phaseLabel()->text(), QStringLiteral("Untap Phase"));
-        for (const char* name : {"Bphase", "Broll", "Bstatus"})
+        for (const char* name : {"nextPhaseButton", "rollButton", "statusButton"})
             QVERIFY(b.board.findChild<QPushButton*>(QString::fromLatin1(name))->isVisible());
-        QCOMPARE(b.board.findChild<QPushButton*>("Broll")->text(),
+        QCOMPARE(b.board.findChild<QPushButton*>("rollButton")->text(),
                  QStringLiteral("Roll \"X\" D6's"));
     }
 
@@ -126,7 +126,7 @@ private slots:
             if (received)
                 b.game.receive(Protocol::NextPhase{});
             else
-                click(b, "Bphase");
+                click(b, "nextPhaseButton");
         }
         const TurnRecord& turn = b.game.state().turn();
         QCOMPARE((QList<int>{turn.turn, turn.half, turn.phase, turn.active}), record);
@@ -201,7 +201,7 @@ private slots:
         b.sent.clear();
         const QStringList linesBefore = b.chatLines();
 
-        click(b, "Bphase");
+        click(b, "nextPhaseButton");
 
         QStringList shown;
         for (int number = 1; number <= 8; ++number)
@@ -218,7 +218,7 @@ private slots:
         TableSlot* slot = b.game.state().table().slot(b.place(0, m_mission, 3000, 1500));
         slot->tapped = true;
         b.game.state().turn().phase = 6;
-        click(b, "Bphase");
+        click(b, "nextPhaseButton");
         QVERIFY(!b.slot(1).tapped);
         QCOMPARE(b.chatLines().last(), m_missionName + " UnTapped.");
         QVERIFY(b.sent.isEmpty());
@@ -264,7 +264,7 @@ private slots:
         TableBoard& b = seated(seat);
         b.questions.textAnswers = {answer};
         const qsizetype linesBefore = b.chatLines().size();
-        click(b, "Broll");
+        click(b, "rollButton");
 
         QCOMPARE(b.questions.proposedTexts, QStringList{"1"});
         QCOMPARE(b.chatLines().mid(linesBefore), lines);
@@ -433,7 +433,7 @@ private slots:
         QFETCH(QString, refusal);
         TableBoard& b = seated(seat);
         const qsizetype shownBefore = b.questions.shown.size();
-        click(b, "Bstatus");
+        click(b, "statusButton");
         QCOMPARE(b.sent, frames);
         if (refusal.isEmpty()) {
             QCOMPARE(b.questions.shown.size(), shownBefore);

@@ -205,8 +205,8 @@ private slots:
             QCOMPARE(int(a->card.owner), slot <= ownCards ? 0 : 1);
         }
         const BoardLayout& layout = m_host->app->board()->boardLayout();
-        QCOMPARE(hostTable.slot(1)->y, layout.image2.top());
-        QCOMPARE(hostTable.slot(ownCards + 1)->y, layout.ostock.top());
+        QCOMPARE(hostTable.slot(1)->y, layout.lowerStockpile.top());
+        QCOMPARE(hostTable.slot(ownCards + 1)->y, layout.upperStockpile.top());
 
         // Both screens name the host low and the joiner high.
         for (Player* player : {m_host.get(), m_joiner.get()}) {
@@ -225,8 +225,8 @@ private slots:
         Player& ann = *m_host;
         Player& bo = *m_joiner;
         using S = TableDrag::Source;
-        const QRect annStockpile = ann.board()->boardLayout().image2;
-        const QRect boStockpile = ann.board()->boardLayout().ostock;
+        const QRect annStockpile = ann.board()->boardLayout().lowerStockpile;
+        const QRect boStockpile = ann.board()->boardLayout().upperStockpile;
 
         // Ann drops a hand card face down, Bo one face up.
         const QString hidden = ann.handName(0);
@@ -348,9 +348,10 @@ private slots:
         const QString boName = bo.table().slot(boCard)->card.name.trimmed();
 
         // Ann marks her card, turns it face down, untaps it hidden and counts on it.
-        for (const char* entry : {"mTap", "mDep", "mnuGuard", "mHide", "mTap"})
+        for (const char* entry :
+             {"tapAction", "depleteAction", "guardAction", "hideAction", "tapAction"})
             QVERIFY(ann.useCardMenu(annCard, entry));
-        QVERIFY(ann.useCardMenu(annCard, "mAdd"));
+        QVERIFY(ann.useCardMenu(annCard, "countersAction"));
         CountersDialog* dialog = ann.board()->countersDialog();
         QVERIFY(dialog);
         dialog->damageBox()->setText("3");
@@ -361,12 +362,12 @@ private slots:
         QTRY_VERIFY(!ann.board()->countersDialog());
 
         // Bo's card: guarded, then given to Ann, who may command it from then on.
-        QVERIFY(bo.useCardMenu(boCard, "mnuGuard"));
+        QVERIFY(bo.useCardMenu(boCard, "guardAction"));
         bo.questions.yesNoAnswers = {true};
-        QVERIFY(bo.useCardMenu(boCard, "mGive"));
-        QVERIFY(!bo.useCardMenu(boCard, "mTap"));
+        QVERIFY(bo.useCardMenu(boCard, "giveAction"));
+        QVERIFY(!bo.useCardMenu(boCard, "tapAction"));
         QTRY_COMPARE(ann.table().slot(boCard)->card.owner, qint16(0));
-        QVERIFY(ann.useCardMenu(boCard, "mDep"));
+        QVERIFY(ann.useCardMenu(boCard, "depleteAction"));
 
         // Ann draws, scraps and reveals her top card; Bo reveals Ann's next top card.
         ann.questions.textAnswers = {"2", "1"};
@@ -387,7 +388,7 @@ private slots:
         QCOMPARE(revealed.card.id, annNextTop);
         QCOMPARE(revealed.card.owner, qint16(0));
         QCOMPARE(revealed.card.hdn, qint16(0));
-        const QRect annStockpile = bo.board()->boardLayout().image2;
+        const QRect annStockpile = bo.board()->boardLayout().lowerStockpile;
         QCOMPARE(revealed.y, annStockpile.top());
         QVERIFY(revealed.x > annStockpile.right());
         QCOMPARE(ann.table().slot(before + 2)->card.id, annNextTop);
@@ -495,13 +496,13 @@ private slots:
             QVERIFY(ann.dropOnTable(TableDrag{TableDrag::Source::Hand, 0, {}}, QPoint(6000, 3000)));
             QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
         } else if (command == "give") {
-            QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "mGive"));
+            QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "giveAction"));
             QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
         } else if (command == "mulligan") {
             TableMenus::useStockpileMenu(*board, state, "Mulligan");
             QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
         } else if (command == "counters") {
-            QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "mAdd"));
+            QVERIFY(TableMenus::useCardMenu(*board, state, annCard, "countersAction"));
             QTRY_VERIFY((counters = board->countersDialog()));
         } else if (command == "draw") {
             TableMenus::useStockpileMenu(*board, state, "Draw X Cards");
@@ -513,23 +514,23 @@ private slots:
             OpenQuestion::answer(howMany, "3");
             QWidget* viewer = nullptr;
             QTRY_VERIFY((viewer = board->findChild<QWidget*>("OwnStockpileViewer")));
-            auto* list = viewer->findChild<QListWidget*>("List1");
+            auto* list = viewer->findChild<QListWidget*>("namesList");
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                               list->visualItemRect(list->item(0)).center());
-            QTest::mouseClick(viewer->findChild<QAbstractButton*>("bHand"), Qt::LeftButton);
+            QTest::mouseClick(viewer->findChild<QAbstractButton*>("toHandButton"), Qt::LeftButton);
             QTRY_VERIFY((box = OpenQuestion::find<QMessageBox>(board)));
         }
         if (box)
             QVERIFY(box->button(QMessageBox::Yes));
 
         // Bo asks for Ann's status: answered at once, every card where it was before.
-        QTest::mouseClick(bo.board()->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+        QTest::mouseClick(bo.board()->findChild<QPushButton*>("statusButton"), Qt::LeftButton);
         QWidget* status = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((status = bo.board()->findChild<QWidget*>("OpponentStatusWindow")),
                                  patience);
-        QCOMPARE(status->findChild<QLabel*>("Lhand")->text(), QString::number(handBefore));
-        QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QString::number(stockBefore));
-        QTest::mouseClick(status->findChild<QAbstractButton*>("bClose"), Qt::LeftButton);
+        QCOMPARE(status->findChild<QLabel*>("handCount")->text(), QString::number(handBefore));
+        QCOMPARE(status->findChild<QLabel*>("stockCount")->text(), QString::number(stockBefore));
+        QTest::mouseClick(status->findChild<QAbstractButton*>("closeButton"), Qt::LeftButton);
         // Bo moves a card of his: it moves on Ann's table at once.
         if (boCard > 0) {
             bo.game()->moves().moveOnTable(boCard, QPoint(7300, 1700), QPoint(0, 0));
@@ -632,8 +633,8 @@ private slots:
         QCOMPARE(ann.table().slot(before + 1)->card.owner, qint16(0));
         QCOMPARE(bo.table().slot(before + 1)->card.owner, qint16(1));
 
-        QVERIFY(ann.useCardMenu(before + 1, "mTap"));
-        QVERIFY(bo.useCardMenu(before + 1, "mnuGuard"));
+        QVERIFY(ann.useCardMenu(before + 1, "tapAction"));
+        QVERIFY(bo.useCardMenu(before + 1, "guardAction"));
         QTRY_VERIFY(ann.chatLines().contains("Bo:" + boName + " Guarding."));
         QTRY_VERIFY(bo.chatLines().contains("Ann:" + annName + " Tapped."));
         for (const auto& [annCard, boCard] :
@@ -686,13 +687,13 @@ private slots:
         TableWindow* host = m_host->board();
         TableWindow* joiner = m_joiner->board();
         for (int i = 0; i < 6; ++i)
-            QTest::mouseClick(host->findChild<QPushButton*>("Bphase"), Qt::LeftButton);
+            QTest::mouseClick(host->findChild<QPushButton*>("nextPhaseButton"), Qt::LeftButton);
         QTRY_COMPARE(joiner->phaseLabel()->text(), QStringLiteral("UnTap Phase"));
         QCOMPARE(joiner->turnLabel()->text(), QStringLiteral("Turn 1, Bo"));
         QCOMPARE(host->turnLabel()->text(), QStringLiteral("Turn 1, Bo"));
         QVERIFY(m_joiner->chatLines().contains("Ann:Move to End of Turn Phase."));
         for (int i = 0; i < 6; ++i)
-            QTest::mouseClick(joiner->findChild<QPushButton*>("Bphase"), Qt::LeftButton);
+            QTest::mouseClick(joiner->findChild<QPushButton*>("nextPhaseButton"), Qt::LeftButton);
         QTRY_COMPARE(host->turnLabel()->text(), QStringLiteral("Turn 2, Ann"));
         const TurnRecord& a = m_host->game()->state().turn();
         const TurnRecord& b = m_joiner->game()->state().turn();
@@ -706,10 +707,10 @@ private slots:
         bool answeredMeanwhile = false;
         m_host->questions.textAnswers = {"1"};
         m_host->questions.whileAskingText = [&] {
-            QTest::mouseClick(joiner->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+            QTest::mouseClick(joiner->findChild<QPushButton*>("statusButton"), Qt::LeftButton);
             answeredMeanwhile = QTest::qWaitFor([&] { return statusAnswered; }, patience);
         };
-        QTest::mouseClick(host->findChild<QPushButton*>("Broll"), Qt::LeftButton);
+        QTest::mouseClick(host->findChild<QPushButton*>("rollButton"), Qt::LeftButton);
         QVERIFY(m_host->questions.settle());
         QVERIFY(answeredMeanwhile);
         const QString roll = m_host->chatLines().last();
@@ -729,7 +730,7 @@ private slots:
             return names;
         };
         const auto listed = [](QWidget* viewer) {
-            const auto* list = viewer->findChild<QListWidget*>("List1");
+            const auto* list = viewer->findChild<QListWidget*>("namesList");
             QStringList names;
             for (int row = 0; row < list->count(); ++row)
                 names.append(list->item(row)->text());
@@ -748,23 +749,25 @@ private slots:
         QTRY_VERIFY((own = m_host->board()->findChild<QWidget*>("OwnStockpileViewer")));
         QCOMPARE(listed(own), namesOf(ann.stockpile(), 3));
         const QString taken = ann.stockpile()[1].name.trimmed();
-        auto* ownList = own->findChild<QListWidget*>("List1");
+        auto* ownList = own->findChild<QListWidget*>("namesList");
         QTest::mouseClick(ownList->viewport(), Qt::LeftButton, {},
                           ownList->visualItemRect(ownList->item(1)).center());
-        press(own, "bHand");
+        press(own, "toHandButton");
         QVERIFY(m_host->questions.settle());
         QCOMPARE(ann.hand().last().name.trimmed(), taken);
 
         // Bo asks for Ann's status while her viewer is open.
-        QTest::mouseClick(m_joiner->board()->findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+        QTest::mouseClick(m_joiner->board()->findChild<QPushButton*>("statusButton"),
+                          Qt::LeftButton);
         QWidget* status = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((status = m_joiner->board()->findChild<QWidget*>("OpponentStatusWindow")),
                                  patience);
-        QCOMPARE(status->findChild<QLabel*>("Loppo")->text(), QStringLiteral("Ann"));
-        QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QString::number(ann.stockcount()));
-        QCOMPARE(status->findChild<QLabel*>("Lhand")->text(), QString::number(ann.handcount()));
-        press(status, "bClose");
-        press(own, "bClose");
+        QCOMPARE(status->findChild<QLabel*>("opponentName")->text(), QStringLiteral("Ann"));
+        QCOMPARE(status->findChild<QLabel*>("stockCount")->text(),
+                 QString::number(ann.stockcount()));
+        QCOMPARE(status->findChild<QLabel*>("handCount")->text(), QString::number(ann.handcount()));
+        press(status, "closeButton");
+        press(own, "closeButton");
         const QStringList annSays{"Viewing top 3 cards of my Stockpile.", "Showing you " + taken,
                                   "I moved " + taken + " to my hand.",
                                   "Done viewing top 3 cards of my Stockpile."};
@@ -784,11 +787,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((theirs = m_joiner->board()->findChild<QWidget*>("OpponentStockpileViewer")),
                                  patience);
         QCOMPARE(listed(theirs), namesOf(before, before.size()));
-        auto* theirList = theirs->findChild<QListWidget*>("List1");
+        auto* theirList = theirs->findChild<QListWidget*>("namesList");
         QTest::mouseClick(theirList->viewport(), Qt::LeftButton, {},
                           theirList->visualItemRect(theirList->item(1)).center());
-        press(theirs, "bUp");
-        press(theirs, "bClose");
+        press(theirs, "upButton");
+        press(theirs, "closeButton");
         QTRY_VERIFY_WITH_TIMEOUT(m_host->chatLines().contains("Bo:Done viewing your Stockpile."),
                                  patience);
         QList<PileCard> expected = before;
@@ -806,7 +809,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((hand = m_joiner->board()->findChild<QWidget*>("OpponentHandViewer")),
                                  patience);
         QCOMPARE(listed(hand), namesOf(ann.hand(), ann.handcount()));
-        press(hand, "bClose");
+        press(hand, "closeButton");
         QTRY_VERIFY_WITH_TIMEOUT(
             m_host->chatLines().contains("Bo:Done viewing your opponent's Hand."), patience);
         QVERIFY(m_host->chatLines().contains("Bo:Viewing your opponent's Hand."));
@@ -826,11 +829,11 @@ private slots:
         ann.useStockpileMenu("Draw X Cards");
         const QList<PileCard> afterDraw = ann.game()->state().stockpile();
 
-        auto* list = theirs->findChild<QListWidget*>("List1");
+        auto* list = theirs->findChild<QListWidget*>("namesList");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(1)).center());
-        QTest::mouseClick(theirs->findChild<QAbstractButton*>("bUp"), Qt::LeftButton);
-        QTest::mouseClick(theirs->findChild<QAbstractButton*>("bClose"), Qt::LeftButton);
+        QTest::mouseClick(theirs->findChild<QAbstractButton*>("upButton"), Qt::LeftButton);
+        QTest::mouseClick(theirs->findChild<QAbstractButton*>("closeButton"), Qt::LeftButton);
 
         const QString notUsed = "arrived: the order came too late and was not used.";
         const QString annReads = "Your stockpile changed before Bo's order " + notUsed;
@@ -852,7 +855,7 @@ private slots:
         Player& ann = *m_host;
         Player& bo = *m_joiner;
         const int card = 1;
-        const QSize table = ann.board()->boardLayout().b1.size();
+        const QSize table = ann.board()->boardLayout().surface.size();
         ann.click(card);
         QVERIFY(ann.dropOnTable({TableDrag::Source::Card, card, QPoint(100, 100)},
                                 QPoint(table.width() - 10, table.height() - 10)));
@@ -947,7 +950,7 @@ private slots:
                      QStringLiteral("Cannot host a game on port %1").arg(m_port)),
                  qPrintable(m_host->questions.shown[0].text));
         QVERIFY(!m_host->app->link()->isListening());
-        QVERIFY(!m_host->app->hostDialog()->findChild<QLabel*>("Lwait")->isVisible());
+        QVERIFY(!m_host->app->hostDialog()->findChild<QLabel*>("waitingLine")->isVisible());
     }
 
     void waitingCanBeCancelledAndBeginsOnlyOnce()
@@ -955,7 +958,7 @@ private slots:
         QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Scouts.ZDK"));
         HostDialog* dialog = m_host->app->hostDialog();
         QVERIFY(m_host->app->link()->isListening());
-        QVERIFY(dialog->findChild<QLabel*>("Lwait")->isVisible());
+        QVERIFY(dialog->findChild<QLabel*>("waitingLine")->isVisible());
         QVERIFY(!dialog->button(StartDialog::SelectDeck)->isEnabled());
         dialog->pressAction();
         QVERIFY(m_host->questions.shown.isEmpty());

@@ -124,47 +124,49 @@ private slots:
 
         const QString ten = "ABCDEFGHIJ";
         QTest::newRow("restock from the top three")
-            << Seat::Host << 3 << 1 << "bRestock" << false << "AC" << -1 << "ACDEFGHIJB"
+            << Seat::Host << 3 << 1 << "restockButton" << false << "AC" << -1 << "ACDEFGHIJB"
             << ""
             << "" << QStringList{"004:Restocked 1 card from stockpile.+"};
         QTest::newRow("restock from the whole stockpile")
-            << Seat::Host << 0 << 1 << "bRestock" << false << "ACDEFGHIJB" << -1 << "ACDEFGHIJB"
+            << Seat::Host << 0 << 1 << "restockButton" << false << "ACDEFGHIJB" << -1
+            << "ACDEFGHIJB"
             << ""
             << "" << QStringList{"004:Restocked 1 card from stockpile.+"};
-        QTest::newRow("up") << Seat::Host << 3 << 2 << "bUp" << false << "ACB" << 1 << "ACBDEFGHIJ"
+        QTest::newRow("up") << Seat::Host << 3 << 2 << "upButton" << false << "ACB" << 1
+                            << "ACBDEFGHIJ"
                             << ""
                             << "" << QStringList{"004:I rearranged my stockpile.+"};
-        QTest::newRow("down") << Seat::Host << 3 << 0 << "bDown" << false << "BAC" << 1
+        QTest::newRow("down") << Seat::Host << 3 << 0 << "downButton" << false << "BAC" << 1
                               << "BACDEFGHIJ"
                               << ""
                               << "" << QStringList{"004:I rearranged my stockpile.+"};
         QTest::newRow("up on the first")
-            << Seat::Host << 3 << 0 << "bUp" << false << "ABC" << 0 << ten << ""
+            << Seat::Host << 3 << 0 << "upButton" << false << "ABC" << 0 << ten << ""
             << "" << QStringList{};
         QTest::newRow("down on the last")
-            << Seat::Host << 3 << 2 << "bDown" << false << "ABC" << 2 << ten << ""
+            << Seat::Host << 3 << 2 << "downButton" << false << "ABC" << 2 << ten << ""
             << "" << QStringList{};
         QTest::newRow("down on the last of the whole")
-            << Seat::Host << 0 << 9 << "bDown" << false << ten << 9 << ten << ""
+            << Seat::Host << 0 << 9 << "downButton" << false << ten << 9 << ten << ""
             << "" << QStringList{};
         QTest::newRow("to the hand, shown")
-            << Seat::Host << 3 << 1 << "bHand" << true << "AC" << -1 << "ACDEFGHIJ"
+            << Seat::Host << 3 << 1 << "toHandButton" << true << "AC" << -1 << "ACDEFGHIJ"
             << "B"
             << "" << QStringList{"004:Showing you B+", "004:I moved B to my hand.+"};
         QTest::newRow("to the hand, hidden")
-            << Seat::Host << 3 << 1 << "bHand" << false << "AC" << -1 << "ACDEFGHIJ"
+            << Seat::Host << 3 << 1 << "toHandButton" << false << "AC" << -1 << "ACDEFGHIJ"
             << "B"
             << "" << QStringList{"004:Moved hidden card to my hand.+"};
         QTest::newRow("to the hand, alone")
-            << Seat::Solo << 3 << 1 << "bHand" << false << "AC" << -1 << "ACDEFGHIJ"
+            << Seat::Solo << 3 << 1 << "toHandButton" << false << "AC" << -1 << "ACDEFGHIJ"
             << "B"
             << "" << QStringList{};
-        QTest::newRow("scrap") << Seat::Host << 0 << 9 << "bScrap" << false << "ABCDEFGHI" << -1
-                               << "ABCDEFGHI"
+        QTest::newRow("scrap") << Seat::Host << 0 << 9 << "scrapButton" << false << "ABCDEFGHI"
+                               << -1 << "ABCDEFGHI"
                                << ""
                                << "J" << QStringList{"004:I scrapped J+"};
         QTest::newRow("nothing selected")
-            << Seat::Host << 3 << -1 << "bScrap" << false << "ABC" << -1 << ten << ""
+            << Seat::Host << 3 << -1 << "scrapButton" << false << "ABC" << -1 << ten << ""
             << "" << QStringList{};
     }
     void ownViewer()
@@ -205,7 +207,7 @@ private slots:
         QCOMPARE(namesOf(b.board.handList()), hand);
         QCOMPARE(namesOf(b.board.scrapheapList()), scrapheap);
         QCOMPARE(b.board.stockpileStatus()->text(), b.game.state().stockpileStatus());
-        const bool asks = button == "bHand" && seat != Seat::Solo;
+        const bool asks = button == "toHandButton" && seat != Seat::Solo;
         QCOMPARE(b.questions.texts().contains("Do you show your opponent the card?"), asks);
         QCOMPARE(b.sent, frames);
     }
@@ -274,7 +276,7 @@ private slots:
         QCOMPARE(viewer->list()->count(), listed);
         QCOMPARE(b.chatLines().mid(linesBefore), lines.mid(0, 1));
         QCOMPARE(b.sent, frames.mid(0, 1));
-        press(viewer, "bClose");
+        press(viewer, "closeButton");
         QCOMPARE(b.chatLines().mid(linesBefore), lines);
         QCOMPARE(b.sent, frames);
     }
@@ -411,7 +413,7 @@ private slots:
         QCOMPARE(namesOf(viewer->list()), listed);
         QCOMPARE(b.chatLines().mid(linesBefore), QStringList{opening});
         QCOMPARE(b.sent, QStringList{"004:" + opening + "+"});
-        press(viewer, "bClose");
+        press(viewer, "closeButton");
         QCOMPARE(b.chatLines().mid(linesBefore), (QStringList{opening, closing}));
         QCOMPARE(b.sent.last(), "004:" + closing + "+");
     }
@@ -435,15 +437,15 @@ private slots:
         QVERIFY(viewer);
         b.sent.clear();
         clickRow(viewer->list(), 2);
-        press(viewer, "bUp");
-        press(viewer, "bUp");
-        press(viewer, "bUp");
+        press(viewer, "upButton");
+        press(viewer, "upButton");
+        press(viewer, "upButton");
         clickRow(viewer->list(), 1);
-        press(viewer, "bDown");
+        press(viewer, "downButton");
         QCOMPARE(namesOf(viewer->list()), QStringLiteral("MLK"));
         QCOMPARE(viewer->list()->currentRow(), 2);
         if (byCloseButton)
-            press(viewer, "bClose");
+            press(viewer, "closeButton");
         else
             viewer->close();
         const QString rearranged = "004:I rearranged your stockpile.+";
@@ -467,7 +469,7 @@ private slots:
                                  << "BACDEFGHIJ" << false;
         QTest::newRow("she draws") << "Draw X Cards"
                                    << "BCDEFGHIJ" << true;
-        QTest::newRow("she restocks her top card") << "bRestock"
+        QTest::newRow("she restocks her top card") << "restockButton"
                                                    << "BCDEFGHIJA" << true;
         QTest::newRow("he reveals her top card") << "050:+"
                                                  << "BCDEFGHIJ" << true;
@@ -483,13 +485,13 @@ private slots:
         if (meanwhile == "Draw X Cards") {
             b.questions.textAnswers = {"1"};
             b.useStockpileMenu(meanwhile);
-        } else if (meanwhile == "bRestock") {
+        } else if (meanwhile == "restockButton") {
             b.useStockpileMenu("View Entire Stockpile");
             OwnStockpileViewer* viewer = openViewer<OwnStockpileViewer>(b);
             QVERIFY(viewer);
             clickRow(viewer->list(), 0);
-            press(viewer, "bRestock");
-            press(viewer, "bClose");
+            press(viewer, "restockButton");
+            press(viewer, "closeButton");
         } else if (!meanwhile.isEmpty()) {
             receive(b, meanwhile);
         }
@@ -522,7 +524,7 @@ private slots:
         QVERIFY(hand);
         QCOMPARE(hand->windowTitle(), QStringLiteral("Viewing your Opponent's Hand"));
         QCOMPARE(namesOf(hand->list()), QStringLiteral("PQ"));
-        press(hand, "bClose");
+        press(hand, "closeButton");
         QCOMPARE(
             b.chatLines().mid(linesBefore),
             (QStringList{"Viewing your opponent's Hand.", "Done viewing your opponent's Hand."}));
@@ -531,18 +533,18 @@ private slots:
 
         for (const QString& scrapheap : {QStringLiteral("R$S$T$tail"), QString()}) {
             b.sent.clear();
-            QTest::mouseClick(b.board.findChild<QPushButton*>("Bstatus"), Qt::LeftButton);
+            QTest::mouseClick(b.board.findChild<QPushButton*>("statusButton"), Qt::LeftButton);
             QCOMPARE(b.sent, QStringList{"007:+"});
             receive(b, "008:31   4    " + scrapheap + "+");
             OpponentStatusWindow* status = openViewer<OpponentStatusWindow>(b);
             QVERIFY(status);
             QCOMPARE(status->windowTitle(), QStringLiteral("Opponent Info"));
-            QCOMPARE(status->findChild<QLabel*>("Loppo")->text(), QStringLiteral("Bob"));
-            QCOMPARE(status->findChild<QLabel*>("Lstock")->text(), QStringLiteral("31"));
-            QCOMPARE(status->findChild<QLabel*>("Lhand")->text(), QStringLiteral("4"));
-            QCOMPARE(namesOf(status->findChild<QListWidget*>("List1")),
+            QCOMPARE(status->findChild<QLabel*>("opponentName")->text(), QStringLiteral("Bob"));
+            QCOMPARE(status->findChild<QLabel*>("stockCount")->text(), QStringLiteral("31"));
+            QCOMPARE(status->findChild<QLabel*>("handCount")->text(), QStringLiteral("4"));
+            QCOMPARE(namesOf(status->findChild<QListWidget*>("scrapheapList")),
                      scrapheap.isEmpty() ? QString() : QStringLiteral("RST"));
-            press(status, "bClose");
+            press(status, "closeButton");
             QTRY_VERIFY(!b.board.findChild<OpponentStatusWindow*>());
         }
         QCOMPARE(b.sent, QStringList{"007:+"});
@@ -589,7 +591,7 @@ private slots:
         b.questions.yesNoAnswers = {true};
         b.questions.whileAsking = [&] { receive(b, "050:+"); };
         clickRow(viewer->list(), 1);
-        press(viewer, "bHand");
+        press(viewer, "toHandButton");
         QVERIFY(b.questions.settle());
         QCOMPARE(b.questions.texts().last(),
                  QStringLiteral("That card is no longer where it was in your stockpile."));
@@ -602,7 +604,7 @@ private slots:
         clickRow(viewer->list(), 1);
         receive(b, "050:+");
         b.sent.clear();
-        press(viewer, "bScrap");
+        press(viewer, "scrapButton");
         QCOMPARE(namesOf(viewer->list()), QStringLiteral("CDE"));
         QCOMPARE(namesOf(b.game.state().scrapheap()), QString());
         QVERIFY(b.sent.isEmpty());
