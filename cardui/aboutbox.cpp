@@ -30,7 +30,7 @@ AboutBox::AboutBox(const QString& product, const QString& purpose, QWidget* pare
     productLine->setFont(productFont);
 
     auto* versionLine = new QLabel(QStringLiteral("Version %1").arg(version()));
-    versionLine->setObjectName(QStringLiteral("lblVersion"));
+    versionLine->setObjectName(QStringLiteral("versionLine"));
 
     auto* purposeLine = new QLabel(purpose);
     purposeLine->setWordWrap(true);

@@ -286,9 +286,9 @@ CardDetailPanel::CardDetailPanel(PanelVariant variant, QWidget* parent)
     }
 }
 
-void CardDetailPanel::setupcard(const Card& card)
+void CardDetailPanel::showCard(const Card& card)
 {
-    m_face = CardFace::setupcard(card, m_variant);
+    m_face = CardFace::of(card, m_variant);
     const Qt::Alignment infoAlignment = Qt::AlignHCenter | Qt::AlignTop;
     m_texts = {
         fitText(m_face.name, Name, m_variant, sansFont(8.25), Qt::black, Qt::AlignCenter),

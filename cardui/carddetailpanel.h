@@ -31,7 +31,7 @@ public:
 
     // Shows the card. The table program's panel also makes itself visible again, as pointing at
     // a face-down card hides it.
-    void setupcard(const Card& card);
+    void showCard(const Card& card);
     const CardFace& face() const { return m_face; }
     QString shownName() const { return m_face.name; }
 

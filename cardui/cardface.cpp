@@ -61,7 +61,7 @@ bool showsSpeed(const Card& card, PanelVariant variant)
 
 } // namespace
 
-CardFace CardFace::setupcard(const Card& card, PanelVariant variant)
+CardFace CardFace::of(const Card& card, PanelVariant variant)
 {
     CardFace face;
     face.expansion = card.expansion;

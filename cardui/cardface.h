@@ -38,7 +38,7 @@ struct CardFace
     bool speedShown = false;
     QString speed;
 
-    // Badges hold the resource costs above 0 in A, M, L, P, T order, filling the slots from the
-    // first.
-    static CardFace setupcard(const Card& card, PanelVariant variant);
+    // What the panel of this program shows of the card. Badges hold the resource costs above 0
+    // in A, M, L, P, T order, filling the slots from the first.
+    static CardFace of(const Card& card, PanelVariant variant);
 };

@@ -301,7 +301,7 @@ void MainWindow::showCard(qint16 id)
     if (!card || id == m_shownCard)
         return;
     m_shownCard = id;
-    detailPanel()->setupcard(*card);
+    detailPanel()->showCard(*card);
 }
 
 void MainWindow::showCardText()

@@ -484,7 +484,7 @@ void TableWindow::showTableCard(int slot)
         return;
     }
     if (const Card* found = m_cards.card(card->card.id))
-        m_detailPanel->setupcard(*found);
+        m_detailPanel->showCard(*found);
 }
 
 void TableWindow::openCardMenu(int slot, const QPoint& globalPos)
@@ -781,7 +781,7 @@ void TableWindow::showPileCard(QListWidget* list, int row)
     if (row < 0 || row >= pile.size())
         return;
     if (const Card* card = m_cards.card(pile[row].id))
-        m_detailPanel->setupcard(*card);
+        m_detailPanel->showCard(*card);
 }
 
 void TableWindow::openStockpileMenu(bool lower, const QPoint& globalPos)

@@ -765,7 +765,7 @@ private slots:
         QCoreApplication::setApplicationVersion(applicationVersion);
         AboutBox about("Valdrake: Ironvale Internet Player", "Play it.");
         QCoreApplication::setApplicationVersion(QString());
-        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), shown);
+        QCOMPARE(about.findChild<QLabel*>("versionLine")->text(), shown);
     }
 
     void aboutBoxOkCloses()

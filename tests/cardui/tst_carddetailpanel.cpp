@@ -211,7 +211,7 @@ QString labelProblems(CardDetailPanel& panel, PanelVariant variant, int smallest
 
 } // namespace
 
-class TestSetupCard : public QObject
+class TestCardDetailPanel : public QObject
 {
     Q_OBJECT
 private slots:
@@ -229,7 +229,7 @@ private slots:
     void labelsShowEveryWord();
 };
 
-void TestSetupCard::typeLine_data()
+void TestCardDetailPanel::typeLine_data()
 {
     QTest::addColumn<Card>("card");
     QTest::addColumn<PanelVariant>("variant");
@@ -266,15 +266,15 @@ void TestSetupCard::typeLine_data()
            "Ghost Bear";
 }
 
-void TestSetupCard::typeLine()
+void TestCardDetailPanel::typeLine()
 {
     QFETCH(Card, card);
     QFETCH(PanelVariant, variant);
     QFETCH(QString, expected);
-    QCOMPARE(CardFace::setupcard(card, variant).typeLine, expected);
+    QCOMPARE(CardFace::of(card, variant).typeLine, expected);
 }
 
-void TestSetupCard::numbers_data()
+void TestCardDetailPanel::numbers_data()
 {
     QTest::addColumn<Card>("card");
     QTest::addColumn<QString>("expected");
@@ -302,15 +302,15 @@ void TestSetupCard::numbers_data()
                              << "cost 0; badges 1T; armor 4/8; attack -";
 }
 
-void TestSetupCard::numbers()
+void TestCardDetailPanel::numbers()
 {
     QFETCH(Card, card);
     QFETCH(QString, expected);
-    QCOMPARE(numbersShown(CardFace::setupcard(card, PanelVariant::Table)), expected);
-    QCOMPARE(numbersShown(CardFace::setupcard(card, PanelVariant::DeckBuilder)), expected);
+    QCOMPARE(numbersShown(CardFace::of(card, PanelVariant::Table)), expected);
+    QCOMPARE(numbersShown(CardFace::of(card, PanelVariant::DeckBuilder)), expected);
 }
 
-void TestSetupCard::speed_data()
+void TestCardDetailPanel::speed_data()
 {
     QTest::addColumn<QString>("mainType");
     QTest::addColumn<QString>("speed");
@@ -331,7 +331,7 @@ void TestSetupCard::speed_data()
                                         << "Fast" << PanelVariant::DeckBuilder << "";
 }
 
-void TestSetupCard::speed()
+void TestCardDetailPanel::speed()
 {
     QFETCH(QString, mainType);
     QFETCH(QString, speed);
@@ -340,12 +340,12 @@ void TestSetupCard::speed()
 
     Card card = makeCard(mainType);
     card.speed = speed;
-    const CardFace face = CardFace::setupcard(card, variant);
+    const CardFace face = CardFace::of(card, variant);
     QCOMPARE(face.speedShown, !expected.isEmpty());
     QCOMPARE(face.speed, expected);
 }
 
-void TestSetupCard::massAndWeapons_data()
+void TestCardDetailPanel::massAndWeapons_data()
 {
     QTest::addColumn<int>("mass");
     QTest::addColumn<bool>("littleTextIsNull");
@@ -364,7 +364,7 @@ void TestSetupCard::massAndWeapons_data()
                                    << "";
 }
 
-void TestSetupCard::massAndWeapons()
+void TestCardDetailPanel::massAndWeapons()
 {
     QFETCH(int, mass);
     QFETCH(bool, littleTextIsNull);
@@ -376,12 +376,12 @@ void TestSetupCard::massAndWeapons()
     card.mass = mass;
     card.littleTextIsNull = littleTextIsNull;
     card.littleText = littleText;
-    const CardFace face = CardFace::setupcard(card, PanelVariant::Table);
+    const CardFace face = CardFace::of(card, PanelVariant::Table);
     QCOMPARE(face.massLine, massLine);
     QCOMPARE(face.weapons, weapons);
 }
 
-void TestSetupCard::panel_data()
+void TestCardDetailPanel::panel_data()
 {
     QTest::addColumn<PanelVariant>("variant");
     QTest::addColumn<bool>("showsItself");
@@ -396,7 +396,7 @@ void TestSetupCard::panel_data()
                           << "Box - St Ives - Rasalhague - Wolf";
 }
 
-void TestSetupCard::panel()
+void TestCardDetailPanel::panel()
 {
     QFETCH(PanelVariant, variant);
     QFETCH(bool, showsItself);
@@ -410,7 +410,7 @@ void TestSetupCard::panel()
 
     CardDetailPanel panel(variant);
     QSignalSpy doubleClicked(&panel, &CardDetailPanel::cardTextDoubleClicked);
-    panel.setupcard(card);
+    panel.showCard(card);
     QCOMPARE(panel.isVisible(), showsItself);
     QCOMPARE(panel.shownName(), card.name);
     QCOMPARE(panel.face().typeLine, typeLine);
@@ -432,7 +432,7 @@ void TestSetupCard::panel()
     QCOMPARE(QColor(picture.pixel(222, 330)), QColor(0, 64, 64));
 }
 
-void TestSetupCard::labelsShowEveryWord_data()
+void TestCardDetailPanel::labelsShowEveryWord_data()
 {
     QTest::addColumn<Card>("card");
     QTest::addColumn<PanelVariant>("variant");
@@ -466,17 +466,17 @@ void TestSetupCard::labelsShowEveryWord_data()
     QTest::newRow("extreme, deck") << extreme << PanelVariant::DeckBuilder << 1;
 }
 
-void TestSetupCard::labelsShowEveryWord()
+void TestCardDetailPanel::labelsShowEveryWord()
 {
     QFETCH(Card, card);
     QFETCH(PanelVariant, variant);
     QFETCH(int, smallestReadable);
 
     CardDetailPanel panel(variant);
-    panel.setupcard(card);
+    panel.showCard(card);
     const QString problems = labelProblems(panel, variant, smallestReadable);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-QTEST_MAIN(TestSetupCard)
-#include "tst_setupcard.moc"
+QTEST_MAIN(TestCardDetailPanel)
+#include "tst_carddetailpanel.moc"
