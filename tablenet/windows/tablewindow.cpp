@@ -754,7 +754,9 @@ void TableWindow::firstActivation()
 
 void TableWindow::showOpeningCards()
 {
-    m_tableSurface->setStockpileNames(m_game.state().myname(), m_tableSurface->upperName());
+    // Names already shown for both players stay; before that the own stockpile is named.
+    if (!m_namesShown)
+        m_tableSurface->setStockpileNames(m_game.state().myname(), m_tableSurface->upperName());
     if (m_handList->count() > 0)
         m_handList->setCurrentRow(0);
 }

@@ -217,6 +217,27 @@ private slots:
         }
     }
 
+    // Whether the joiner's table opens before or after the host's name has arrived, once both
+    // are dealt each table names the host's stockpile low and the joiner's high.
+    void bothTablesNameBothStockpiles_data()
+    {
+        QTest::addColumn<int>("joinTickMilliseconds");
+        QTest::newRow("the table opens at once") << 5;
+        QTest::newRow("the host's name arrives first") << 500;
+    }
+
+    void bothTablesNameBothStockpiles()
+    {
+        QFETCH(int, joinTickMilliseconds);
+        m_joiner->app->setTimerIntervals(joinTickMilliseconds);
+        QVERIFY(startGame());
+        for (Player* player : {m_host.get(), m_joiner.get()}) {
+            const TableSurface* surface = player->board()->table();
+            QCOMPARE(surface->lowerName(), QStringLiteral("Ann"));
+            QCOMPARE(surface->upperName(), QStringLiteral("Bo"));
+        }
+    }
+
     // Both players play every route; afterwards both tables hold the same cards slot by slot,
     // in the same stacking order, and each chat says what the other did.
     void everyRoutePlayedLeavesBothTablesEqual()
