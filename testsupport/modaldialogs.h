@@ -45,3 +45,27 @@ inline bool pressInMessageBox(const QWidget* window, QMessageBox::StandardButton
     QTest::mouseClick(pressed, Qt::LeftButton);
     return true;
 }
+
+// While it lives, closes any modal dialog that opens and remembers that one did: a test that
+// expects no dialog then fails instead of waiting on one.
+class UnexpectedDialogGuard
+{
+public:
+    UnexpectedDialogGuard()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                m_opened = true;
+                dialog->close();
+            }
+        });
+        m_timer.start();
+    }
+
+    bool dialogOpened() const { return m_opened; }
+
+private:
+    QTimer m_timer;
+    bool m_opened = false;
+};

@@ -210,18 +210,9 @@ private slots:
         QTest::keyClicks(search, "wolf");
         search->selectAll();
         // Should the dialog open after all, this closes it, so the test fails instead of waiting.
-        bool reopened = false;
-        QTimer guard;
-        guard.setInterval(10);
-        connect(&guard, &QTimer::timeout, [&reopened] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                reopened = true;
-                dialog->close();
-            }
-        });
-        guard.start();
+        UnexpectedDialogGuard guard;
         QTest::keyClick(search, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(!reopened);
+        QVERIFY(!guard.dialogOpened());
         QCOMPARE(search->text(), QStringLiteral("wolf"));
     }
 

@@ -570,20 +570,10 @@ private slots:
                                               "\n");
         // Should the properties dialog of a new deck open after all, this closes it, so the
         // test fails instead of waiting.
-        bool dialogOpened = false;
-        QTimer guard;
-        guard.setInterval(10);
-        connect(&guard, &QTimer::timeout, [&dialogOpened] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                dialogOpened = true;
-                dialog->close();
-            }
-        });
-        guard.start();
+        UnexpectedDialogGuard guard;
         fileCommand(window, QStringLiteral("New Deck from C&lipboard Text"))->trigger();
-        guard.stop();
 
-        QVERIFY(!dialogOpened);
+        QVERIFY(!guard.dialogOpened());
         QVERIFY(window.deckWindows().isEmpty());
         QVERIFY(!window.saveDeckButton()->isVisible());
         QCOMPARE(prompter.shown.size(), 1);

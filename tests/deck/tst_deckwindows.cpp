@@ -1544,19 +1544,10 @@ private slots:
             target->setFocus();
         }
         QVERIFY(target->hasFocus());
-        bool dialogOpened = false;
-        QTimer guard;
-        guard.setInterval(10);
-        connect(&guard, &QTimer::timeout, [&dialogOpened] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                dialogOpened = true;
-                dialog->close();
-            }
-        });
-        guard.start();
+        UnexpectedDialogGuard guard;
         QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
         QTest::qWait(30);
-        QVERIFY(!dialogOpened);
+        QVERIFY(!guard.dialogOpened());
         QVERIFY(prompter.shown.isEmpty());
         QVERIFY(window.isVisible());
         QCOMPARE(lines(deck->list()), QStringList{"4 - " + plain(0)->name});
