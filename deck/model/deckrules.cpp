@@ -5,21 +5,9 @@
 
 namespace {
 
-constexpr int unitLimit = 10;
-
 RuleVerdict refused(const QString& text)
 {
     return {RuleVerdict::Kind::Refused, text};
-}
-
-bool isNonVudeUnit(const Card& card)
-{
-    return card.mainType != QLatin1String("'Vude") && card.has(CardFlag::Unit);
-}
-
-bool isResourceCard(qint16 id)
-{
-    return id >= 236 && id <= 240;
 }
 
 const DeckEntry* entryWithId(const QList<DeckEntry>& entries, qint16 id)
@@ -118,6 +106,16 @@ RuleVerdict allowcard(const DeckHeader& header, const QList<DeckEntry>& entries,
                     .arg(name)};
 
     return {};
+}
+
+bool isNonVudeUnit(const Card& card)
+{
+    return card.mainType != QLatin1String("'Vude") && card.has(CardFlag::Unit);
+}
+
+bool isResourceCard(qint16 id)
+{
+    return id >= 236 && id <= 240;
 }
 
 bool countsTowardDeckSize(const Card& card)

@@ -27,6 +27,13 @@ struct RuleVerdict
 RuleVerdict allowcard(const DeckHeader& header, const QList<DeckEntry>& entries, qint16 id,
                       const CardLookup& lookup);
 
+// How many non-'Vude Units a deck may hold.
+inline constexpr int unitLimit = 10;
+// Whether the unit limit counts the card: a Unit that is not a 'Vude card.
+bool isNonVudeUnit(const Card& card);
+// The resource cards, which the duplicate limit leaves alone.
+bool isResourceCard(qint16 id);
+
 // Whether the deck size rule counts the card's copies: every card but those of the rarity
 // "Box Power", which are neither counted nor limited by it.
 bool countsTowardDeckSize(const Card& card);

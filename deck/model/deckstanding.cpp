@@ -8,16 +8,6 @@
 
 namespace {
 
-bool isNonVudeUnit(const Card& card)
-{
-    return card.mainType != QLatin1String("'Vude") && card.has(CardFlag::Unit);
-}
-
-bool isResourceCard(qint16 id)
-{
-    return id >= 236 && id <= 240;
-}
-
 // The first rule the cards break, in the order the rules judge an added copy.
 QString brokenRule(const DeckHeader& header, const QList<DeckEntry>& entries,
                    const CardLookup& lookup)
@@ -34,7 +24,7 @@ QString brokenRule(const DeckHeader& header, const QList<DeckEntry>& entries,
         // One Alliance card and one Box card: a second copy is a second card.
         alliances += card->subType == QLatin1String("Alliance") ? entry.count : 0;
         boxes += card->mainType == QLatin1String("Box") ? entry.count : 0;
-        if (units > 10)
+        if (units > unitLimit)
             return QStringLiteral("More than 10 non-Vude Units.");
         if (alliances > 1)
             return QStringLiteral("Only one Alliance card is allowed per deck.");
