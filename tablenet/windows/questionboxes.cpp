@@ -2,15 +2,26 @@
 
 #include <QInputDialog>
 
+namespace {
+
+QMessageBox* plainBox(QWidget* parent, const QString& caption, const QString& text,
+                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+{
+    auto* box = new QMessageBox(icon, caption, text, buttons, parent);
+    // Card and player names come from the peer and the card table: never markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+} // namespace
+
 namespace QuestionBoxes {
 
 QMessageBox* tell(QWidget* parent, const QString& caption, const QString& text,
                   QMessageBox::Icon icon, const std::function<void()>& closed)
 {
-    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, parent);
-    // Card and player names come from the peer and the card table: never markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = plainBox(parent, caption, text, icon, QMessageBox::Ok);
     if (closed)
         QObject::connect(box, &QMessageBox::finished, box, [closed](int) { closed(); });
     box->open();
@@ -25,10 +36,8 @@ QMessageBox* warn(QWidget* parent, const QString& text, const std::function<void
 void askYesNo(QWidget* parent, const QString& caption, const QString& question,
               QMessageBox::Icon icon, const std::function<void(bool yes)>& answered)
 {
-    auto* box =
-        new QMessageBox(icon, caption, question, QMessageBox::Yes | QMessageBox::No, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box =
+        plainBox(parent, caption, question, icon, QMessageBox::Yes | QMessageBox::No);
     QObject::connect(box, &QMessageBox::finished, box,
                      [answered](int result) { answered(result == QMessageBox::Yes); });
     box->open();
