@@ -75,7 +75,6 @@ void CardDatabase::close()
     m_cards.clear();
     m_byId.clear();
     m_readOnDemand.clear();
-    m_idByName.clear();
     m_damage.clear();
 }
 
@@ -214,23 +213,6 @@ const Card* CardDatabase::lookUp(qint16 id) const
     m_lookup->finish();
     m_byId.insert(id, found);
     return found;
-}
-
-const Card* CardDatabase::cardNamed(const QString& name) const
-{
-    if (m_idByName.isEmpty()) {
-        const QList<CardLine> lines = queryLines(QStringLiteral("select * from ") + cardTable);
-        m_idByName.reserve(lines.size());
-        for (const CardLine& line : lines) {
-            // A name printed in several sets keeps its lowest id.
-            const QString folded = line.name.toCaseFolded();
-            const auto known = m_idByName.constFind(folded);
-            if (known == m_idByName.constEnd() || line.id < *known)
-                m_idByName.insert(folded, line.id);
-        }
-    }
-    const auto found = m_idByName.constFind(name.trimmed().toCaseFolded());
-    return found == m_idByName.constEnd() ? nullptr : card(*found);
 }
 
 bool CardDatabase::exec(QSqlQuery& query, const QString& sql, QString* error) const

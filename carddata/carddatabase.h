@@ -41,10 +41,6 @@ public:
     // nullptr when the table holds no card with that id. The card stays at its address until the
     // database is closed. On demand, every id is read once: the card, or that there is none.
     const Card* card(qint16 id) const;
-    // The card of that name, whatever its case and surrounding blanks; of a name that several
-    // sets print, the card with the lowest id. nullptr when no card has that name. The names are
-    // read once, at the first ask, in either reading.
-    const Card* cardNamed(const QString& name) const;
     // Every card, in id order; empty when the cards are read on demand.
     const QList<Card>& cards() const { return m_cards; }
 
@@ -90,7 +86,5 @@ private:
     mutable std::vector<std::unique_ptr<const Card>> m_readOnDemand;
     mutable std::optional<QSqlQuery> m_lookup;
     mutable std::optional<CardRowReader> m_lookupReader;
-    // Each card's case-folded name with its id, once a card was asked for by name.
-    mutable QHash<QString, qint16> m_idByName;
     mutable QString m_damage;
 };

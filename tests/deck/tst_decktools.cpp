@@ -2,6 +2,7 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
 #include "carddata/randomsource.h"
+#include "deck/model/cardnames.h"
 #include "deck/model/deckreport.h"
 #include "deck/model/deckstats.h"
 #include "deck/model/decktext.h"
@@ -402,15 +403,16 @@ private slots:
                  qPrintable(error));
         CardDatabase db;
         QVERIFY2(db.open(path, &error, reading), qPrintable(error));
+        const CardNames names = CardNames::of(db);
 
-        QVERIFY(db.cardNamed("  cinderHOUND "));
-        QCOMPARE(db.cardNamed("  cinderHOUND ")->id, qint16(4));
-        QCOMPARE(db.cardNamed("Cinderhound Prime")->id, qint16(12));
-        QVERIFY(db.cardNamed(QStringLiteral("\u00e6THER LANCE")));
-        QCOMPARE(db.cardNamed(QStringLiteral("\u00e6THER LANCE"))->name,
+        QVERIFY(names.find("  cinderHOUND "));
+        QCOMPARE(names.find("  cinderHOUND ")->id, qint16(4));
+        QCOMPARE(names.find("Cinderhound Prime")->id, qint16(12));
+        QVERIFY(names.find(QStringLiteral("\u00e6THER LANCE")));
+        QCOMPARE(names.find(QStringLiteral("\u00e6THER LANCE"))->name,
                  QStringLiteral("\u00c6ther Lance"));
-        QCOMPARE(db.cardNamed("Cinderhound Pri"), nullptr);
-        QCOMPARE(db.cardNamed(""), nullptr);
+        QCOMPARE(names.find("Cinderhound Pri"), nullptr);
+        QCOMPARE(names.find(""), nullptr);
     }
 };
 
