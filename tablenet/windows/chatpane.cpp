@@ -2,6 +2,7 @@
 
 #include "tablenet/link/chatlog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,11 +40,26 @@ ChatPane::ChatPane(QWidget* parent)
     // when typed and when pasted.
     m_chatEntry->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^+]*")), m_chatEntry));
+    m_chatEntry->installEventFilter(this);
     connect(m_chatEntry, &QLineEdit::returnPressed, this, [this] {
         const QString typed = m_chatEntry->text();
         m_chatEntry->clear();
         emit messageEntered(typed);
     });
+}
+
+// While the player types, keys are the message line's: the table's shortcuts (Ctrl+D draws a
+// card) must not act on a key meant for the text. Alt still opens the menu bar's menus.
+bool ChatPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_chatEntry && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::AltModifier)) {
+            key->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ChatPane::setChatLog(ChatLog* log)

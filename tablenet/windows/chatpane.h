@@ -32,6 +32,9 @@ public:
     // Shows the log's text and then each line as it is appended.
     void setChatLog(ChatLog* log);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // Enter in the message line, with the text as typed; the line is already empty.
     void messageEntered(const QString& typedText);

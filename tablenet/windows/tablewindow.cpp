@@ -17,6 +17,7 @@
 #include "tablenet/windows/questionboxes.h"
 #include "tablenet/windows/tablesurface.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -54,6 +56,17 @@ protected:
     }
 };
 
+// The card table's card of that name, for the lines of a viewer, which hold names only.
+const Card* cardNamed(const CardDatabase& cards, const QString& name)
+{
+    const QString wanted = name.trimmed();
+    for (const Card& card : cards.cards()) {
+        if (card.name == wanted)
+            return &card;
+    }
+    return nullptr;
+}
+
 bool shiftAlone(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
@@ -76,20 +89,33 @@ TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
 {
     setObjectName(QStringLiteral("TableWindow"));
     setWindowTitle(QStringLiteral("Game Online!"));
-    // The table is laid out in twips for this client area: it is the window's first and
-    // smallest size, and a larger window shows the same layout scaled up.
+    createMenu();
+    // The table is laid out in twips for this client area under the menu bar: it is the
+    // window's first and smallest size, and a larger window shows the same layout scaled up.
     const QSize designSize =
-        Twips::toPixels(QSize(BoardLayout::innerWidth, BoardLayout::innerHeight));
+        Twips::toPixels(QSize(BoardLayout::innerWidth, BoardLayout::innerHeight)) +
+        QSize(0, menuBarHeight());
     setMinimumSize(designSize);
     resize(designSize);
     createPanels();
-    createMenu();
     connectTable();
 
     connect(&m_game, &Game::pilesChanged, this, &TableWindow::refreshPiles);
     connect(&m_game, &Game::tableChanged, m_tableSurface, qOverload<>(&QWidget::update));
     connect(&m_game, &Game::tableAreaChanged, m_tableSurface, &TableSurface::updateTable);
     connect(&m_game, &Game::cardMoved, m_tableSurface, &TableSurface::updateMovedCard);
+    // The opponent's last moved or placed card is ringed for a moment, so his move is noticed.
+    connect(&m_game, &Game::cardMoved, this, [this](int slot) {
+        if (!m_movingOwnCard)
+            m_tableSurface->markMoved(slot);
+    });
+    connect(&m_game, &Game::tableChanged, this, [this] {
+        const TableCards& table = m_game.state().table();
+        while (m_slotsSeen < table.cardcount()) {
+            if (table.slot(++m_slotsSeen)->card.owner != m_game.state().myindex())
+                m_tableSurface->markMoved(m_slotsSeen);
+        }
+    });
     connect(&m_game, &Game::turnChanged, this,
             [this] { showFitted(m_turnLabel, m_game.turns().turnText()); });
     connect(&m_game, &Game::phaseChanged, this, [this] {
@@ -179,12 +205,23 @@ void TableWindow::viewOwnStockpile(const OwnViewing& viewing)
 {
     auto* viewer = new OwnStockpileViewer(m_game.viewers().stockpileView(viewing.count), this);
     connect(&m_game, &Game::pilesChanged, viewer, &OwnStockpileViewer::refill);
+    connect(viewer, &PileViewer::linePointedAt, this, [this](int row) {
+        const QList<PileCard>& stockpile = m_game.state().stockpile();
+        if (row >= 0 && row < stockpile.size())
+            if (const Card* card = m_cards.card(stockpile[row].id))
+                m_detailPanel->showCard(*card);
+    });
     openViewer(viewer, viewing.viewing);
 }
 
 void TableWindow::showOpponentsStockpile(const QStringList& names, bool whole)
 {
     auto* viewer = new OpponentStockpileViewer(m_game.viewers(), names, this);
+    // The opponent showed these cards: pointing at one shows it, in the order shown now.
+    connect(viewer, &PileViewer::linePointedAt, this, [this, viewer](int row) {
+        if (const Card* card = cardNamed(m_cards, viewer->names().value(row)))
+            m_detailPanel->showCard(*card);
+    });
     // Only "&Close" gives the new order back; the window's close box gives nothing.
     openViewer(viewer, Viewers::opponentsStockpileViewing(names.size(), whole),
                [this, viewer](int result) {
@@ -195,7 +232,12 @@ void TableWindow::showOpponentsStockpile(const QStringList& names, bool whole)
 
 void TableWindow::showOpponentsHand(const QStringList& names)
 {
-    openViewer(new OpponentHandViewer(names, this), Viewers::opponentsHandViewing());
+    auto* viewer = new OpponentHandViewer(names, this);
+    connect(viewer, &PileViewer::linePointedAt, this, [this, names](int row) {
+        if (const Card* card = cardNamed(m_cards, names.value(row)))
+            m_detailPanel->showCard(*card);
+    });
+    openViewer(viewer, Viewers::opponentsHandViewing());
 }
 
 void TableWindow::showOpponentStatus(int stockCount, int handCount, const QStringList& scrapheap)
@@ -274,6 +316,8 @@ void TableWindow::createPanels()
                 [this, list](int row) { showPileCard(list, row); });
         connect(list, &QListWidget::itemClicked, this,
                 [this, list](QListWidgetItem* item) { showPileCard(list, list->row(item)); });
+        connect(list, &QListWidget::entered, this,
+                [this, list](const QModelIndex& line) { showPileCard(list, line.row()); });
     }
 
     m_detailPanel = new CardDetailPanel(PanelVariant::Table, this);
@@ -282,6 +326,8 @@ void TableWindow::createPanels()
     m_detailPanel->hide();
 
     m_tableSurface = new TableSurface(m_game.state().table(), m_layout, this);
+    // A press on the table takes the keys back from the message line, for the shortcuts.
+    m_tableSurface->setFocusPolicy(Qt::ClickFocus);
     place(m_tableSurface, m_layout.surface);
     connect(m_tableSurface, &TableSurface::stockpilePressed, this, &TableWindow::openStockpileMenu);
 
@@ -311,17 +357,17 @@ void TableWindow::createPanels()
     m_nextPhaseButton = new QPushButton(QStringLiteral("Next Phase"), m_turnPanel);
     m_nextPhaseButton->setObjectName(QStringLiteral("nextPhaseButton"));
     place(m_nextPhaseButton, QRect(90, 840, buttonWidth, 375));
-    connect(m_nextPhaseButton, &QPushButton::clicked, this, [this] { m_game.turns().nextPhase(); });
+    // The buttons keep their own captions and carry out the menu bar's actions.
+    connect(m_nextPhaseButton, &QPushButton::clicked, m_nextPhaseAction, &QAction::trigger);
     m_rollButton = new QPushButton(QStringLiteral("Roll \"X\" D6's"), m_turnPanel);
     m_rollButton->setObjectName(QStringLiteral("rollButton"));
     place(m_rollButton, QRect(180 + buttonWidth, 840, buttonWidth, 375));
-    connect(m_rollButton, &QPushButton::clicked, this, &TableWindow::rollDice);
+    connect(m_rollButton, &QPushButton::clicked, m_rollAction, &QAction::trigger);
     m_statusButton = new QPushButton(QStringLiteral("View Opponent Status"), m_turnPanel);
     m_statusButton->setObjectName(QStringLiteral("statusButton"));
     // The longest caption takes a row of its own.
     place(m_statusButton, QRect(90, 1260, m_layout.turnPanel.width() - 180, 375));
-    connect(m_statusButton, &QPushButton::clicked, this,
-            [this] { showRefusal(m_game.viewers().requestStatus()); });
+    connect(m_statusButton, &QPushButton::clicked, m_statusAction, &QAction::trigger);
 
     m_chatPane = new ChatPane(this);
     place(m_chatPane->chatCaption(), m_layout.chatCaption);
@@ -350,14 +396,12 @@ void TableWindow::place(QWidget* widget, const QRect& twips)
 {
     m_placed.append({widget, twips});
     const QRect design = Twips::toPixels(twips);
-    if (widget == m_detailPanel) {
-        // The detail panel keeps its size: it is drawn for it.
-        widget->move((QPointF(design.topLeft()) * m_scale).toPoint());
-        return;
-    }
+    // The layout's twips start below the menu bar.
+    const QPoint belowMenuBar(0, widget->parentWidget() == this ? menuBarHeight() : 0);
     widget->setGeometry(QRectF(design.x() * m_scale, design.y() * m_scale, design.width() * m_scale,
                                design.height() * m_scale)
-                            .toRect());
+                            .toRect()
+                            .translated(belowMenuBar));
 }
 
 void TableWindow::placeAll()
@@ -370,9 +414,10 @@ void TableWindow::placeAll()
 void TableWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QSize design = minimumSize();
-    const qreal scale =
-        std::max(1.0, std::min(qreal(width()) / design.width(), qreal(height()) / design.height()));
+    m_menuBar->setGeometry(0, 0, width(), menuBarHeight());
+    const QSize design = minimumSize() - QSize(0, menuBarHeight());
+    const qreal scale = std::max(1.0, std::min(qreal(width()) / design.width(),
+                                               qreal(height() - menuBarHeight()) / design.height()));
     if (qFuzzyCompare(scale, m_scale))
         return;
     m_scale = scale;
@@ -528,7 +573,11 @@ void TableWindow::dropOnTable(const QMimeData* data, const QPoint& twips)
     if (drag->source == TableDrag::Source::Card) {
         QMetaObject::invokeMethod(
             this,
-            [this, drag, twips] { m_game.moves().moveOnTable(drag->slot, twips, drag->grab); },
+            [this, drag, twips] {
+                m_movingOwnCard = true;
+                m_game.moves().moveOnTable(drag->slot, twips, drag->grab);
+                m_movingOwnCard = false;
+            },
             Qt::QueuedConnection);
         return;
     }
@@ -656,57 +705,127 @@ void TableWindow::dropOnPile(const QMimeData* data, Pile target)
         Qt::QueuedConnection);
 }
 
+QAction* TableWindow::newAction(const QString& text, const QString& name)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    // Held by the window itself too, so its shortcut works wherever the focus is on the table.
+    addAction(action);
+    return action;
+}
+
+int TableWindow::menuBarHeight() const
+{
+    return m_menuBar->sizeHint().height();
+}
+
 void TableWindow::createMenu()
 {
-    // The Stockpile menu never stands in a menu bar: it pops up over the own stockpile.
-    m_stockpileMenu = new QMenu(QStringLiteral("Stockpile"), this);
-    m_stockpileMenu->setObjectName(QStringLiteral("stockpileMenu"));
-    m_stockpileMenu->addAction(QStringLiteral("About Valdrake..."), this,
-                               &TableWindow::aboutRequested);
     StockpileCommands& stockpile = m_game.stockpileCommands();
-    m_stockpileMenu->addSeparator();
-    m_stockpileMenu->addAction(QStringLiteral("Draw X Cards"), this, [this, &stockpile] {
-        askNumber(StockpileCommands::drawQuestion(),
-                  [this, &stockpile](double number) { showRefusal(stockpile.drawCards(number)); });
-    });
-    m_stockpileMenu->addAction(QStringLiteral("Scrap X Cards"), this, &TableWindow::scrapCards);
-    m_stockpileMenu->addSeparator();
-    m_stockpileMenu->addAction(QStringLiteral("Reveal Top Card of your Stockpile"), this,
-                               [this, &stockpile] { showRefusal(stockpile.revealTop()); });
-    m_stockpileMenu->addAction(QStringLiteral("Reveal Top Card of Opponent's Stockpile"), this,
-                               [this, &stockpile] { showRefusal(stockpile.revealOpponentsTop()); });
-    m_stockpileMenu->addSeparator();
-    m_stockpileMenu->addAction(QStringLiteral("ReShuffle Stockpile"), this, [this, &stockpile] {
-        confirm(StockpileCommands::reshuffleQuestion(), QMessageBox::NoIcon,
-                [&stockpile] { stockpile.reshuffle(); });
-    });
-    m_stockpileMenu->addAction(QStringLiteral("Mulligan"), this, [this, &stockpile] {
-        confirm(stockpile.mulliganQuestion(), QMessageBox::NoIcon,
-                [this, &stockpile] { showRefusal(stockpile.mulligan()); });
-    });
-    m_stockpileMenu->addSeparator();
     Viewers& viewers = m_game.viewers();
-    m_stockpileMenu->addAction(QStringLiteral("View Opponent's Hand"), this,
-                               [this, &viewers] { showRefusal(viewers.requestOpponentsHand()); });
-    m_stockpileMenu->addSeparator();
-    m_stockpileMenu->addAction(QStringLiteral("View Entire Stockpile"), this, [this, &viewers] {
-        viewOwnStockpile(viewers.viewEntireStockpile());
-    });
-    m_stockpileMenu->addAction(
-        QStringLiteral("View Opponent's Entire Stockpile"), this,
-        [this, &viewers] { showRefusal(viewers.requestOpponentsStockpile()); });
-    m_stockpileMenu->addSeparator();
-    m_stockpileMenu->addAction(QStringLiteral("View Top X Cards of your Stockpile"), this,
-                               &TableWindow::viewTopOfStockpile);
-    m_stockpileMenu->addAction(
-        QStringLiteral("View Top X Cards of Opponent's Stockpile"), this, [this, &viewers] {
+    const auto command = [this](const QString& text, const QString& name, auto&& handler) {
+        QAction* action = newAction(text, name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QAction* about = command(QStringLiteral("About Valdrake..."), QStringLiteral("aboutAction"),
+                             &TableWindow::aboutRequested);
+    QAction* drawOne =
+        command(QStringLiteral("Draw One Card"), QStringLiteral("drawOneAction"),
+                [this, &stockpile] { showRefusal(stockpile.drawCards(1)); });
+    drawOne->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction* draw = command(QStringLiteral("Draw X Cards"), QStringLiteral("drawAction"),
+                            [this, &stockpile] {
+                                askNumber(StockpileCommands::drawQuestion(),
+                                          [this, &stockpile](double number) {
+                                              showRefusal(stockpile.drawCards(number));
+                                          });
+                            });
+    QAction* scrap = command(QStringLiteral("Scrap X Cards"), QStringLiteral("scrapAction"),
+                             &TableWindow::scrapCards);
+    QAction* revealOwn =
+        command(QStringLiteral("Reveal Top Card of your Stockpile"),
+                QStringLiteral("revealOwnAction"),
+                [this, &stockpile] { showRefusal(stockpile.revealTop()); });
+    QAction* revealOpponents =
+        command(QStringLiteral("Reveal Top Card of Opponent's Stockpile"),
+                QStringLiteral("revealOpponentsAction"),
+                [this, &stockpile] { showRefusal(stockpile.revealOpponentsTop()); });
+    QAction* reshuffle = command(QStringLiteral("ReShuffle Stockpile"),
+                                 QStringLiteral("reshuffleAction"), [this, &stockpile] {
+                                     confirm(StockpileCommands::reshuffleQuestion(),
+                                             QMessageBox::NoIcon,
+                                             [&stockpile] { stockpile.reshuffle(); });
+                                 });
+    QAction* mulligan =
+        command(QStringLiteral("Mulligan"), QStringLiteral("mulliganAction"), [this, &stockpile] {
+            confirm(stockpile.mulliganQuestion(), QMessageBox::NoIcon,
+                    [this, &stockpile] { showRefusal(stockpile.mulligan()); });
+        });
+    QAction* opponentsHand =
+        command(QStringLiteral("View Opponent's Hand"), QStringLiteral("viewOpponentsHandAction"),
+                [this, &viewers] { showRefusal(viewers.requestOpponentsHand()); });
+    QAction* wholeStockpile =
+        command(QStringLiteral("View Entire Stockpile"), QStringLiteral("viewStockpileAction"),
+                [this, &viewers] { viewOwnStockpile(viewers.viewEntireStockpile()); });
+    QAction* opponentsStockpile =
+        command(QStringLiteral("View Opponent's Entire Stockpile"),
+                QStringLiteral("viewOpponentsStockpileAction"),
+                [this, &viewers] { showRefusal(viewers.requestOpponentsStockpile()); });
+    QAction* topOfStockpile =
+        command(QStringLiteral("View Top X Cards of your Stockpile"),
+                QStringLiteral("viewTopAction"), &TableWindow::viewTopOfStockpile);
+    QAction* topOfOpponents = command(
+        QStringLiteral("View Top X Cards of Opponent's Stockpile"),
+        QStringLiteral("viewOpponentsTopAction"), [this, &viewers] {
             askNumber(viewers.requestOpponentsTopQuestion(), [this, &viewers](double number) {
                 showRefusal(viewers.requestOpponentsTop(number));
             });
         });
-    m_stockpileMenu->addSeparator();
-    m_stockpileMenu->addAction(QStringLiteral("End Game (Disconnect)"), this,
-                               &TableWindow::endGame);
+    QAction* end = command(QStringLiteral("End Game (Disconnect)"), QStringLiteral("endGameAction"),
+                           &TableWindow::endGame);
+    m_nextPhaseAction = command(QStringLiteral("Next Phase"), QStringLiteral("nextPhaseAction"),
+                                [this] { m_game.turns().nextPhase(); });
+    m_nextPhaseAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_rollAction =
+        command(QStringLiteral("Roll Dice..."), QStringLiteral("rollAction"), &TableWindow::rollDice);
+    m_rollAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_statusAction = command(QStringLiteral("View Opponent Status"), QStringLiteral("statusAction"),
+                             [this] { showRefusal(m_game.viewers().requestStatus()); });
+
+    // The Stockpile menu never stands in a menu bar: it pops up over the own stockpile.
+    m_stockpileMenu = new QMenu(QStringLiteral("Stockpile"), this);
+    m_stockpileMenu->setObjectName(QStringLiteral("stockpileMenu"));
+    const QList<QAction*> stockpileEntries{
+        about,         nullptr,         draw,           scrap,          nullptr,
+        revealOwn,     revealOpponents, nullptr,        reshuffle,      mulligan,
+        nullptr,       opponentsHand,   nullptr,        wholeStockpile, opponentsStockpile,
+        nullptr,       topOfStockpile,  topOfOpponents, nullptr,        end};
+    const QList<QAction*> gameEntries{
+        drawOne,       draw,           scrap,          nullptr,           revealOwn,
+        revealOpponents, nullptr,      reshuffle,      mulligan,          nullptr,
+        m_nextPhaseAction, m_rollAction, m_statusAction, nullptr,         opponentsHand,
+        wholeStockpile, opponentsStockpile, topOfStockpile, topOfOpponents, nullptr,
+        end};
+    const auto fill = [](QMenu* menu, const QList<QAction*>& entries) {
+        for (QAction* entry : entries) {
+            if (entry)
+                menu->addAction(entry);
+            else
+                menu->addSeparator();
+        }
+    };
+    fill(m_stockpileMenu, stockpileEntries);
+
+    // The menu bar reaches every command, also while a card lies over the stockpile picture.
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* gameMenu = m_menuBar->addMenu(QStringLiteral("&Game"));
+    gameMenu->setObjectName(QStringLiteral("gameMenu"));
+    fill(gameMenu, gameEntries);
+    QMenu* helpMenu = m_menuBar->addMenu(QStringLiteral("&Help"));
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    helpMenu->addAction(about);
 
     // Every command acts on the card the menu was opened for.
     m_ownCardMenu = new QMenu(this);

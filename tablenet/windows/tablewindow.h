@@ -28,8 +28,10 @@ class Game;
 class PeerLink;
 class QDialog;
 class QLabel;
+class QAction;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QMimeData;
 class QPushButton;
 class CoinTossDialog;
@@ -62,6 +64,9 @@ public:
     CardDetailPanel* detailPanel() const { return m_detailPanel; }
     TableSurface* table() const { return m_tableSurface; }
     QMenu* stockpileMenu() const { return m_stockpileMenu; }
+    // The window's menu bar, whose Game menu holds the Stockpile menu's commands and the turn
+    // panel's, the very same actions, with their shortcuts.
+    QMenuBar* menuBar() const { return m_menuBar; }
     QMenu* cardMenu() const { return m_ownCardMenu; }
     // The counters dialog while it is open.
     CountersDialog* countersDialog() const { return m_counters; }
@@ -86,6 +91,9 @@ protected:
 private:
     void createPanels();
     void createMenu();
+    // An action of this window, named so that tests and the menu bar find it.
+    QAction* newAction(const QString& text, const QString& name);
+    int menuBarHeight() const;
     void connectTable();
     // Puts a widget where the layout says, at the window's scale, now and after every resize.
     void place(QWidget* widget, const QRect& twips);
@@ -165,6 +173,10 @@ private:
     qreal m_scale = 1.0;
     // The slot the card menu was opened for; frames handled while it is open leave it alone.
     int m_currentSlot = 0;
+    // While this player's own move is carried out: the moves the opponent makes are ringed.
+    bool m_movingOwnCard = false;
+    // The slots whose placement the window has seen, to ring the opponent's new cards.
+    int m_slotsSeen = 0;
 
     CardDetailPanel* m_detailPanel = nullptr;
     QWidget* m_pilesPanel = nullptr;
@@ -183,4 +195,9 @@ private:
     ChatPane* m_chatPane = nullptr;
     QMenu* m_stockpileMenu = nullptr;
     QMenu* m_ownCardMenu = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    // The commands that both the menus and the turn panel offer.
+    QAction* m_nextPhaseAction = nullptr;
+    QAction* m_rollAction = nullptr;
+    QAction* m_statusAction = nullptr;
 };

@@ -21,6 +21,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -1002,6 +1005,148 @@ private slots:
             if (to == Pile::Stockpile)
                 QCOMPARE(state.stockpile().mid(0, stockBefore.size()), stockBefore);
         }
+    }
+
+    // The menu bar's shortcuts carry out the commands of the Stockpile menu and the turn panel
+    // wherever the focus is on the table, also while a card covers the stockpile picture, where
+    // the Stockpile menu cannot be opened.
+    void theShortcutsCarryOutTheirCommands_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("revealed");
+        QTest::addColumn<QString>("command");
+        const struct
+        {
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            const char* command;
+        } shortcuts[] = {{Qt::Key_D, Qt::ControlModifier, "draw"},
+                         {Qt::Key_F2, {}, "phase"},
+                         {Qt::Key_R, Qt::ControlModifier, "roll"}};
+        for (const auto& shortcut : shortcuts) {
+            for (const char* focus : {"table", "hand list"}) {
+                for (bool revealed : {false, true}) {
+                    QTest::addRow("%s, focus on the %s%s", shortcut.command, focus,
+                                  revealed ? ", a card on the stockpile" : "")
+                        << shortcut.key << shortcut.modifiers << QString::fromLatin1(focus)
+                        << revealed << QString::fromLatin1(shortcut.command);
+                }
+            }
+        }
+    }
+
+    void theShortcutsCarryOutTheirCommands()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, focus);
+        QFETCH(bool, revealed);
+        QFETCH(QString, command);
+
+        TableBoard b(m_cards, Seat::Host, m_dir.path(), false);
+        b.board.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.board));
+        const GameState& state = b.game.state();
+        const QRect stockpile = b.board.boardLayout().lowerStockpile;
+        if (revealed) {
+            // A revealed card moved onto the picture covers it whole.
+            b.place(0, state.stockpile().first().id, stockpile.left(), stockpile.top());
+            // A press there now takes the card, not the menu.
+            QTest::mouseClick(b.surface(), Qt::LeftButton, {}, b.onScreen(stockpile.center()));
+            QVERIFY(!b.board.stockpileMenu()->isVisible());
+        }
+        if (focus == QLatin1String("table")) {
+            QTest::mouseClick(b.surface(), Qt::LeftButton, {}, b.onScreen(QPoint(6000, 2500)));
+            QTRY_VERIFY(b.surface()->hasFocus());
+        } else {
+            PileList* hand = b.board.handList();
+            QTest::mouseClick(hand->viewport(), Qt::LeftButton, {},
+                              hand->visualItemRect(hand->item(0)).center());
+            QTRY_VERIFY(hand->hasFocus());
+        }
+        b.sent.clear();
+        const qsizetype handBefore = state.hand().size();
+        const int stockBefore = state.stockcount();
+        b.questions.textAnswers = {QStringLiteral("2")};
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QVERIFY(b.questions.settle());
+
+        if (command == QLatin1String("draw")) {
+            QCOMPARE(state.hand().size(), handBefore + 1);
+            QCOMPARE(state.stockcount(), stockBefore - 1);
+            QCOMPARE(b.sent, QStringList{"004:Draws 1 cards.+"});
+            // No question: one card is what the shortcut draws.
+            QVERIFY(b.questions.proposedTexts.isEmpty());
+        } else if (command == QLatin1String("phase")) {
+            QCOMPARE(state.turn().phase, 2);
+            QCOMPARE(b.board.phaseLabel()->text(), QStringLiteral("Draw Phase"));
+            QCOMPARE(b.sent, (QStringList{"004:Move to Draw Phase.+", "031:+"}));
+        } else {
+            QCOMPARE(b.questions.proposedTexts, QStringList{"1"});
+            QCOMPARE(b.sent.size(), 2);
+            for (int die = 1; die <= 2; ++die)
+                QVERIFY2(b.sent[die - 1].startsWith(QStringLiteral("004:Roll %1 - ").arg(die)),
+                         qPrintable(b.sent.join(' ')));
+        }
+    }
+
+    // In the message line the keys belong to the text being typed: no shortcut acts there.
+    void theMessageLineKeepsTheShortcutKeys()
+    {
+        TableBoard b(m_cards, Seat::Host, m_dir.path(), false);
+        b.board.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&b.board));
+        auto* entry = b.board.findChild<QLineEdit*>();
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QTRY_VERIFY(entry->hasFocus());
+        const qsizetype handBefore = b.game.state().hand().size();
+
+        QTest::keyClicks(entry, QStringLiteral("gg"));
+        QTest::keyClick(entry, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(entry, Qt::Key_F2);
+        QTest::keyClick(entry, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(b.questions.settle());
+
+        QVERIFY(b.sent.isEmpty());
+        QCOMPARE(b.game.state().hand().size(), handBefore);
+        QCOMPARE(b.game.state().turn().phase, 1);
+        QVERIFY(b.questions.shown.isEmpty());
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(b.sent, QStringList{"004:gg+"});
+    }
+
+    // The Game menu stands in the menu bar with the shortcuts shown beside its entries, and its
+    // entries are the Stockpile menu's own commands.
+    void theGameMenuOffersTheCommandsWithTheirShortcuts()
+    {
+        TableBoard b(m_cards, Seat::Host, m_dir.path(), false);
+        QMenuBar* bar = b.board.menuBar();
+        QVERIFY(bar && bar->isVisible());
+        // The table starts under the menu bar, not behind it.
+        QVERIFY(b.surface()->geometry().top() >= bar->geometry().bottom());
+        auto* game = bar->findChild<QMenu*>(QStringLiteral("gameMenu"));
+        QVERIFY(game);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(game->menuAction()).center());
+        QTRY_VERIFY(game->isVisible());
+        QStringList shortcuts;
+        for (QAction* action : game->actions()) {
+            if (!action->shortcut().isEmpty())
+                shortcuts << action->text() + u' ' + action->shortcut().toString();
+        }
+        QCOMPARE(shortcuts,
+                 (QStringList{"Draw One Card Ctrl+D", "Next Phase F2", "Roll Dice... Ctrl+R"}));
+
+        const qsizetype handBefore = b.game.state().hand().size();
+        b.sent.clear();
+        TableMenus::pick(game, QStringLiteral("Draw X Cards"));
+        b.questions.textAnswers = {QStringLiteral("2")};
+        QVERIFY(b.questions.settle());
+        QCOMPARE(b.game.state().hand().size(), handBefore + 2);
+        QCOMPARE(b.sent, QStringList{"004:Draws 2 cards.+"});
     }
 };
 
