@@ -16,8 +16,7 @@
 #include <QTimer>
 
 TablenetApp::TablenetApp(const CardDatabase& cards, RandomSource& random, QObject* parent)
-    : QObject(parent), m_cards(cards), m_random(random), m_port(PeerLink::gamePort),
-      m_link(std::make_unique<PeerLink>())
+    : QObject(parent), m_cards(cards), m_random(random), m_link(std::make_unique<PeerLink>())
 {
     m_joinTimer = new QTimer(this);
     m_joinTimer->setInterval(1000);
@@ -127,6 +126,8 @@ void TablenetApp::openHostDialog(Mode mode)
     connect(m_host, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
     connect(m_host, &HostDialog::beginRequested, this,
             solo ? &TablenetApp::beginSolo : &TablenetApp::beginHost);
+    if (m_port)
+        m_host->setPort(*m_port);
     // The next window is up before the menu goes, so there is never a moment without one.
     m_host->open();
     if (m_menu)
@@ -139,6 +140,8 @@ void TablenetApp::openJoinDialog()
     m_join->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_join, &StartDialog::cancelled, this, &TablenetApp::dialogCancelled);
     connect(m_join, &JoinDialog::connectRequested, this, &TablenetApp::beginJoin);
+    if (m_port)
+        m_join->setPort(*m_port);
     m_join->open();
     if (m_menu)
         m_menu->hide();
@@ -255,7 +258,7 @@ void TablenetApp::beginHost(const QString& name, const QString& deckPath)
     if (!loadDeck(deckPath, &deck, m_host))
         return;
     QString error;
-    if (!m_link->listen(m_port, &error)) {
+    if (!m_link->listen(m_host->port(), &error)) {
         refuse(m_host, error);
         return;
     }
@@ -282,7 +285,7 @@ void TablenetApp::beginJoin(const QString& name, const QString& address, const Q
     m_pendingDeck = deck;
     m_join->setConnecting(true);
     m_countdown.start();
-    m_link->connectToHost(address, m_port);
+    m_link->connectToHost(address, m_join->port());
     m_joinTimer->start();
 }
 

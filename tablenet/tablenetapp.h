@@ -37,7 +37,8 @@ public:
 
     // Where game logs go: the program folder, else the user's data folder.
     void setLogFolders(const QString& programFolder, const QString& fallbackFolder);
-    // The port to host on and join to; tests use a free one.
+    // The port to host on and join to, shown in the dialogs instead of the player's last one;
+    // tests use a free one.
     void setPort(quint16 port) { m_port = port; }
     // The join countdown's interval, and how long a connection to a waiting host may take to
     // name its player; tests shorten them.
@@ -91,7 +92,8 @@ private:
     RandomSource& m_random;
     QString m_logFolder;
     QString m_fallbackLogFolder;
-    quint16 m_port;
+    // Given on the command line or by a test; else the dialogs offer the player's last port.
+    std::optional<quint16> m_port;
 
     QPointer<AboutBox> m_about;
     QPointer<StartMenu> m_menu;

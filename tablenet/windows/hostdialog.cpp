@@ -10,12 +10,14 @@ HostDialog::HostDialog(Mode mode, QWidget* parent)
                                      : QStringLiteral("Host Game"),
                   QStringLiteral("Enter your name and choose the deck you will play."),
                   QStringLiteral("Begin"), parent),
-      m_waitingLine(new QLabel(QStringLiteral("Waiting for opponent to connect...")))
+      m_mode(mode), m_waitingLine(new QLabel(QStringLiteral("Waiting for opponent to connect...")))
 {
     setObjectName(QStringLiteral("HostDialog"));
     m_waitingLine->setObjectName(QStringLiteral("waitingLine"));
     addStatusLine(m_waitingLine);
     connect(m_buttons[Action], &ImageButton::activated, this, &HostDialog::begin);
+    if (mode == Mode::Solo)
+        hidePort();
 }
 
 void HostDialog::setWaiting(bool waiting)
@@ -23,6 +25,7 @@ void HostDialog::setWaiting(bool waiting)
     m_waitingLine->setVisible(waiting);
     // The name and deck the opponent will meet are fixed once the host waits for him.
     m_nameBox->setReadOnly(waiting);
+    m_portBox->setReadOnly(waiting);
     m_buttons[SelectDeck]->setEnabled(!waiting);
 }
 
@@ -37,5 +40,8 @@ void HostDialog::begin()
         refuse(QStringLiteral("You must select a Deck!"));
         return;
     }
+    if (m_mode == Mode::Host && !portGiven())
+        return;
+    remember();
     emit beginRequested(name, deckPath());
 }

@@ -25,5 +25,6 @@ private slots:
     void begin();
 
 private:
+    const Mode m_mode;
     QLabel* m_waitingLine;
 };

@@ -4,6 +4,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
+
+namespace {
+
+const QString addressKey = QStringLiteral("join/address");
+
+} // namespace
 
 JoinDialog::JoinDialog(QWidget* parent)
     : StartDialog(QStringLiteral("Join Game"),
@@ -18,6 +25,16 @@ JoinDialog::JoinDialog(QWidget* parent)
     m_countdownLine->setObjectName(QStringLiteral("countdownLine"));
     addStatusLine(m_countdownLine);
     connect(m_buttons[Action], &ImageButton::activated, this, &JoinDialog::requestConnection);
+    const QString address = QSettings().value(addressKey).toString();
+    if (!address.isEmpty())
+        m_addressBox->setText(address);
+}
+
+void JoinDialog::remember() const
+{
+    StartDialog::remember();
+    if (m_remembersChoices)
+        QSettings().setValue(addressKey, m_addressBox->text().trimmed());
 }
 
 void JoinDialog::setConnecting(bool connecting)
@@ -26,6 +43,7 @@ void JoinDialog::setConnecting(bool connecting)
     m_buttons[SelectDeck]->setEnabled(!connecting);
     m_nameBox->setReadOnly(connecting);
     m_addressBox->setReadOnly(connecting);
+    m_portBox->setReadOnly(connecting);
     if (!connecting)
         m_countdownLine->hide();
 }
@@ -52,6 +70,9 @@ void JoinDialog::requestConnection()
         refuse(QStringLiteral("You must select a Deck!"));
         return;
     }
+    if (!portGiven())
+        return;
+    remember();
     emit connectRequested(name, address, deckPath());
 }
 

@@ -22,6 +22,9 @@ signals:
     // Name, address and deck are all given; `name` and `address` are trimmed.
     void connectRequested(const QString& name, const QString& address, const QString& deckPath);
 
+protected:
+    void remember() const override;
+
 private slots:
     void requestConnection();
 

@@ -2,6 +2,7 @@
 
 #include "carddata/deckfile.h"
 #include "cardui/headerband.h"
+#include "tablenet/link/peerlink.h"
 #include "tablenet/windows/imagebutton.h"
 #include "tablenet/windows/questionboxes.h"
 
@@ -9,10 +10,20 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString nameKey = QStringLiteral("start/name");
+const QString portKey = QStringLiteral("start/port");
+const QString deckKey = QStringLiteral("start/deck");
+
+} // namespace
 
 StartDialog::StartDialog(const QString& caption, const QString& hint, const QString& actionText,
                          QWidget* parent)
@@ -35,12 +46,18 @@ StartDialog::StartDialog(const QString& caption, const QString& hint, const QStr
     m_deckBox->setFocusPolicy(Qt::ClickFocus);
     m_deckBox->setMinimumWidth(boxWidth(m_deckBox, 40));
 
+    m_portBox = new QLineEdit(QString::number(PeerLink::gamePort));
+    m_portBox->setObjectName(QStringLiteral("portBox"));
+    m_portBox->setValidator(new QIntValidator(1, 65535, m_portBox));
+    m_portBox->setFixedWidth(boxWidth(m_portBox, 8));
+
     m_fields = new QFormLayout;
     m_fields->setLabelAlignment(Qt::AlignRight);
     m_fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_fields->setHorizontalSpacing(10);
     m_fields->setVerticalSpacing(8);
     m_fields->addRow(QStringLiteral("&Your name:"), m_nameBox);
+    m_fields->addRow(QStringLiteral("&Port:"), m_portBox);
     m_fields->addRow(QStringLiteral("Deck:"), m_deckBox);
 
     const QString labels[] = {actionText, QStringLiteral("Select Deck"), QStringLiteral("Cancel")};
@@ -71,11 +88,60 @@ StartDialog::StartDialog(const QString& caption, const QString& hint, const QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new HeaderBand(caption, hint));
     layout->addLayout(m_body);
+    recall();
 }
 
 QString StartDialog::apptitle()
 {
     return QStringLiteral("Valdrake: Internet Player");
+}
+
+quint16 StartDialog::port() const
+{
+    bool ok = false;
+    const uint port = m_portBox->text().trimmed().toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : 0;
+}
+
+void StartDialog::setPort(quint16 port)
+{
+    m_portBox->setText(QString::number(port));
+}
+
+void StartDialog::hidePort()
+{
+    m_fields->setRowVisible(m_portBox, false);
+}
+
+bool StartDialog::portGiven()
+{
+    if (port() != 0)
+        return true;
+    refuse(QStringLiteral("You must enter a Port from 1 to 65535!"));
+    return false;
+}
+
+void StartDialog::recall()
+{
+    const QSettings settings;
+    m_nameBox->setText(settings.value(nameKey).toString().left(m_nameBox->maxLength()));
+    const uint port = settings.value(portKey).toUInt();
+    if (port >= 1 && port <= 65535)
+        setPort(quint16(port));
+    // A deck moved or deleted since leaves the box empty, as before any choice.
+    const QString deck = settings.value(deckKey).toString();
+    if (!deck.isEmpty())
+        useDeck(deck);
+}
+
+void StartDialog::remember() const
+{
+    if (!m_remembersChoices)
+        return;
+    QSettings settings;
+    settings.setValue(nameKey, m_nameBox->text().trimmed());
+    settings.setValue(portKey, port());
+    settings.setValue(deckKey, m_deckPath);
 }
 
 void StartDialog::reject()
@@ -161,5 +227,6 @@ bool StartDialog::useDeck(const QString& path)
 
 void StartDialog::pressAction()
 {
+    m_remembersChoices = false;
     emit m_buttons[Action]->activated();
 }

@@ -24,6 +24,9 @@ public:
 
     ImageButton* button(int index) const { return m_buttons[index]; }
     QString deckPath() const { return m_deckPath; }
+    // The port to host on or join to; 0 while the port box holds no port.
+    quint16 port() const;
+    void setPort(quint16 port);
 
     // Fill the dialog in as a player would, for starts from the command line: the name, a deck
     // file taken without the file dialog (false when it cannot be read), and the action button.
@@ -47,13 +50,23 @@ protected:
     // so the dialog does not jump.
     void addStatusLine(QLabel* label);
     void refuse(const QString& text);
+    // Playing alone needs no port.
+    void hidePort();
+    // Whether the port box holds a port; says so when it does not.
+    bool portGiven();
+    // The dialog opens with the player's last choices, and keeps them once the player starts a
+    // game with them. A game started from the command line leaves them as they were.
+    void recall();
+    virtual void remember() const;
     static int boxWidth(const QWidget* box, int characters);
 
     void closeEvent(QCloseEvent* event) override;
 
     QLineEdit* m_nameBox;
     QLineEdit* m_deckBox;
+    QLineEdit* m_portBox;
     ImageButton* m_buttons[3];
+    bool m_remembersChoices = true;
 
 private slots:
     void selectDeck();

@@ -37,6 +37,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -223,12 +225,15 @@ private:
 private slots:
     void initTestCase()
     {
+        // The start dialogs remember the player's choices: never in the real user's settings.
+        QStandardPaths::setTestModeEnabled(true);
         QString error;
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
     }
 
     void init()
     {
+        QSettings().clear();
         m_questions = std::make_unique<OpenQuestions>();
         m_random = std::make_unique<SeededRandom>(11);
         m_app = std::make_unique<TablenetApp>(m_cards, *m_random);

@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QSpontaneKeyEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -161,6 +163,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The dialogs remember the player's choices: never in the real user's settings.
+        QStandardPaths::setTestModeEnabled(true);
         QString error;
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
         QVERIFY(m_dir.isValid());
@@ -269,6 +273,96 @@ private slots:
         menu.close();
         QVERIFY(!menu.isVisible());
         QCOMPARE(quit.count(), 1);
+    }
+
+    // Each test starts as a player's first run, with nothing remembered.
+    void init() { QSettings().clear(); }
+
+    // The dialogs open with the name, address, port and deck of the last game the player
+    // started from them; a deck gone since leaves the deck box empty. A game started from the
+    // command line changes nothing remembered.
+    void theDialogsRememberTheLastChoices()
+    {
+        OpenQuestions questions;
+        {
+            HostDialog host(HostDialog::Mode::Host);
+            QCOMPARE(box(&host, "nameBox")->text(), QString());
+            QCOMPARE(box(&host, "portBox")->text(), QStringLiteral("1001"));
+            QTest::keyClicks(box(&host, "nameBox"), "  Alice ");
+            box(&host, "portBox")->clear();
+            QTest::keyClicks(box(&host, "portBox"), "4711");
+            chooseDeck(host, questions);
+            QSignalSpy begin(&host, &HostDialog::beginRequested);
+            click(host.button(StartDialog::Action));
+            QCOMPARE(begin.count(), 1);
+            QCOMPARE(host.port(), quint16(4711));
+        }
+        {
+            JoinDialog join;
+            QCOMPARE(box(&join, "nameBox")->text(), QStringLiteral("Alice"));
+            QCOMPARE(box(&join, "portBox")->text(), QStringLiteral("4711"));
+            QCOMPARE(box(&join, "deckBox")->text(), m_storedName);
+            QCOMPARE(join.deckPath(), m_deckPath);
+            QCOMPARE(box(&join, "addressBox")->text(), QStringLiteral("127.0.0.1"));
+            box(&join, "addressBox")->clear();
+            QTest::keyClicks(box(&join, "addressBox"), " 10.0.0.7 ");
+            QSignalSpy connectRequest(&join, &JoinDialog::connectRequested);
+            click(join.button(StartDialog::Action));
+            QCOMPARE(connectRequest.count(), 1);
+        }
+        {
+            JoinDialog join;
+            QCOMPARE(box(&join, "addressBox")->text(), QStringLiteral("10.0.0.7"));
+            // As from the command line: the remembered choices stay the player's own.
+            join.setName(QStringLiteral("Script"));
+            join.setAddress(QStringLiteral("192.168.1.2"));
+            join.pressAction();
+        }
+        {
+            JoinDialog join;
+            QCOMPARE(box(&join, "nameBox")->text(), QStringLiteral("Alice"));
+            QCOMPARE(box(&join, "addressBox")->text(), QStringLiteral("10.0.0.7"));
+        }
+        QSettings().setValue("start/deck", m_dir.filePath("moved away.zdk"));
+        HostDialog host(HostDialog::Mode::Solo);
+        QCOMPARE(box(&host, "deckBox")->text(), QString());
+        QCOMPARE(host.deckPath(), QString());
+        QVERIFY(questions.shown.isEmpty());
+    }
+
+    // Hosting and joining need a port; playing alone shows none.
+    void thePortIsAskedForWhereAGameNeedsOne_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typedPort");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("host, no port") << "host" << "" << true;
+        QTest::newRow("host, port 0") << "host" << "0" << true;
+        QTest::newRow("join, no port") << "join" << "" << true;
+        QTest::newRow("join, port 2000") << "join" << "2000" << false;
+        QTest::newRow("alone, no port") << "solo" << "" << false;
+    }
+
+    void thePortIsAskedForWhereAGameNeedsOne()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typedPort);
+        QFETCH(bool, refused);
+        OpenQuestions questions;
+        const auto dialog = makeDialog(kind);
+        dialog->show();
+        QCOMPARE(box(dialog.get(), "portBox")->isVisible(), kind != "solo");
+        QTest::keyClicks(box(dialog.get(), "nameBox"), "Bob");
+        box(dialog.get(), "portBox")->clear();
+        QTest::keyClicks(box(dialog.get(), "portBox"), typedPort);
+        chooseDeck(*dialog, questions);
+        QSignalSpy begin(dialog.get(), kind == "join" ? SIGNAL(connectRequested(QString, QString, QString))
+                                                      : SIGNAL(beginRequested(QString, QString)));
+        click(dialog->button(StartDialog::Action));
+        QVERIFY(questions.settle());
+        QCOMPARE(begin.count(), refused ? 0 : 1);
+        QCOMPARE(questions.texts(),
+                 refused ? QStringList{"You must enter a Port from 1 to 65535!"} : QStringList{});
     }
 
     void captions_data()
