@@ -225,6 +225,11 @@ void TablenetApp::createGame(Mode mode, const QString& name)
             });
     connect(m_link.get(), &PeerLink::frameReceived, m_game.get(),
             [this](const QString& frame) { m_server->receive(frame); });
+    connect(m_link.get(), &PeerLink::paused, m_game.get(),
+            [this] { m_game->session().connectionLost(); });
+    connect(m_link.get(), &PeerLink::resumed, m_game.get(), [this] {
+        m_game->session().connectionBack(m_link->pausedMilliseconds() / 1000);
+    });
 }
 
 void TablenetApp::openBoard(const Deck& deck)

@@ -41,3 +41,25 @@ void Session::receive(const Protocol::GameEnded&)
     m_opponentEnded = true;
     emit m_context.events.opponentEnded();
 }
+
+QString Session::pauseText() const
+{
+    const QString opponent = m_context.state.opponentName();
+    if (m_context.state.isjoiner())
+        return QStringLiteral("Connection to %1 lost \u2013 reconnecting\u2026").arg(opponent);
+    return QStringLiteral("Connection to %1 lost \u2013 waiting for %1 to return\u2026")
+        .arg(opponent);
+}
+
+void Session::connectionLost()
+{
+    m_context.chat.append(pauseText());
+}
+
+void Session::connectionBack(qint64 pausedSeconds)
+{
+    m_context.chat.append(QStringLiteral("Connection to %1 is back after %2 seconds; the game "
+                                         "goes on.")
+                              .arg(m_context.state.opponentName())
+                              .arg(pausedSeconds));
+}

@@ -18,6 +18,13 @@ public:
     void endVoluntarily();
     void receive(const Protocol::GameEnded&);
 
+    // The connection dropped and is being got back: the host waits for the opponent, the
+    // joiner reconnects. The words the table shows while it lasts.
+    QString pauseText() const;
+    // The pause and the return, written into the chat and so into the log.
+    void connectionLost();
+    void connectionBack(qint64 pausedSeconds);
+
 private:
     const TableContext& m_context;
     bool m_opponentGreeted = false;

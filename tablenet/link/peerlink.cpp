@@ -2,6 +2,8 @@
 
 #include "carddata/ansitext.h"
 #include "tablenet/link/pendingjoiner.h"
+#include "tablenet/link/reconnector.h"
+#include "tablenet/link/rejoincandidate.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -18,7 +20,23 @@ constexpr qint64 readAhead = 64 * 1024;
 
 } // namespace
 
-PeerLink::PeerLink(QObject* parent) : QObject(parent) {}
+PeerLink::PeerLink(QObject* parent) : QObject(parent), m_reconnector(new Reconnector(this))
+{
+    connect(&m_beat, &QTimer::timeout, this, &PeerLink::beat);
+    connect(m_reconnector, &Reconnector::reconnected, this, &PeerLink::reconnected);
+    connect(m_reconnector, &Reconnector::refused, this, [this](const QString& text) {
+        endPause(QStringLiteral("The other table did not take this one back: %1").arg(text));
+    });
+    connect(m_reconnector, &Reconnector::gaveUp, this, [this] {
+        endPause(QStringLiteral("The other table could not be reached again in ten minutes; "
+                                "the game is over."));
+    });
+}
+
+void PeerLink::setReconnectTiming(const ReconnectSchedule::Timing& timing)
+{
+    m_reconnector->setTiming(timing);
+}
 
 PeerLink::~PeerLink()
 {
@@ -57,12 +75,31 @@ void PeerLink::stopListening()
     if (m_server)
         m_server->close();
     dropAllPending();
+    while (!m_candidates.isEmpty())
+        dropCandidate(m_candidates.first());
     m_greeting.clear();
 }
 
 void PeerLink::acceptConnection()
 {
     while (QTcpSocket* incoming = m_server->nextPendingConnection()) {
+        // A game that can be taken back hears each connection out: it may be the opponent
+        // returning, also before this side has noticed the drop.
+        if (isResumable() && m_stream->role() == ResumableStream::Role::Host) {
+            if (m_candidates.size() >= maxPendingJoiners)
+                dropCandidate(m_candidates.first());
+            auto* candidate = new RejoinCandidate(
+                incoming,
+                [this](const LinkFrames::Rejoin& rejoin) {
+                    return m_final ? QStringLiteral("The game at this table is over.")
+                                   : m_stream->refusalOf(rejoin);
+                },
+                m_handshakeMilliseconds, this);
+            connect(candidate, &RejoinCandidate::proven, this, &PeerLink::takeBack);
+            connect(candidate, &RejoinCandidate::gone, this, &PeerLink::dropCandidate);
+            m_candidates.append(candidate);
+            continue;
+        }
         // One opponent per game: a later request is turned away without touching the game.
         if (m_socket) {
             incoming->abort();
@@ -90,6 +127,9 @@ void PeerLink::seat(PendingJoiner* joiner)
     adopt(socket);
     // Far less than a frame may hold, so the reader takes it whole.
     m_reader.feed(AnsiText::decode(received), &m_waiting);
+    m_beforeOffer = m_waiting.size();
+    m_stream.emplace(ResumableStream::Role::Host, m_journalLimits);
+    write(m_stream->offer());
     emit peerConnected();
     handOnWaiting();
 }
@@ -112,6 +152,11 @@ void PeerLink::dropAllPending()
 void PeerLink::connectToHost(const QString& address, quint16 port)
 {
     abort();
+    m_final = false;
+    m_lostReason.clear();
+    m_address = address;
+    m_port = port;
+    m_stream.emplace(ResumableStream::Role::Joiner, m_journalLimits);
     auto* socket = new QTcpSocket(this);
     adopt(socket);
     socket->connectToHost(address, port);
@@ -126,8 +171,12 @@ void PeerLink::adopt(QTcpSocket* socket)
     m_reader = FrameReader();
     m_waiting.clear();
     m_next = 0;
+    m_beforeOffer = 0;
     m_peerNotReading = false;
     m_closedReported = false;
+    m_heard.start();
+    m_said.start();
+    m_beat.start(m_heartbeat.tickMs);
     connect(socket, &QTcpSocket::readyRead, this, &PeerLink::readArrived);
     connect(socket, &QTcpSocket::stateChanged, this, &PeerLink::reportIfClosed);
 }
@@ -139,6 +188,8 @@ bool PeerLink::isConnected() const
 
 bool PeerLink::isClosedOrClosing() const
 {
+    if (m_paused)
+        return false;
     if (!m_socket)
         return true;
     if (m_socket->state() != QAbstractSocket::UnconnectedState &&
@@ -152,6 +203,11 @@ void PeerLink::reportIfClosed()
 {
     if (!m_socket || m_closedReported || !isClosedOrClosing())
         return;
+    if (isResumable() && !m_final && !m_stream->gameOver() && !m_peerNotReading &&
+        !m_reader.overflowed()) {
+        pause();
+        return;
+    }
     m_closedReported = true;
     emit closed();
 }
@@ -163,6 +219,11 @@ bool PeerLink::hasUnhandedFrames() const
 
 void PeerLink::send(const QString& frame)
 {
+    if (m_paused) {
+        if (!m_stream->send(frame))
+            endPause(tooMuchToKeep());
+        return;
+    }
     if (!m_socket && isListening()) {
         m_greeting.append(frame);
         for (PendingJoiner* joiner : std::as_const(m_pending))
@@ -171,7 +232,17 @@ void PeerLink::send(const QString& frame)
     }
     if (!isConnected())
         return;
+    if (m_stream && !m_stream->send(frame)) {
+        endPause(tooMuchToKeep());
+        return;
+    }
+    write(frame);
+}
+
+void PeerLink::write(const QString& frame)
+{
     m_socket->write(AnsiText::encode(frame));
+    m_said.restart();
     if (m_socket->bytesToWrite() > maxUnsentBytes) {
         m_peerNotReading = true;
         m_socket->abort();
@@ -185,6 +256,8 @@ void PeerLink::readArrived()
         return;
     m_waiting.clear();
     m_next = 0;
+    m_beforeOffer = 0;
+    m_heard.restart();
     if (!m_reader.feed(AnsiText::decode(m_socket->readAll()), &m_waiting)) {
         m_socket->abort();
         return;
@@ -201,7 +274,8 @@ void PeerLink::handOnWaiting()
         // Requests after the link gave up on the peer would only be answered into nothing.
         if (!m_socket || m_peerNotReading)
             return;
-        emit frameReceived(m_waiting[m_next++]);
+        const qsizetype at = m_next++;
+        takeFrame(m_waiting[at], at < m_beforeOffer);
     }
     // The rest, and whatever arrived meanwhile, after the event loop has turned.
     if (!m_handOnScheduled && m_socket &&
@@ -221,6 +295,7 @@ void PeerLink::handOnWaiting()
 
 void PeerLink::closeGracefully()
 {
+    m_final = true;
     if (!m_socket)
         return;
     m_socket->flush();
@@ -233,6 +308,12 @@ void PeerLink::closeGracefully()
 // would turn every opponent away as a second one.
 void PeerLink::abort()
 {
+    m_final = true;
+    m_paused = false;
+    m_beat.stop();
+    m_reconnector->stop();
+    while (!m_candidates.isEmpty())
+        dropCandidate(m_candidates.first());
     if (!m_socket)
         return;
     m_socket->disconnect(this);
@@ -241,4 +322,156 @@ void PeerLink::abort()
     m_next = 0;
     m_socket->deleteLater();
     m_socket = nullptr;
+}
+
+// Link frames stay here; game frames go on to the game. What the joiner said with its name came
+// before it could hear the offer, so it is neither its answer nor counted.
+void PeerLink::takeFrame(const QString& frame, bool fromBeforeOffer)
+{
+    if (!m_stream || fromBeforeOffer) {
+        if (!LinkFrames::isLinkFrame(frame))
+            emit frameReceived(frame);
+        return;
+    }
+    QStringList replies;
+    const bool forTheGame = m_stream->take(frame, &replies);
+    for (const QString& reply : std::as_const(replies))
+        write(reply);
+    if (m_stream->acknowledgementDue()) {
+        if (const std::optional<QString> count = m_stream->acknowledgement(false))
+            write(*count);
+    }
+    if (forTheGame)
+        emit frameReceived(frame);
+}
+
+QString PeerLink::tooMuchToKeep()
+{
+    return QStringLiteral("More has happened than this table can keep for the other one while "
+                          "the connection is away; the game is over.");
+}
+
+// Once a second: the count for the peer when there is news, a sign of life now and then, and a
+// look at whether the peer has fallen silent.
+void PeerLink::beat()
+{
+    if (!m_socket || !isResumable() || m_paused || m_final)
+        return;
+    const bool heardMeanwhile = m_socket->bytesAvailable() > 0 || m_next < m_waiting.size();
+    if (heardMeanwhile)
+        m_heard.restart();
+    if (m_heard.hasExpired(m_heartbeat.silenceMs)) {
+        pause();
+        return;
+    }
+    if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    if (const std::optional<QString> count =
+            m_stream->acknowledgement(m_said.hasExpired(m_heartbeat.signOfLifeMs)))
+        write(*count);
+}
+
+void PeerLink::pause()
+{
+    m_paused = true;
+    m_pausedFor.start();
+    m_beat.stop();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    // A frame cut by the drop is dropped with it; the peer sends it again whole.
+    m_reader = FrameReader();
+    m_waiting.clear();
+    m_next = 0;
+    m_beforeOffer = 0;
+    if (m_stream->role() == ResumableStream::Role::Joiner)
+        m_reconnector->start(m_address, m_port, m_stream->rejoin());
+    emit paused();
+}
+
+void PeerLink::endPauseTime()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_lastPauseMs = m_pausedFor.elapsed();
+}
+
+void PeerLink::giveUp()
+{
+    if (m_paused)
+        endPause(QString());
+}
+
+void PeerLink::endPause(const QString& reason)
+{
+    m_lostReason = reason;
+    m_final = true;
+    m_paused = false;
+    m_beat.stop();
+    m_reconnector->stop();
+    while (!m_candidates.isEmpty())
+        dropCandidate(m_candidates.first());
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    if (!std::exchange(m_closedReported, true))
+        emit closed();
+}
+
+// The host takes its opponent back, also over a connection it had not yet seen drop: what was
+// read from the old one and not handed on is sent again by the joiner.
+void PeerLink::takeBack(RejoinCandidate* candidate, const LinkFrames::Rejoin& rejoin)
+{
+    if (!m_candidates.removeOne(candidate))
+        return;
+    QTcpSocket* socket = candidate->takeSocket();
+    candidate->deleteLater();
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    const bool wasPaused = m_paused;
+    endPauseTime();
+    adopt(socket);
+    for (const QString& frame : m_stream->takeBack(rejoin))
+        write(frame);
+    if (wasPaused)
+        emit resumed();
+    QTimer::singleShot(0, this, &PeerLink::readArrived);
+}
+
+void PeerLink::dropCandidate(RejoinCandidate* candidate)
+{
+    if (!m_candidates.removeOne(candidate))
+        return;
+    candidate->disconnect(this);
+    candidate->deleteLater();
+}
+
+void PeerLink::reconnected(QTcpSocket* socket, const LinkFrames::Rejoined& answer)
+{
+    const std::optional<QStringList> missed = m_stream->rejoined(answer);
+    if (!missed) {
+        socket->abort();
+        socket->deleteLater();
+        endPause(QStringLiteral("The other table's game no longer matches this one's; the game "
+                                "cannot go on."));
+        return;
+    }
+    endPauseTime();
+    adopt(socket);
+    for (const QString& frame : *missed)
+        write(frame);
+    emit resumed();
+    // What the host sent after its answer came with it and rings no bell of its own.
+    QTimer::singleShot(0, this, &PeerLink::readArrived);
 }

@@ -1,12 +1,21 @@
 #pragma once
 
 #include "tablenet/link/framereader.h"
+#include "tablenet/link/linkframes.h"
+#include "tablenet/link/reconnectschedule.h"
+#include "tablenet/link/resumablestream.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+
+#include <optional>
 
 class PendingJoiner;
+class Reconnector;
+class RejoinCandidate;
 class QTcpServer;
 class QTcpSocket;
 
@@ -18,6 +27,12 @@ class QTcpSocket;
 // A waiting host seats the first connection that names its player: every connection hears the
 // host's first words as it arrives, and one that closes, stays silent or says something else
 // is dropped without a word while the host goes on waiting.
+//
+// Between two tables of this program a dropped connection is a pause, not the end: the joiner
+// connects again by itself, the host takes back only its own opponent, and every frame sent
+// meanwhile or lost in the drop arrives once and in order (ResumableStream). The game sees one
+// unbroken stream of frames, and paused() and resumed() around the gap. A peer that knows only
+// the game's messages ends the game by dropping, as it always did.
 class PeerLink : public QObject
 {
     Q_OBJECT
@@ -39,6 +54,15 @@ public:
     // Connections waiting side by side to name their player; one more drops the oldest, so a
     // crowd of silent connections cannot keep the opponent out.
     static constexpr int maxPendingJoiners = 16;
+    // How often a resumable link says how far it got, and how long it may hear nothing from
+    // its peer before it takes the connection for dropped: a machine gone to sleep or a
+    // network gone away closes nothing, it only falls silent.
+    struct Heartbeat
+    {
+        int tickMs = 1000;
+        int signOfLifeMs = 5000;
+        int silenceMs = 20000;
+    };
 
     explicit PeerLink(QObject* parent = nullptr);
     ~PeerLink() override;
@@ -50,6 +74,10 @@ public:
     // Stops listening and drops every connection that has not named its player.
     void stopListening();
     void setHandshakeMilliseconds(int milliseconds) { m_handshakeMilliseconds = milliseconds; }
+    // Tests shorten these, and narrow what is kept for a dropped connection.
+    void setHeartbeat(const Heartbeat& heartbeat) { m_heartbeat = heartbeat; }
+    void setReconnectTiming(const ReconnectSchedule::Timing& timing);
+    void setJournalLimits(const LinkJournal::Limits& limits) { m_journalLimits = limits; }
 
     void connectToHost(const QString& address, quint16 port);
     bool isConnected() const;
@@ -60,6 +88,19 @@ public:
     bool refusedOverlongFrame() const { return m_reader.overflowed(); }
     // The connection was closed because the peer left more than maxUnsentBytes unread.
     bool refusedUnreadingPeer() const { return m_peerNotReading; }
+    // Why a pause ended the game, in words for the player; empty when the player gave up, or
+    // the game ended otherwise.
+    QString lostReason() const { return m_lostReason; }
+
+    // Both tables agreed to keep the game through a drop.
+    bool isResumable() const { return m_stream && m_stream->isResumable(); }
+    // The connection dropped and the link is getting it back: frames sent now wait for it.
+    bool isPaused() const { return m_paused; }
+    // How long the last pause lasted, or the present one has so far.
+    qint64 pausedMilliseconds() const { return m_paused ? m_pausedFor.elapsed() : m_lastPauseMs; }
+    // The player stops waiting: the pause ends, and with it the game.
+    void giveUp();
+    const ResumableStream* stream() const { return m_stream ? &*m_stream : nullptr; }
 
     // Before an opponent is seated, what a waiting host says is its greeting: it goes to every
     // connection as it arrives.
@@ -78,6 +119,10 @@ signals:
     // connection, after the last frame the peer sent has been handed on. Dropping it on purpose
     // with abort() says nothing.
     void closed();
+    // The connection dropped; the link is getting it back.
+    void paused();
+    // The connection is back and what was missed is on its way.
+    void resumed();
 
 private:
     void acceptConnection();
@@ -89,6 +134,16 @@ private:
     void handOnWaiting();
     bool hasUnhandedFrames() const;
     void reportIfClosed();
+    void takeFrame(const QString& frame, bool fromBeforeOffer);
+    void write(const QString& frame);
+    void beat();
+    void pause();
+    void endPause(const QString& reason);
+    void endPauseTime();
+    void takeBack(RejoinCandidate* candidate, const LinkFrames::Rejoin& rejoin);
+    void dropCandidate(RejoinCandidate* candidate);
+    void reconnected(QTcpSocket* socket, const LinkFrames::Rejoined& answer);
+    static QString tooMuchToKeep();
 
     QPointer<QTcpServer> m_server;
     QPointer<QTcpSocket> m_socket;
@@ -102,4 +157,23 @@ private:
     bool m_handOnScheduled = false;
     bool m_peerNotReading = false;
     bool m_closedReported = false;
+
+    std::optional<ResumableStream> m_stream;
+    LinkJournal::Limits m_journalLimits;
+    // Frames read with the joiner's name, said before it heard the host's offer.
+    qsizetype m_beforeOffer = 0;
+    bool m_paused = false;
+    // The game is over on purpose: a drop now ends it.
+    bool m_final = false;
+    QString m_lostReason;
+    Heartbeat m_heartbeat;
+    QTimer m_beat;
+    QElapsedTimer m_heard;
+    QElapsedTimer m_said;
+    QElapsedTimer m_pausedFor;
+    qint64 m_lastPauseMs = 0;
+    QString m_address;
+    quint16 m_port = 0;
+    Reconnector* m_reconnector = nullptr;
+    QList<RejoinCandidate*> m_candidates;
 };

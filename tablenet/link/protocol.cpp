@@ -302,6 +302,14 @@ std::optional<Message> decode(int code, QStringView payload)
             return std::nullopt;
         return m;
     }
+    case MessageCode::ResumeOffer:
+    case MessageCode::ResumeAnswer:
+    case MessageCode::ResumeReceived:
+    case MessageCode::Rejoin:
+    case MessageCode::RejoinRefused:
+    case MessageCode::Rejoined:
+        // The link reads these itself (LinkFrames); they never reach the game.
+        return std::nullopt;
     }
     // Codes this program does not know, code 0 among them.
     return std::nullopt;

@@ -43,6 +43,14 @@ enum class MessageCode : int {
     PlacementSlot = 90,
     SlotMatch = 91,
     SlotExchange = 92,
+    // The link's own codes between two tables of this program, never handed to the game: they
+    // let a dropped connection be taken back without losing or repeating a frame.
+    ResumeOffer = 93,
+    ResumeAnswer = 94,
+    ResumeReceived = 95,
+    Rejoin = 96,
+    RejoinRefused = 97,
+    Rejoined = 98,
 };
 
 // The host's first words once the opponent is connected; answered with PlayerName.

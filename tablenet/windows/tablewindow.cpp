@@ -145,6 +145,8 @@ void TableWindow::linkClosed()
         endWith(QStringLiteral("Your opponent has stopped receiving what this table sends; the "
                                "connection is closed."),
                 QMessageBox::Warning);
+    } else if (!m_link->lostReason().isEmpty()) {
+        endWith(m_link->lostReason(), QMessageBox::Warning);
     } else {
         endWith(QStringLiteral("Your opponent has disconnected."), QMessageBox::Critical);
     }

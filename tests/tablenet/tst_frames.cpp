@@ -1,8 +1,11 @@
 #include "tablenet/link/frame.h"
 #include "tablenet/link/framereader.h"
+#include "tablenet/link/linkframes.h"
 #include "tablenet/link/protocol.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(LinkFrames::Message)
 
 namespace {
 
@@ -311,12 +314,75 @@ private slots:
         QTest::newRow("slot match cut short") << "091:7         ";
         QTest::newRow("slot match with more after it") << "091:7         8         9";
         QTest::newRow("slot match not numbers") << "091:seven     eight     ";
+        // The link's own frames never reach the game, well formed or not.
+        QTest::newRow("resume offer") << "093:";
+        QTest::newRow("resume answer") << ("094:" + QString(32, u'a'));
+        QTest::newRow("count") << "095:12";
+        QTest::newRow("rejoin") << ("096:" + QString(32, u'a') + ":3");
+        QTest::newRow("refusal") << "097:Go away.";
+        QTest::newRow("rejoined") << "098:0";
     }
 
     void unreadable()
     {
         QFETCH(QString, frame);
         QVERIFY(!Protocol::decode(frame));
+    }
+
+    // The link's frames, as a table of this program writes and reads them.
+    void linkFrames_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<LinkFrames::Message>("message");
+        const QString secret = "0123456789abcdef0123456789abcdef";
+        QTest::newRow("offer") << "093:+" << LinkFrames::Message(LinkFrames::Offer{});
+        QTest::newRow("answer") << ("094:" + secret + "+")
+                                << LinkFrames::Message(LinkFrames::Answer{secret});
+        QTest::newRow("count") << "095:4294967296+"
+                               << LinkFrames::Message(LinkFrames::Received{4294967296});
+        QTest::newRow("rejoin") << ("096:" + secret + ":17+")
+                                << LinkFrames::Message(LinkFrames::Rejoin{secret, 17});
+        QTest::newRow("refusal with a plus") << "097:Not you %2B not now.+"
+                                             << LinkFrames::Message(
+                                                    LinkFrames::Refused{"Not you + not now."});
+        QTest::newRow("rejoined") << "098:0+" << LinkFrames::Message(LinkFrames::Rejoined{0});
+    }
+    void linkFrames()
+    {
+        QFETCH(QString, frame);
+        QFETCH(LinkFrames::Message, message);
+        QCOMPARE(LinkFrames::encode(message), frame);
+        const std::optional<LinkFrames::Message> decoded = LinkFrames::decode(frame.chopped(1));
+        QVERIFY(decoded);
+        QVERIFY(*decoded == message);
+        QVERIFY(LinkFrames::isLinkFrame(frame.chopped(1)));
+    }
+
+    // A peer's link frame that is not well formed is taken for nothing, and a game frame is no
+    // link frame.
+    void unreadableLinkFrames_data()
+    {
+        QTest::addColumn<QString>("frame");
+        const QString secret = "0123456789abcdef0123456789abcdef";
+        QTest::newRow("offer with a payload") << "093:x";
+        QTest::newRow("answer without secret") << "094:";
+        QTest::newRow("answer with a short secret") << "094:0123";
+        QTest::newRow("answer with capitals") << "094:0123456789ABCDEF0123456789ABCDEF";
+        QTest::newRow("answer with more after it") << ("094:" + secret + "0");
+        QTest::newRow("negative count") << "095:-1";
+        QTest::newRow("padded count") << "095:12  ";
+        QTest::newRow("count past 18 digits") << "095:1234567890123456789";
+        QTest::newRow("rejoin without count") << ("096:" + secret + ":");
+        QTest::newRow("rejoin without colon") << ("096:" + secret + "5");
+        QTest::newRow("rejoin with a short secret") << "096:abc:5";
+        QTest::newRow("rejoined not a number") << "098:all";
+        QTest::newRow("chat line") << "004:098:1";
+        QTest::newRow("slot exchange") << "092:";
+    }
+    void unreadableLinkFrames()
+    {
+        QFETCH(QString, frame);
+        QVERIFY(!LinkFrames::decode(frame));
     }
 
     void padfield_data()

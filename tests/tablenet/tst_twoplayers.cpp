@@ -5,6 +5,7 @@
 #include "tablenet/link/joincountdown.h"
 #include "tablenet/link/peerlink.h"
 #include "tablenet/tablenetapp.h"
+#include "tablenet/windows/chatpane.h"
 #include "tablenet/windows/cointossdialog.h"
 #include "tablenet/windows/countersdialog.h"
 #include "tablenet/windows/hostdialog.h"
@@ -15,6 +16,7 @@
 #include "tablenet/windows/tablewindow.h"
 #include "tests/tablenet/tablemenus.h"
 #include "testsupport/dropevents.h"
+#include "testsupport/linkcut.h"
 #include "testsupport/modaldialogs.h"
 #include "testsupport/openquestions.h"
 
@@ -72,6 +74,13 @@ struct Player
         return game()->chat().text().split("\r\n", Qt::SkipEmptyParts);
     }
     bool shown(const QString& text) const { return questions.texts().contains(text); }
+    // A line typed into the message line and sent with Enter.
+    void type(const QString& line) const
+    {
+        QLineEdit* entry = board()->findChild<ChatPane*>()->chatEntry();
+        QTest::keyClicks(entry, line);
+        QTest::keyClick(entry, Qt::Key_Return);
+    }
 
     TableWindow* board() const { return app->board(); }
     const TableCards& table() const { return game()->state().table(); }
@@ -921,13 +930,56 @@ private slots:
         QVERIFY(log.readAll().endsWith("end this game.\r\n\r\n"));
     }
 
-    void aDroppedConnectionEndsTheGame()
+    // The connection cut from outside mid-game is a pause: the joiner says so and comes back
+    // by itself, what the host's player typed meanwhile arrives once, and play goes on.
+    void aDroppedConnectionIsAPause()
     {
         QVERIFY(startGame());
-        m_host->app->link()->abort();
-        QTRY_COMPARE_WITH_TIMEOUT(m_joiner->finished->count(), 1, patience);
-        QVERIFY(m_joiner->shown("Your opponent has disconnected."));
-        QCOMPARE(m_joiner->questions.shown.last().icon, QMessageBox::Critical);
+        QVERIFY(cutFromOutside(*m_host->app->link()));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_joiner->chatLines().contains(QStringLiteral("Connection to Ann lost \u2013 reconnecting\u2026")),
+            patience);
+        m_host->type("said while away");
+        QTRY_VERIFY_WITH_TIMEOUT(m_joiner->chatLines().contains("Ann:said while away"), patience);
+        const QStringList joinerLines = m_joiner->chatLines();
+        QCOMPARE(joinerLines.count("Ann:said while away"), 1);
+        QVERIFY(std::any_of(joinerLines.cbegin(), joinerLines.cend(), [](const QString& line) {
+            return line.startsWith("Connection to Ann is back after ");
+        }));
+        m_joiner->type("and back");
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->chatLines().contains("Bo:and back"), patience);
+        const int cards = m_host->table().cardcount();
+        m_host->useStockpileMenu("Reveal Top Card of your Stockpile");
+        QTRY_COMPARE_WITH_TIMEOUT(m_joiner->table().cardcount(), cards + 1, patience);
+        QCOMPARE(m_host->finished->count(), 0);
+        QCOMPARE(m_joiner->finished->count(), 0);
+        QVERIFY(m_host->questions.texts().isEmpty());
+        QVERIFY(m_joiner->questions.texts().isEmpty());
+    }
+
+    // An opponent that knows only the catalogue: a dropped connection ends the game as it
+    // always did.
+    void aCatalogueOpponentsDropEndsTheGame()
+    {
+        QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", programDir + "/Outpost.ZDK"));
+        QTcpSocket opponent;
+        QByteArray heard;
+        connect(&opponent, &QTcpSocket::readyRead, [&] { heard += opponent.readAll(); });
+        opponent.connectToHost(QHostAddress::LocalHost, m_port);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.contains("001:+"), patience);
+        opponent.write("002:Bo+");
+        QTRY_VERIFY_WITH_TIMEOUT(heard.contains("002:Ann+"), patience);
+        opponent.write("004:bye+");
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->chatLines().contains("Bo:bye"), patience);
+        opponent.abort();
+        QTRY_COMPARE_WITH_TIMEOUT(m_host->finished->count(), 1, patience);
+        QVERIFY(m_host->shown("Your opponent has disconnected."));
+        QCOMPARE(m_host->questions.shown.last().icon, QMessageBox::Critical);
+        QVERIFY(!m_host->game()->chat().text().contains("Connection to Bo lost"));
+        // It heard the offer once and nothing more of the link's own words.
+        QCOMPARE(heard.count("093:+"), 1);
+        for (const char* code : {"094:", "095:", "096:", "097:", "098:"})
+            QVERIFY2(!heard.contains(code), code);
     }
 
     void aThirdTableIsTurnedAway()

@@ -1,0 +1,114 @@
+#include "tablenet/link/reconnector.h"
+
+#include "carddata/ansitext.h"
+
+#include <QTcpSocket>
+
+Reconnector::Reconnector(QObject* parent) : QObject(parent)
+{
+    m_wait.setSingleShot(true);
+    connect(&m_wait, &QTimer::timeout, this, &Reconnector::attempt);
+    m_attemptPatience.setSingleShot(true);
+    connect(&m_attemptPatience, &QTimer::timeout, this, &Reconnector::attemptFailed);
+}
+
+Reconnector::~Reconnector()
+{
+    dropAttempt();
+}
+
+void Reconnector::start(const QString& address, quint16 port, const QString& rejoin)
+{
+    m_address = address;
+    m_port = port;
+    m_rejoin = rejoin;
+    m_trying = true;
+    m_schedule.restart();
+    m_since.start();
+    attempt();
+}
+
+void Reconnector::stop()
+{
+    m_trying = false;
+    m_wait.stop();
+    m_attemptPatience.stop();
+    dropAttempt();
+}
+
+void Reconnector::attempt()
+{
+    if (!m_trying)
+        return;
+    dropAttempt();
+    m_first = FirstFrame();
+    m_socket = new QTcpSocket(this);
+    connect(m_socket, &QTcpSocket::connected, this,
+            [this] { m_socket->write(AnsiText::encode(m_rejoin)); });
+    connect(m_socket, &QTcpSocket::readyRead, this, &Reconnector::readAnswer);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &Reconnector::attemptFailed);
+    connect(m_socket, &QTcpSocket::disconnected, this, &Reconnector::attemptFailed);
+    m_attemptPatience.start(m_schedule.timing().attemptMs);
+    m_socket->connectToHost(m_address, m_port);
+}
+
+void Reconnector::attemptFailed()
+{
+    if (!m_trying || !m_socket)
+        return;
+    // A host that answered and closed is heard first.
+    if (m_socket->bytesAvailable() > 0) {
+        readAnswer();
+        if (!m_trying || !m_socket)
+            return;
+    }
+    // The socket may be the one reporting; it goes once its signal has returned.
+    dropAttempt();
+    m_attemptPatience.stop();
+    if (m_since.hasExpired(m_schedule.timing().patienceMs)) {
+        m_trying = false;
+        emit gaveUp();
+        return;
+    }
+    m_wait.start(m_schedule.nextWait());
+}
+
+void Reconnector::readAnswer()
+{
+    if (!m_socket)
+        return;
+    const std::optional<QString> frame = m_first.read(m_socket);
+    if (!frame) {
+        if (m_first.tooLong())
+            attemptFailed();
+        return;
+    }
+    const std::optional<LinkFrames::Message> message = LinkFrames::decode(*frame);
+    if (const auto* refusal = message ? std::get_if<LinkFrames::Refused>(&*message) : nullptr) {
+        stop();
+        emit refused(refusal->text);
+        return;
+    }
+    const auto* answer = message ? std::get_if<LinkFrames::Rejoined>(&*message) : nullptr;
+    if (!answer) {
+        attemptFailed();
+        return;
+    }
+    const LinkFrames::Rejoined taken = *answer;
+    QTcpSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    m_trying = false;
+    m_attemptPatience.stop();
+    emit reconnected(socket, taken);
+}
+
+void Reconnector::dropAttempt()
+{
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
+    m_socket->deleteLater();
+    m_socket = nullptr;
+}
