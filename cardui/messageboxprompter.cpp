@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -83,18 +86,51 @@ Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString& title, const 
     }
 }
 
-QString MessageBoxPrompter::askOpenFileName(const QString& caption, const QString& filter)
+namespace {
+
+const QString lastFolderKey = QStringLiteral("fileDialogs/lastFolder");
+
+// Where a file dialog opens: the folder a file was last chosen in, at first the user's
+// documents, and home where there are none. The program's own folder is no place for the
+// user's files.
+QString startFolder()
 {
-    return QFileDialog::getOpenFileName(m_parent, caption, QDir::currentPath(), filter, nullptr,
-                                        QFileDialog::ReadOnly);
+    const QString last = QSettings().value(lastFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
+QString rememberFolderOf(const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        QSettings().setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+} // namespace
+
+QString MessageBoxPrompter::askOpenFileName(const QString& caption, const QString& filter)
+{
+    return rememberFolderOf(QFileDialog::getOpenFileName(m_parent, caption, startFolder(), filter,
+                                                         nullptr, QFileDialog::ReadOnly));
+}
+
+// A proposed name with a folder of its own (the deck's file) opens there; a bare name is
+// offered in the folder last used.
 QString MessageBoxPrompter::askSaveFileName(const QString& caption, const QString& filter,
                                             const QString& proposed)
 {
-    const QString start = proposed.isEmpty() ? QDir::currentPath() : proposed;
-    return QFileDialog::getSaveFileName(m_parent, caption, start, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QString start = startFolder();
+    if (QFileInfo(proposed).isAbsolute())
+        start = proposed;
+    else if (!proposed.isEmpty())
+        start = QDir(start).filePath(proposed);
+    return rememberFolderOf(QFileDialog::getSaveFileName(m_parent, caption, start, filter, nullptr,
+                                                         QFileDialog::DontConfirmOverwrite));
 }
 
 QString MessageBoxPrompter::askText(const QString& title, const QString& prompt,

@@ -477,6 +477,7 @@ void DeckWindow::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    emit closing();
 }
 
 bool DeckWindow::handleListKey(const QKeyEvent* key)

@@ -104,6 +104,8 @@ signals:
     void cardChosen(qint16 id);
     // The deck was written to the file at `path`.
     void written(const QString& path);
+    // The window agreed to close: nothing is left to ask.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

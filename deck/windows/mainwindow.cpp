@@ -16,6 +16,7 @@
 #include "deck/windows/cardtextdialog.h"
 #include "deck/windows/deckicons.h"
 #include "deck/windows/deckwindow.h"
+#include "deck/windows/deckwindowplaces.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -378,6 +379,11 @@ DeckWindow* MainWindow::createDeckWindow()
     connect(deck, &DeckWindow::cardChosen, this, &MainWindow::showCard);
     connect(deck->undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateDeckCommands);
     connect(deck, &DeckWindow::written, this, &MainWindow::rememberDeckFile);
+    connect(deck, &DeckWindow::closing, this, [deck] {
+        const auto* window = qobject_cast<QMdiSubWindow*>(deck->parentWidget());
+        if (window && !window->isMinimized())
+            DeckWindowPlaces::remember(deck->document().path, window->geometry());
+    });
     return deck;
 }
 
@@ -392,8 +398,13 @@ QMdiSubWindow* MainWindow::addDeckWindow(DeckWindow* deck)
     return window;
 }
 
+// A deck opens where it was last closed, or where the area puts a window it has never held.
 void MainWindow::showDeckWindow(QMdiSubWindow* window)
 {
+    const auto* deck = qobject_cast<DeckWindow*>(window->widget());
+    if (const std::optional<QRect> place = DeckWindowPlaces::saved(deck->document().path))
+        window->setGeometry(DeckWindowPlaces::within(*place, m_area->viewport()->rect(),
+                                                     DeckWindow::minimumHeight));
     window->show();
     updateDeckCommands();
 }

@@ -28,8 +28,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -121,6 +123,57 @@ void doubleClickLine(DeckWindow* deck, int row)
     QTest::mouseClick(deckList->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(deckList->viewport(), Qt::LeftButton, {}, point);
 }
+
+// Runs `command`, which opens a file dialog, and answers the dialog: the file named and taken,
+// or Escape when `typed` is empty. The folder the dialog
+// opened in; empty when no file dialog opened.
+QString fileDialogFolder(const std::function<void()>& command, const QString& typed = {})
+{
+    QString folder;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        watch.stop();
+        folder = dialog->directory().absolutePath();
+        if (typed.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        // The whole path in the name box, and the dialog's own Open, without waiting for its
+        // button or completions: they follow the file system's answers, which come when they
+        // come.
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    watch.start();
+    command();
+    return folder;
+}
+
+// While it lives, the user's home is a folder of the test's own, with or without a documents
+// folder in it.
+class TemporaryHome
+{
+public:
+    explicit TemporaryHome(bool withDocuments) : m_before(qgetenv("HOME"))
+    {
+        if (withDocuments)
+            QDir(m_home.path()).mkdir("Documents");
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+    }
+    ~TemporaryHome() { qputenv("HOME", m_before); }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    QString path() const { return QDir(m_home.path()).canonicalPath(); }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_before;
+};
 
 } // namespace
 
@@ -1637,6 +1690,115 @@ private slots:
         }
         const auto app = startDeckBuilder();
         QCOMPARE(app->window()->geometry().size(), place.size());
+    }
+
+    // A deck window opens where it was when it last closed: a deck file's own place, one
+    // place for new decks. A place beyond the main window's client area is moved into it.
+    void deckWindowPlaceAcrossRuns_data()
+    {
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QRect>("left");
+        QTest::addColumn<bool>("keptAsLeft");
+        QTest::newRow("a deck file") << true << QRect(30, 40, DeckWindow::windowWidth, 420) << true;
+        QTest::newRow("a new deck")
+            << false << QRect(260, 20, DeckWindow::windowWidth, 360) << true;
+        QTest::newRow("beyond the client area")
+            << true << QRect(2600, 1900, DeckWindow::windowWidth, 900) << false;
+    }
+
+    void deckWindowPlaceAcrossRuns()
+    {
+        QFETCH(bool, fromFile);
+        QFETCH(QRect, left);
+        QFETCH(bool, keptAsLeft);
+        QSettings().remove("deckWindows");
+        const QString path = writeDeck("placed.ZDK", {entry(plain(0), 2)});
+        const auto openDeck = [&](MainWindow& window, ScriptedPrompter& prompter) {
+            if (fromFile)
+                return openDeckFile(window, prompter, path);
+            closeNextDialog();
+            return window.newDeck();
+        };
+        {
+            ScriptedPrompter prompter;
+            const auto app = startDeckBuilder(&prompter);
+            QVERIFY(showWithDeck(*app->window(), prompter, {}));
+            DeckWindow* deck = openDeck(*app->window(), prompter);
+            QVERIFY(deck);
+            deck->parentWidget()->setGeometry(left);
+            // Another deck's place is kept apart.
+            app->window()->deckWindows().front()->parentWidget()->move(500, 0);
+            app->window()->close();
+            QVERIFY(app->window()->deckWindows().isEmpty());
+        }
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        QVERIFY(showWithDeck(*app->window(), prompter, {}));
+        DeckWindow* deck = openDeck(*app->window(), prompter);
+        QVERIFY(deck);
+        const QRect place = deck->parentWidget()->geometry();
+        const QRect area = app->window()->findChild<QMdiArea*>()->viewport()->rect();
+        QVERIFY(area.contains(place));
+        if (keptAsLeft)
+            QCOMPARE(place, left);
+        else
+            QCOMPARE(place.height(), area.height());
+    }
+
+    // Every deck file dialog opens in the folder a file was last chosen in, in this run or
+    // one before; at first in the user's documents folder, or home when there is none.
+    void fileDialogsOpenInTheFolderLastUsed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("withDocuments");
+        QTest::newRow("open") << "&Open" << true;
+        QTest::newRow("open, no documents folder") << "&Open" << false;
+        QTest::newRow("save as") << "Save &As" << true;
+        QTest::newRow("save as, no documents folder") << "Save &As" << false;
+        QTest::newRow("deck list") << "New Deck from Text F&ile..." << true;
+        QTest::newRow("report") << "&Print" << true;
+    }
+
+    void fileDialogsOpenInTheFolderLastUsed()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, withDocuments);
+        const TemporaryHome home(withDocuments);
+        QSettings().remove("fileDialogs");
+        QVERIFY(QDir(m_dir.path()).mkpath("elsewhere"));
+        const QString chosen = writeDeck("elsewhere/chosen.ZDK", {entry(plain(0), 1)});
+        // Save As and the report act on a deck without a file of its own.
+        const auto run = [&](MainWindow& window) {
+            return [&window, command] {
+                if (command == "&Print")
+                    onNextDialog([](QWidget* report) {
+                        QTest::mouseClick(report->findChild<QPushButton*>("fileButton"),
+                                          Qt::LeftButton);
+                        report->close();
+                    });
+                fileCommand(window, command)->trigger();
+            };
+        };
+        const QString first = withDocuments ? home.path() + "/Documents" : home.path();
+        {
+            const auto app = startDeckBuilder();
+            MainWindow& window = *app->window();
+            window.show();
+            closeNextDialog();
+            QVERIFY(window.newDeck());
+            QCOMPARE(fileDialogFolder(run(window)), first);
+            QCOMPARE(fileDialogFolder(run(window)), first);
+            QCOMPARE(fileDialogFolder([&] { fileCommand(window, "&Open")->trigger(); }, chosen),
+                     first);
+            QCOMPARE(window.deckWindows().size(), 2);
+            QCOMPARE(window.deckWindows().back()->document().path, chosen);
+        }
+        const auto app = startDeckBuilder();
+        MainWindow& window = *app->window();
+        window.show();
+        closeNextDialog();
+        QVERIFY(window.newDeck());
+        QCOMPARE(fileDialogFolder(run(window)), QDir(m_dir.filePath("elsewhere")).canonicalPath());
     }
 
     // Sorting the list changes only the view: the keys act on the line shown, and the file
