@@ -8,7 +8,9 @@
 #include "tablenet/game/promptnumber.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
+#include "tablenet/link/linkframes.h"
 #include "tablenet/link/protocol.h"
+#include "tablenet/link/resumablestream.h"
 #include "testsupport/viewerbuttons.h"
 
 #include <QFile>
@@ -24,23 +26,47 @@
 // table offers. What the players may not do is what the message catalogue cannot keep equal on
 // two tables: both changing one card at the same time (only the owner works a card here), and
 // a phase stepped while the other table still has messages on their way.
+//
+// The wire may also drop the connection, losing what was on its way, the end of a frame among
+// it; the two sides' resumable streams then take it back as two linked tables do.
 namespace Soak {
 
 // One direction of the wire: frames wait as text and arrive in pieces cut anywhere, read as
-// the link reads them.
+// the link reads them, through the sending and the receiving side's resumable streams.
 class Line
 {
 public:
-    explicit Line(Game& receiver)
-        : m_server([&receiver](const Protocol::Message& message) { receiver.receive(message); })
+    Line(Game& receiver, ResumableStream& from, ResumableStream& to)
+        : m_from(from), m_to(to),
+          m_server([&receiver](const Protocol::Message& message) { receiver.receive(message); })
     {
     }
+    // The other direction, which carries this side's link frames back.
+    void setBack(Line* back) { m_back = back; }
 
     void send(const Protocol::Message& message)
     {
-        m_waiting += Protocol::encode(message);
+        const QString frame = Protocol::encode(message);
+        if (!m_from.send(frame))
+            qFatal("what one side keeps for the other passed its limits");
+        if (up)
+            m_waiting += frame;
         ++frames;
     }
+    // A frame of the link's own, written as it is while the connection stands.
+    void write(const QString& frame)
+    {
+        if (up)
+            m_waiting += frame;
+    }
+    // The connection drops: what was on its way is lost, the end of a frame among it.
+    void cut()
+    {
+        up = false;
+        m_waiting.clear();
+        m_reader = FrameReader();
+    }
+    bool up = true;
     bool idle() const { return m_waiting.isEmpty(); }
     bool carriesPlacement() const { return m_waiting.contains(QLatin1String("010:")); }
     // Hands over the first `count` characters waiting.
@@ -51,8 +77,24 @@ public:
         QStringList arrived;
         if (!m_reader.feed(piece, &arrived))
             qFatal("a frame of the game grew beyond the reader's limit");
-        for (const QString& frame : arrived)
-            m_server.receive(frame);
+        for (const QString& frame : arrived) {
+            QStringList replies;
+            const bool forTheGame = m_to.take(frame, &replies);
+            for (const QString& reply : replies)
+                m_back->write(reply);
+            if (m_to.acknowledgementDue()) {
+                if (const std::optional<QString> count = m_to.acknowledgement(false))
+                    m_back->write(*count);
+            }
+            if (forTheGame)
+                m_server.receive(frame);
+        }
+    }
+    // The receiving side says how far it got, as its link does once a second.
+    void acknowledge()
+    {
+        if (const std::optional<QString> count = m_to.acknowledgement(false))
+            m_back->write(*count);
     }
     void deliverAll() { deliver(m_waiting.size()); }
     qsizetype waiting() const { return m_waiting.size(); }
@@ -60,6 +102,9 @@ public:
     qint64 frames = 0;
 
 private:
+    ResumableStream& m_from;
+    ResumableStream& m_to;
+    Line* m_back = nullptr;
     QString m_waiting;
     FrameReader m_reader;
     GameServer m_server;
@@ -372,9 +417,12 @@ class Tables
 public:
     Tables(const CardDatabase& cards, const QString& logFolder, unsigned seed)
         : m_random(seed), m_hostDice(seed + 1), m_joinerDice(seed + 2), m_host(cards, m_hostDice),
-          m_joiner(cards, m_joinerDice), m_toJoiner(m_joiner), m_toHost(m_host),
-          m_hostPlayer(m_host, m_random), m_joinerPlayer(m_joiner, m_random)
+          m_joiner(cards, m_joinerDice), m_toJoiner(m_joiner, m_hostStream, m_joinerStream),
+          m_toHost(m_host, m_joinerStream, m_hostStream), m_hostPlayer(m_host, m_random),
+          m_joinerPlayer(m_joiner, m_random)
     {
+        m_toJoiner.setBack(&m_toHost);
+        m_toHost.setBack(&m_toJoiner);
         m_host.seat(Seat::Host, QStringLiteral("Ann"));
         m_joiner.seat(Seat::Joiner, QStringLiteral("Bo"));
         m_host.setLogFolders(logFolder + "/host", logFolder + "/host");
@@ -400,6 +448,7 @@ public:
                 return false;
         }
         const BoardLayout layout = BoardLayout::compute();
+        m_toJoiner.write(m_hostStream.offer());
         m_host.begin(m_hostDeck, layout.lowerStockpile);
         m_joiner.begin(m_joinerDeck, layout.upperStockpile);
         settle();
@@ -410,11 +459,18 @@ public:
 
     // `actions` random actions; every `crossEvery`-th step both players place a card with
     // nothing delivered in between, so the two placements cross on the wire. Unless `holdBack`,
-    // every frame arrives before the next action, and nothing crosses.
-    void play(qint64 actions, int crossEvery, bool holdBack = true)
+    // every frame arrives before the next action, and nothing crosses. With `cutEvery`, the
+    // connection drops every `cutEvery`-th step unless it is down already, part of what was on
+    // its way delivered first, and comes back up to 20 steps later, the players acting on
+    // meanwhile (a phase stepped brings it back at once).
+    void play(qint64 actions, int crossEvery, bool holdBack = true, int cutEvery = 0)
     {
         for (qint64 step = 1; step <= actions; ++step) {
             m_playedMilliseconds += 1000;
+            if (m_downFor > 0 && --m_downFor == 0)
+                reconnect();
+            if (cutEvery > 0 && m_downFor == 0 && step % cutEvery == 0)
+                cut();
             if (crossEvery > 0 && step % crossEvery == 0) {
                 m_hostPlayer.placeCard();
                 m_joinerPlayer.placeCard();
@@ -435,14 +491,23 @@ public:
             for (Line* line : {&m_toJoiner, &m_toHost}) {
                 if (!line->idle() && m_random() % 3 == 0)
                     line->deliver(1 + qsizetype(m_random() % line->waiting()));
+                if (m_random() % 8 == 0)
+                    line->acknowledge();
             }
+            longestJournal = std::max({longestJournal, m_hostStream.journal().sentCount() -
+                                                           m_hostStream.journal().acknowledgedCount(),
+                                       m_joinerStream.journal().sentCount() -
+                                           m_joinerStream.journal().acknowledgedCount()});
         }
         settle();
     }
 
-    // Every frame on its way arrives, and every answer it brings.
+    // Every frame on its way arrives, and every answer it brings; a dropped connection comes
+    // back first.
     void settle()
     {
+        if (m_downFor > 0)
+            reconnect();
         while (!m_toJoiner.idle() || !m_toHost.idle()) {
             m_toJoiner.deliverAll();
             m_toHost.deliverAll();
@@ -453,7 +518,9 @@ public:
     // nothing.
     QStringList disagreements()
     {
-        QStringList found;
+        QStringList found = rejoinFaults;
+        if (cuts > 0 && !(m_hostStream.isResumable() && m_joinerStream.isResumable()))
+            found.append(QStringLiteral("the two sides never agreed to take a drop back"));
         compareTables(&found);
         countCards(&found);
         compareStatus(&found);
@@ -470,9 +537,60 @@ public:
     qint64 frames() const { return m_toJoiner.frames + m_toHost.frames; }
     qint64 crossings = 0;
     qint64 phases = 0;
+    qint64 cuts = 0;
+    // The most frames one side kept for the other at once.
+    qint64 longestJournal = 0;
+    // What went wrong taking a dropped connection back.
+    QStringList rejoinFaults;
 
 private:
     qint64 m_playedMilliseconds = 0;
+    int m_downFor = 0;
+
+    // Part of what is on its way arrives, likely ending inside a frame, then the rest is lost.
+    void cut()
+    {
+        for (Line* line : {&m_toJoiner, &m_toHost}) {
+            if (!line->idle())
+                line->deliver(qsizetype(m_random() % line->waiting()));
+            line->cut();
+        }
+        ++cuts;
+        m_downFor = 1 + int(m_random() % 20);
+        m_host.session().connectionLost();
+        m_joiner.session().connectionLost();
+    }
+    // The joiner comes back with the game's secret and its count; the host answers with its
+    // own, and each sends what the other lacks.
+    void reconnect()
+    {
+        m_downFor = 0;
+        const std::optional<LinkFrames::Message> said =
+            LinkFrames::decode(m_joinerStream.rejoin().chopped(1));
+        const auto* rejoin = said ? std::get_if<LinkFrames::Rejoin>(&*said) : nullptr;
+        const QString refusal = rejoin ? m_hostStream.refusalOf(*rejoin) : QStringLiteral("no rejoin");
+        if (!refusal.isEmpty()) {
+            rejoinFaults.append(QStringLiteral("cut %1: the host refused: %2").arg(cuts).arg(refusal));
+            return;
+        }
+        m_toJoiner.up = m_toHost.up = true;
+        const QStringList fromHost = m_hostStream.takeBack(*rejoin);
+        const std::optional<LinkFrames::Message> answer =
+            LinkFrames::decode(fromHost.first().chopped(1));
+        const auto* rejoined = answer ? std::get_if<LinkFrames::Rejoined>(&*answer) : nullptr;
+        const std::optional<QStringList> fromJoiner =
+            rejoined ? m_joinerStream.rejoined(*rejoined) : std::nullopt;
+        if (!fromJoiner) {
+            rejoinFaults.append(QStringLiteral("cut %1: the joiner refused the host's count").arg(cuts));
+            return;
+        }
+        for (const QString& frame : fromHost.mid(1))
+            m_toJoiner.write(frame);
+        for (const QString& frame : *fromJoiner)
+            m_toHost.write(frame);
+        m_host.session().connectionBack(0);
+        m_joiner.session().connectionBack(0);
+    }
 
     void carry(const Protocol::Message& message, Line& line, QStringList& said)
     {
@@ -647,6 +765,8 @@ private:
     SeededRandom m_joinerDice;
     Game m_host;
     Game m_joiner;
+    ResumableStream m_hostStream{ResumableStream::Role::Host};
+    ResumableStream m_joinerStream{ResumableStream::Role::Joiner};
     Line m_toJoiner;
     Line m_toHost;
     Player m_hostPlayer;
