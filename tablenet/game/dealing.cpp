@@ -68,6 +68,6 @@ int Dealing::drawcards(int num, int rep)
     m_context.state.drawToHand(num);
     emit m_context.events.pilesChanged();
     if (rep)
-        m_context.send(Protocol::ChatLine{QStringLiteral("Draws %1 cards.").arg(num)});
+        m_context.tell(QStringLiteral("Draws %1 cards.").arg(num));
     return 0;
 }

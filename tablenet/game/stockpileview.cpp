@@ -29,7 +29,7 @@ void StockpileView::swap(int row, int other)
     stockpile.swapItemsAt(row, other);
     m_context.state.setStockpile(stockpile);
     emit m_context.events.pilesChanged();
-    m_context.send(Protocol::ChatLine{QStringLiteral("I rearranged my stockpile.")});
+    m_context.tell(QStringLiteral("I rearranged my stockpile."));
 }
 
 int StockpileView::up(int row)
@@ -59,7 +59,7 @@ void StockpileView::restock(int row)
     state.remove(Pile::Stockpile, {row});
     state.append(Pile::Stockpile, card);
     emit m_context.events.pilesChanged();
-    m_context.send(Protocol::ChatLine{QStringLiteral("Restocked 1 card from stockpile.")});
+    m_context.tell(QStringLiteral("Restocked 1 card from stockpile."));
 }
 
 void StockpileView::takeOut(int row)
@@ -88,14 +88,11 @@ OperationResult StockpileView::moveToHand(int row, const PileCard& card, bool sh
             QStringLiteral("That card is no longer where it was in your stockpile."));
     }
     const QString name = card.name.trimmed();
-    if (!state.solomode()) {
-        if (showOpponent) {
-            m_context.send(Protocol::ChatLine{QStringLiteral("Showing you ") + name});
-            m_context.send(Protocol::ChatLine{QStringLiteral("I moved ") + name +
-                                              QStringLiteral(" to my hand.")});
-        } else {
-            m_context.send(Protocol::ChatLine{QStringLiteral("Moved hidden card to my hand.")});
-        }
+    if (showOpponent) {
+        m_context.tell(QStringLiteral("Showing you ") + name);
+        m_context.tell(QStringLiteral("I moved ") + name + QStringLiteral(" to my hand."));
+    } else {
+        m_context.tell(QStringLiteral("Moved hidden card to my hand."));
     }
     state.append(Pile::Hand, card);
     takeOut(row);
@@ -112,5 +109,5 @@ void StockpileView::scrap(int row)
     state.append(Pile::Scrapheap, card);
     takeOut(row);
     emit m_context.events.pilesChanged();
-    m_context.send(Protocol::ChatLine{QStringLiteral("I scrapped ") + card.name.trimmed()});
+    m_context.tell(QStringLiteral("I scrapped ") + card.name.trimmed());
 }

@@ -30,4 +30,13 @@ struct TableContext
         chat.append(text);
         send(Protocol::ChatLine{text});
     }
+    // A line of this player's own that is sent in words for the peer alone; this side's chat
+    // shows it under the player's name, as the peer's does, so it too tells the whole game.
+    void tell(const QString& text) const
+    {
+        if (state.solomode())
+            return;
+        chat.appendOwn(state.myname() + u':' + text);
+        send(Protocol::ChatLine{text});
+    }
 };

@@ -107,7 +107,7 @@ void Turns::nextPhase()
     freeActiveCards();
     emit m_context.events.phaseChanged();
     const QString phase = phaseName(m_context.state.turn().phase);
-    m_context.send(Protocol::ChatLine{QStringLiteral("Move to ") + phase + u'.'});
+    m_context.tell(QStringLiteral("Move to ") + phase + u'.');
     m_context.send(Protocol::NextPhase{});
 }
 

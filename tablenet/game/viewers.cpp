@@ -151,7 +151,7 @@ Viewing Viewers::opponentsHandViewing()
 
 void Viewers::tellRearranged() const
 {
-    m_context.send(Protocol::ChatLine{QStringLiteral("I rearranged your stockpile.")});
+    m_context.tell(QStringLiteral("I rearranged your stockpile."));
 }
 
 void Viewers::sendOrder(const QStringList& names) const

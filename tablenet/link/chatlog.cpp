@@ -10,6 +10,18 @@ ChatLog::ChatLog(QObject* parent) : QObject(parent) {}
 
 void ChatLog::append(const QString& line)
 {
+    add(line);
+    emit appended(line);
+}
+
+void ChatLog::appendOwn(const QString& line)
+{
+    add(line);
+    emit ownLineAppended(line);
+}
+
+void ChatLog::add(const QString& line)
+{
     m_text += line;
     m_text += u"\r\n";
     if (m_file.isOpen()) {
@@ -19,7 +31,6 @@ void ChatLog::append(const QString& line)
     } else {
         retryFirstWrite();
     }
-    emit appended(line);
 }
 
 QString ChatLog::logFileName(const QString& folder, const QDateTime& localStart)

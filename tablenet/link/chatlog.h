@@ -18,6 +18,9 @@ public:
 
     // Adds the line and CR LF to the text, and to the file once the log is started.
     void append(const QString& line);
+    // The same for a line about one of this player's own actions that only the peer was told
+    // in so many words, already marked with the player's name as the peer's log writes it.
+    void appendOwn(const QString& line);
     const QString& text() const { return m_text; }
 
     static QString logFileName(const QString& folder, const QDateTime& localStart);
@@ -36,11 +39,13 @@ public:
 
 signals:
     void appended(const QString& line);
+    void ownLineAppended(const QString& line);
     // Emitted only the first time a write fails; the game goes on, and later lines still try
     // to reach the file.
     void logWriteFailed(const QString& path);
 
 private:
+    void add(const QString& line);
     static QString claimLogFile(const QString& folder, const QDateTime& localStart);
     bool openLog(const QString& path);
     void retryFirstWrite();

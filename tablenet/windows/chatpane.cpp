@@ -2,6 +2,7 @@
 
 #include "tablenet/link/chatlog.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 ChatPane::ChatPane(QWidget* parent)
@@ -65,20 +67,33 @@ bool ChatPane::eventFilter(QObject* watched, QEvent* event)
 void ChatPane::setChatLog(ChatLog* log)
 {
     disconnect(m_logConnection);
+    disconnect(m_ownLineConnection);
     m_chatView->setPlainText(
         QString(log->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     dropOldestBeyondBound();
     scrollToEnd();
-    m_logConnection = connect(log, &ChatLog::appended, this, &ChatPane::showLine);
+    m_logConnection = connect(log, &ChatLog::appended, this,
+                              [this](const QString& line) { showLine(line, false); });
+    m_ownLineConnection = connect(log, &ChatLog::ownLineAppended, this,
+                                  [this](const QString& line) { showLine(line, true); });
+}
+
+QColor ChatPane::ownLineColour()
+{
+    return QColor(102, 102, 102);
 }
 
 // Appending at the end keeps a line's cost independent of the length of the game; setting the
 // whole text again would not.
-void ChatPane::showLine(const QString& line)
+void ChatPane::showLine(const QString& line, bool own)
 {
     QTextCursor end(m_chatView->document());
     end.movePosition(QTextCursor::End);
-    end.insertText(line + u'\n');
+    QTextCharFormat format;
+    if (own)
+        format.setForeground(ownLineColour());
+    // Each line is given its format, so none takes on the colour of the line before.
+    end.insertText(line + u'\n', format);
     dropOldestBeyondBound();
     scrollToEnd();
 }

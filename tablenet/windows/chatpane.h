@@ -4,6 +4,7 @@
 #include <QObject>
 
 class ChatLog;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,6 +32,9 @@ public:
 
     // Shows the log's text and then each line as it is appended.
     void setChatLog(ChatLog* log);
+    // The colour of the player's own lines that only the peer was told, quieter than the rest
+    // and still easy to read on the pane.
+    static QColor ownLineColour();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,7 +44,7 @@ signals:
     void messageEntered(const QString& typedText);
 
 private:
-    void showLine(const QString& line);
+    void showLine(const QString& line, bool own);
     void dropOldestBeyondBound();
     void scrollToEnd();
 
@@ -48,5 +52,6 @@ private:
     QLabel* m_chatCaption;
     QLineEdit* m_chatEntry;
     QMetaObject::Connection m_logConnection;
+    QMetaObject::Connection m_ownLineConnection;
     bool m_followsEnd = true;
 };

@@ -16,8 +16,12 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimeZone>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -45,6 +49,21 @@ QString unwritableFolder(const QTemporaryDir& dir, const QString& name)
     if (!blocker.exists() && blocker.open(QIODevice::WriteOnly))
         blocker.close();
     return dir.filePath("blocker/" + name);
+}
+
+// The contrast ratio of two colours as readers of text perceive it (WCAG 2).
+double contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace
@@ -431,6 +450,39 @@ private slots:
         const QScrollBar* bar = pane->chatView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // The player's own lines that only the peer was told stand in the log among the others,
+    // under the player's name as the peer's log has them, and every other line keeps its bytes.
+    // The pane shows them in a quieter colour that still reads well on it.
+    void ownLinesStandInTheLogAndAreQuieterInThePane()
+    {
+        QTemporaryDir dir;
+        QWidget table;
+        auto* pane = new ChatPane(&table);
+        ChatLog log;
+        pane->setChatLog(&log);
+        log.startLog(dir.path(), gameStart(), dir.filePath("fallback"));
+        log.append("QZ:Bob is online!");
+        log.appendOwn("Ann:Draws 2 cards.");
+        log.append("Mulligan.");
+
+        QCOMPARE(fileBytes(log.logpath()),
+                 bom + "QZ:Bob is online!\r\nAnn:Draws 2 cards.\r\nMulligan.\r\n\r\n");
+        const QTextDocument* shown = pane->chatView()->document();
+        QCOMPARE(shown->toPlainText(), QStringLiteral("QZ:Bob is online!\nAnn:Draws 2 cards.\n"
+                                                      "Mulligan.\n"));
+        const auto colourOf = [shown](int line) {
+            return shown->findBlockByNumber(line).begin().fragment().charFormat().foreground();
+        };
+        QCOMPARE(colourOf(1).color(), ChatPane::ownLineColour());
+        for (int other : {0, 2})
+            QCOMPARE(colourOf(other).style(), Qt::NoBrush);
+        const QPalette palette = pane->chatView()->palette();
+        const QColor base = palette.color(QPalette::Base);
+        const double own = contrast(ChatPane::ownLineColour(), base);
+        QVERIFY2(own >= 4.5, qPrintable(QString::number(own)));
+        QVERIFY2(own < contrast(palette.color(QPalette::Text), base), qPrintable(QString::number(own)));
     }
 
     // However long the game or the lines, the pane keeps its latest whole lines within its

@@ -357,7 +357,11 @@ private slots:
         QTEST(ids(table.state.hand()), "hand");
         QTEST(ids(table.state.stockpile()), "left");
         QTEST(table.sent, "sent");
-        QVERIFY(table.chat.text().isEmpty());
+        // What the peer is told stands in the own chat too, under the player's name.
+        QFETCH(QStringList, sent);
+        const QStringList told = sent.replaceInStrings(QRegularExpression("^004:(.*)\\+$"),
+                                                       QStringLiteral("Ann:\\1"));
+        QCOMPARE(table.chat.text().split("\r\n", Qt::SkipEmptyParts), told);
     }
 
     void shuffleIsAPermutation()
@@ -659,11 +663,12 @@ private slots:
             << "remove the card" << 1.0 << "That card is no longer on the table." << none << none
             << 0 << 10;
         QTest::newRow("draw") << "draw" << host << "How many cards do you draw?"
-                              << "" << 2.0 << "" << none << QStringList{"004:Draws 2 cards.+"} << 2
-                              << 8;
+                              << "" << 2.0 << "" << QStringList{"Ann:Draws 2 cards."}
+                              << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
         QTest::newRow("draw: a half draws the even number")
             << "draw" << host << "How many cards do you draw?"
-            << "" << 2.5 << "" << none << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
+            << "" << 2.5 << "" << QStringList{"Ann:Draws 2 cards."}
+            << QStringList{"004:Draws 2 cards.+"} << 2 << 8;
         QTest::newRow("draw: below nothing") << "draw" << host << "How many cards do you draw?"
                                              << "" << -1.0 << "" << none << none << 0 << 10;
         QTest::newRow("draw: the top card was revealed")
@@ -678,7 +683,8 @@ private slots:
             << "scrap" << host << "How many cards do you scrap?"
             << "reveal my top card" << 10.0 << "You only have 9 left!" << none << none << 0 << 9;
         QTest::newRow("mulligan") << "mulligan" << host << "Are you sure?"
-                                  << "" << 1.0 << "" << QStringList{"Mulligan."}
+                                  << "" << 1.0 << ""
+                                  << QStringList{"Ann:Draws 5 cards.", "Mulligan."}
                                   << QStringList{"004:Draws 5 cards.+", "004:Mulligan.+"} << 5 << 5;
         QTest::newRow("mulligan: the peer put a card on the table")
             << "mulligan" << host << "Are you sure?"
@@ -705,12 +711,13 @@ private slots:
             << "" << 0.0 << "Illegal Value!" << none << none << 0 << 10;
         QTest::newRow("to the hand, shown")
             << "to the hand" << host << "Do you show your opponent the card?"
-            << "" << 1.0 << "" << none
+            << "" << 1.0 << ""
+            << QStringList{"Ann:Showing you Card 2", "Ann:I moved Card 2 to my hand."}
             << QStringList{"004:Showing you Card 2+", "004:I moved Card 2 to my hand.+"} << 1 << 9;
         QTest::newRow("to the hand, hidden")
             << "to the hand" << host << "Do you show your opponent the card?"
-            << "" << 0.0 << "" << none << QStringList{"004:Moved hidden card to my hand.+"} << 1
-            << 9;
+            << "" << 0.0 << "" << QStringList{"Ann:Moved hidden card to my hand."}
+            << QStringList{"004:Moved hidden card to my hand.+"} << 1 << 9;
         QTest::newRow("to the hand: the top card was revealed")
             << "to the hand" << host << "Do you show your opponent the card?"
             << "reveal my top card" << 1.0

@@ -121,7 +121,10 @@ private slots:
         QCOMPARE(b.questions.proposedTexts, QStringList{"2"});
         QCOMPARE(b.questions.texts().mid(1),
                  refusal.isEmpty() ? QStringList{} : QStringList{refusal});
-        QCOMPARE(b.chatLines().size(), lines);
+        // The draw the peer is told of stands in the own chat under the player's name.
+        QCOMPARE(b.chatLines().mid(lines),
+                 drawn < 0 ? QStringList{}
+                           : QStringList{QStringLiteral("Ann:Draws %1 cards.").arg(drawn)});
         const int taken = std::max(drawn, 0);
         QCOMPARE(b.game.state().hand(), hand + stockpile.mid(0, taken));
         QCOMPARE(b.game.state().stockpile(), stockpile.mid(taken));
@@ -383,7 +386,7 @@ private slots:
             return;
         }
         QCOMPARE(b.sent, (QStringList{"004:Draws 5 cards.+", "004:Mulligan.+"}));
-        QCOMPARE(b.chatLines().mid(lines), QStringList{"Mulligan."});
+        QCOMPARE(b.chatLines().mid(lines), (QStringList{"Ann:Draws 5 cards.", "Mulligan."}));
         QCOMPARE(state.handcount(), 5);
         QCOMPARE(sorted(state.stockpile() + state.hand()), sorted(everything));
         QCOMPARE(b.board.handList()->count(), 5);

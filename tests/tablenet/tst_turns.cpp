@@ -136,8 +136,14 @@ private slots:
         for (const QLabel* label : {b.board.turnLabel(), b.board.phaseLabel()})
             QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->text()));
-        // A step says nothing here: the sender's own words travel as its chat line.
-        QCOMPARE(b.chatLines().size(), linesBefore);
+        // A step of one's own stands in the own chat as the peer is told of it; the peer's
+        // step is told by the peer's own chat line.
+        if (seat == Seat::Host && !received) {
+            QCOMPARE(b.chatLines().size(), linesBefore + steps);
+            QCOMPARE(b.chatLines().last(), "Ann:Move to " + phaseLabel + ".");
+        } else {
+            QCOMPARE(b.chatLines().size(), linesBefore);
+        }
         if (seat == Seat::Host) {
             QCOMPARE(b.sent.size(), 2 * steps);
             QCOMPARE(b.sent.mid(b.sent.size() - 2),
@@ -207,8 +213,10 @@ private slots:
         for (int number = 1; number <= 8; ++number)
             shown.append(marks(b.slot(number)));
         QCOMPARE(shown, after);
-        QCOMPARE(b.chatLines().mid(linesBefore.size()),
-                 lines.replaceInStrings("%1", m_missionName));
+        lines.replaceInStrings("%1", m_missionName);
+        // The step itself, as the peer is told of it.
+        lines.append("Ann:" + frames.last(2).first().mid(4).chopped(1));
+        QCOMPARE(b.chatLines().mid(linesBefore.size()), lines);
         QCOMPARE(b.sent, frames);
     }
 
