@@ -6,6 +6,7 @@
 #include "tablenet/game/game.h"
 #include "tablenet/link/gameserver.h"
 #include "tablenet/link/peerlink.h"
+#include "tablenet/windows/connectionpausebar.h"
 #include "tablenet/windows/hostdialog.h"
 #include "tablenet/windows/joindialog.h"
 #include "tablenet/windows/questionboxes.h"
@@ -238,8 +239,10 @@ void TablenetApp::openBoard(const Deck& deck)
     m_board->setDeck(deck);
     connect(m_board, &TableWindow::aboutRequested, this, [this] { showAbout(m_board); });
     connect(m_board, &TableWindow::gameEnded, this, &TablenetApp::finished);
-    if (!m_game->state().solomode())
+    if (!m_game->state().solomode()) {
         m_board->watchLink(m_link.get());
+        new ConnectionPauseBar(*m_board, *m_game, *m_link);
+    }
     m_board->show();
     closeDialogs();
     if (m_menu)

@@ -7,6 +7,7 @@
 #include "tablenet/tablenetapp.h"
 #include "tablenet/windows/chatpane.h"
 #include "tablenet/windows/cointossdialog.h"
+#include "tablenet/windows/connectionpausebar.h"
 #include "tablenet/windows/countersdialog.h"
 #include "tablenet/windows/hostdialog.h"
 #include "tablenet/windows/imagebutton.h"
@@ -74,6 +75,7 @@ struct Player
         return game()->chat().text().split("\r\n", Qt::SkipEmptyParts);
     }
     bool shown(const QString& text) const { return questions.texts().contains(text); }
+    ConnectionPauseBar* pauseBar() const { return board()->findChild<ConnectionPauseBar*>(); }
     // A line typed into the message line and sent with Enter.
     void type(const QString& line) const
     {
@@ -955,6 +957,72 @@ private slots:
         QCOMPARE(m_joiner->finished->count(), 0);
         QVERIFY(m_host->questions.texts().isEmpty());
         QVERIFY(m_joiner->questions.texts().isEmpty());
+    }
+
+    // While the connection is away both tables say so, with the seconds counting, and take
+    // no move the opponent would have to see; the chat still takes lines, which arrive once
+    // the opponent is back, and then the table takes moves again.
+    void thePausedTableTakesNoMoves()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        // The host stops taking connections for a while, so the pause lasts.
+        ann.app->link()->stopListening();
+        QVERIFY(cutFromOutside(*ann.app->link()));
+        QTRY_VERIFY_WITH_TIMEOUT(bo.pauseBar()->isVisible() && ann.pauseBar()->isVisible(),
+                                 patience);
+        QVERIFY(bo.pauseBar()->text()->text().startsWith(
+            QStringLiteral("Connection to Ann lost \u2013 reconnecting\u2026")));
+        QVERIFY(ann.pauseBar()->text()->text().startsWith(
+            QStringLiteral("Connection to Bo lost \u2013 waiting for Bo to return\u2026")));
+        QTRY_VERIFY_WITH_TIMEOUT(bo.pauseBar()->text()->text().endsWith(" 1 s"), patience);
+
+        const int cards = bo.table().cardcount();
+        const int handCards = bo.game()->state().handcount();
+        bo.selectRows(bo.board()->handList(), {0});
+        QVERIFY(!bo.dropOnTable({TableDrag::Source::Hand, 0, {}}, QPoint(6000, 2000)));
+        QCOMPARE(bo.table().cardcount(), cards);
+        QVERIFY(!bo.board()->findChild<QAction*>("drawAction")->isEnabled());
+        QVERIFY(!bo.board()->findChild<QPushButton*>("nextPhaseButton")->isEnabled());
+        QTest::keyClick(bo.board(), Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(bo.board(), Qt::Key_F2);
+        QVERIFY(bo.board()->findChild<QAction*>("endGameAction")->isEnabled());
+        bo.type("typed in the pause");
+        QVERIFY(bo.chatLines().contains("Bo:typed in the pause"));
+
+        QString error;
+        QVERIFY2(ann.app->link()->listen(m_port, &error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(!bo.pauseBar()->isVisible() && !ann.pauseBar()->isVisible(),
+                                 patience);
+        QTRY_VERIFY_WITH_TIMEOUT(ann.chatLines().contains("Bo:typed in the pause"), patience);
+        QCOMPARE(ann.chatLines().count("Bo:typed in the pause"), 1);
+        QCOMPARE(bo.game()->state().handcount(), handCards);
+        QCOMPARE(ann.game()->turns().turnText(), bo.game()->turns().turnText());
+        QVERIFY(bo.board()->findChild<QAction*>("drawAction")->isEnabled());
+        QVERIFY(bo.board()->findChild<QPushButton*>("nextPhaseButton")->isEnabled());
+        bo.selectRows(bo.board()->handList(), {0});
+        QVERIFY(bo.dropOnTable({TableDrag::Source::Hand, 0, {}}, QPoint(6000, 2000)));
+        QVERIFY(pressInMessageBox(bo.board(), QMessageBox::No));
+        QCOMPARE(bo.table().cardcount(), cards + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ann.table().cardcount(), cards + 1, patience);
+        QVERIFY(ann.questions.texts().isEmpty());
+        QCOMPARE(bo.questions.texts(), QStringList{"Drop Hidden (face down)?"});
+    }
+
+    // The player who stops waiting ends the game, as a lost connection always did.
+    void givingUpEndsTheGame()
+    {
+        QVERIFY(startGame());
+        m_host->app->link()->stopListening();
+        QVERIFY(cutFromOutside(*m_host->app->link()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_joiner->pauseBar()->isVisible(), patience);
+        m_joiner->questions.yesNoAnswers = {true};
+        QTest::mouseClick(m_joiner->pauseBar()->giveUpButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_joiner->finished->count(), 1, patience);
+        QVERIFY(m_joiner->shown("Stop waiting for Ann and end the game?"));
+        QVERIFY(m_joiner->shown("Your opponent has disconnected."));
+        QCOMPARE(m_host->finished->count(), 0);
     }
 
     // An opponent that knows only the catalogue: a dropped connection ends the game as it
