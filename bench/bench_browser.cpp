@@ -1,5 +1,5 @@
 // The card browser on a large card database: applying a filter against a bare run of the same
-// query, and narrowing by the search box against one frame per keystroke.
+// query, narrowing by the search box against one frame per keystroke, and sorting by a column.
 
 #include "bench/bareconnection.h"
 #include "bench/benchfigure.h"
@@ -8,11 +8,11 @@
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
 #include "carddata/cardlistmodel.h"
-#include "cardui/cardlistview.h"
 #include "carddata/jetsql.h"
+#include "cardui/cardlistview.h"
 #include "deck/model/browserquery.h"
-#include "deck/windows/cardsearchbox.h"
 #include "deck/model/filtersettings.h"
+#include "deck/windows/cardsearchbox.h"
 #include "deck/windows/mainwindow.h"
 
 #include <QApplication>
@@ -186,6 +186,48 @@ bool benchSearch(const CardDatabase& cards)
     return reportRatio("slowest keystroke / one frame (16.7 ms)", keystroke / frameSeconds, 1.0);
 }
 
+// A click on the Cost header: the first reads every card's sort columns and sorts, a later one
+// only sorts again. The bare read of the sort columns is shown beside them.
+bool benchSort(const QString& path, const CardDatabase& cards)
+{
+    const BareConnection connection(path, QStringLiteral("bare-sort"));
+    // The bare run steps through the rows of the sort columns; it reads the id and the name.
+    const QString keys =
+        QStringLiteral("select id, [Card Name], [MainType], [Cost], [Expansion] from ironvale2");
+    const double bare = bestSeconds(5, [&] {
+        if (connection.runBare(jetToSqlite(keys)) != cardCount)
+            qFatal("the bare read lost cards");
+    });
+
+    SilentPrompter prompter;
+    MainWindow window(cards, prompter);
+    window.resize(1280, 1000);
+    window.show();
+    QApplication::processEvents();
+    CardListView* browser = window.browser();
+    const auto sortBy = [&](Qt::SortOrder order) {
+        browser->sortByColumn(CardListModel::CostColumn, order);
+        QApplication::processEvents();
+    };
+    const double first = seconds([&] { sortBy(Qt::AscendingOrder); });
+    bool descending = false;
+    const double again = bestSeconds(5, [&] {
+        descending = !descending;
+        sortBy(descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    if (browser->model()->rowCount() != cardCount)
+        qFatal("the sorted browser holds %d cards", browser->model()->rowCount());
+
+    std::printf("Sorting %d cards by cost: the first click %.1f ms, the sort columns read bare "
+                "%.1f ms; a later click %.1f ms\n",
+                cardCount, first * 1e3, bare * 1e3, again * 1e3);
+    // The first click may be felt, never taken for a freeze; a later one keeps up with the
+    // clicks.
+    const bool firstMet = reportRatio("first sort / a quarter second", first / 0.25, 1.0);
+    return reportRatio("later sort / six frames (100 ms)", again / (6 * frameSeconds), 1.0) &&
+           firstMet;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -202,5 +244,6 @@ int main(int argc, char* argv[])
 
     const bool filtersMet = benchFilters(path, cards);
     const bool searchMet = benchSearch(cards);
-    return filtersMet && searchMet ? 0 : 1;
+    const bool sortMet = benchSort(path, cards);
+    return filtersMet && searchMet && sortMet ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #include "carddata/cardlistmodel.h"
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -30,16 +33,123 @@ CardListModel::CardListModel(QObject* parent) : QAbstractListModel(parent)
 void CardListModel::setLines(QList<CardLine> lines)
 {
     beginResetModel();
-    const QString search = m_steps.last().search;
     m_lines = std::move(lines);
+    rebuildSteps();
+    endResetModel();
+}
+
+void CardListModel::rebuildSteps()
+{
+    const QString search = m_steps.last().search;
     Step every;
-    every.shown.resize(m_lines.size());
-    for (int line = 0; line < every.shown.size(); ++line)
-        every.shown[line] = line;
+    every.shown = sortedLines();
     m_steps = {every};
     if (!search.isEmpty())
         m_steps.append(narrowed(every, search));
-    endResetModel();
+}
+
+void CardListModel::setCardLookup(CardLookup lookup)
+{
+    m_lookup = std::move(lookup);
+}
+
+void CardListModel::setSortKeyReader(SortKeyReader reader)
+{
+    m_readSortKeys = std::move(reader);
+    m_sortKeysRead = false;
+    m_sortKeys.clear();
+}
+
+void CardListModel::readSortKeys()
+{
+    if (m_sortKeysRead || !m_readSortKeys)
+        return;
+    m_sortKeysRead = true;
+    QList<Card> cards = m_readSortKeys();
+    m_sortKeys.reserve(cards.size());
+    for (Card& card : cards)
+        m_sortKeys.insert(
+            card.id, SortColumns{std::move(card.mainType), card.cost, std::move(card.expansion)});
+}
+
+void CardListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column >= ColumnCount)
+        column = -1;
+    if (column > NameColumn)
+        readSortKeys();
+    emit layoutAboutToBeChanged();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    // Rows in view are kept in hand through the change: the current and the selected cards
+    // stay so.
+    const QModelIndexList before = persistentIndexList();
+    QList<qint16> beforeIds;
+    beforeIds.reserve(before.size());
+    for (const QModelIndex& index : before)
+        beforeIds.append(id(index.row()));
+    rebuildSteps();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = this->row(beforeIds[i]);
+        after.append(row < 0 ? QModelIndex() : index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+// Names compare without regard to case; a card the keys do not hold sorts after the others,
+// and the other way round before them. Each line's key is made once, not at each comparison.
+QList<int> CardListModel::sortedLines() const
+{
+    QList<int> order(m_lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sortColumn < 0)
+        return order;
+    struct Key
+    {
+        bool known = false;
+        int cost = 0;
+        QString text;
+        QString name;
+    };
+    std::vector<Key> keys(m_lines.size());
+    for (qsizetype line = 0; line < m_lines.size(); ++line) {
+        Key& key = keys[line];
+        key.name = folded(m_lines[line].name);
+        if (m_sortColumn == NameColumn)
+            continue;
+        const auto found = m_sortKeys.constFind(m_lines[line].id);
+        key.known = found != m_sortKeys.constEnd();
+        if (!key.known)
+            continue;
+        if (m_sortColumn == CostColumn)
+            key.cost = found->cost;
+        else if (m_sortColumn == TypeColumn)
+            key.text = folded(found->mainType);
+        else if (m_sortColumn == ExpansionColumn)
+            key.text = folded(found->expansion);
+    }
+    const bool byName = m_sortColumn == NameColumn;
+    const auto less = [&keys, byName](int a, int b) {
+        const Key& first = keys[a];
+        const Key& second = keys[b];
+        if (!byName) {
+            if (first.known != second.known)
+                return first.known;
+            if (first.cost != second.cost)
+                return first.cost < second.cost;
+            if (const int text = QString::compare(first.text, second.text); text != 0)
+                return text < 0;
+        }
+        return first.name < second.name;
+    };
+    if (m_sortOrder == Qt::AscendingOrder)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&less](int a, int b) { return less(b, a); });
+    return order;
 }
 
 void CardListModel::setTextReader(TextReader reader)
@@ -135,11 +245,54 @@ int CardListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(shown().size());
 }
 
+int CardListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
 QVariant CardListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown().size())
+    if (!index.isValid() || index.row() >= shown().size())
         return {};
-    return m_lines[shown()[index.row()]].name;
+    if (role == Qt::TextAlignmentRole && index.column() == CostColumn)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const CardLine& line = m_lines[shown()[index.row()]];
+    if (index.column() == NameColumn)
+        return line.name;
+    const Card* card = m_lookup ? m_lookup(line.id) : nullptr;
+    if (!card)
+        return {};
+    switch (index.column()) {
+    case TypeColumn:
+        return card->mainType;
+    case CostColumn:
+        // A card without a cost shows none.
+        return card->cost < 0 ? QVariant() : QVariant(card->cost);
+    case ExpansionColumn:
+        return card->expansion;
+    default:
+        return {};
+    }
+}
+
+QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractListModel::headerData(section, orientation, role);
+    switch (section) {
+    case NameColumn:
+        return QStringLiteral("Name");
+    case TypeColumn:
+        return QStringLiteral("Type");
+    case CostColumn:
+        return QStringLiteral("Cost");
+    case ExpansionColumn:
+        return QStringLiteral("Expansion");
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags CardListModel::flags(const QModelIndex& index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carddata/card.h"
+#include "carddata/cardlookup.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -9,21 +10,30 @@
 
 #include <functional>
 
-// The lines of a card list, one row per card: the cards a query chose, in its order, narrowed
-// by a search over each card's name and text. The texts are read once, when a search first
-// needs them; narrowing never asks the database again.
+// The lines of a card list, one row per card: the cards a query chose, in its order or sorted
+// by a column, narrowed by a search over each card's name and text. The texts are read once,
+// when a search first needs them; narrowing never asks the database again. Beside the name,
+// a row shows its card's type, cost and expansion, looked up only for the rows on screen.
 class CardListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
+    enum Column { NameColumn, TypeColumn, CostColumn, ExpansionColumn, ColumnCount };
+
     // Every card's name and text by id.
     using TextReader = std::function<QHash<qint16, QString>()>;
+    // Every card with its main type, cost and expansion, for sorting by them.
+    using SortKeyReader = std::function<QList<Card>()>;
 
     explicit CardListModel(QObject* parent = nullptr);
 
     // The cards chosen, in list order. The present search narrows them at once.
     void setLines(QList<CardLine> lines);
     void setTextReader(TextReader reader);
+    // Where the type, cost and expansion shown come from.
+    void setCardLookup(CardLookup lookup);
+    // Read once, by the first sort on a column other than the name.
+    void setSortKeyReader(SortKeyReader reader);
     // A card is shown when its name or text holds every word of `text`, without regard to
     // case. An empty search shows every chosen card.
     void setSearch(const QString& text);
@@ -37,8 +47,14 @@ public:
     QList<qint16> ids() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // By a column, equal keys by name, equal names in the query's order; a column out of range
+    // (-1) gives the query's own order back. The order holds for the lines a filter brings.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     // One search typed so far and the rows it shows. Each step's search begins with the one
@@ -51,6 +67,10 @@ private:
         QList<int> shown;
     };
 
+    // The rows of every line in the order chosen, then those the search shows of them.
+    void rebuildSteps();
+    QList<int> sortedLines() const;
+    void readSortKeys();
     bool matches(int line, const QStringList& words) const;
     const QList<int>& shown() const { return m_steps.last().shown; }
     // The step of `search` grown from `from`: only the rows `from` shows can match it.
@@ -58,6 +78,20 @@ private:
 
     QList<CardLine> m_lines;
     QList<Step> m_steps;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    CardLookup m_lookup;
+    SortKeyReader m_readSortKeys;
+    bool m_sortKeysRead = false;
+    // The columns a sort may read that the lines do not hold.
+    struct SortColumns
+    {
+        QString mainType;
+        int cost = -1;
+        QString expansion;
+    };
+    // The sort columns of each card, by id.
+    QHash<qint16, SortColumns> m_sortKeys;
     TextReader m_readTexts;
     bool m_textsRead = false;
     // Name and text of each card, case-folded, by id.

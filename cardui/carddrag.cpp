@@ -21,7 +21,9 @@ QList<int> selectedRows(const QAbstractItemView& list)
     rows.reserve(selected.size());
     for (const QModelIndex& index : selected)
         rows.append(index.row());
+    // A line of several columns is selected in each of them.
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 

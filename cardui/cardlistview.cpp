@@ -1,13 +1,25 @@
 #include "cardui/cardlistview.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 
-CardListView::CardListView(QWidget* parent) : QListView(parent)
+CardListView::CardListView(QWidget* parent) : QTreeView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setDragEnabled(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setAllColumnsShowFocus(true);
+    // Until a header is clicked the lines keep the order they came in; a third click on a
+    // header gives that order back.
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    header()->setSortIndicatorClearable(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    setSortingEnabled(true);
 }
 
 void CardListView::setDragData(CardDrag::Data dragData)
@@ -26,7 +38,7 @@ void CardListView::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QListView::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
 }
 
 void CardListView::startDrag(Qt::DropActions)

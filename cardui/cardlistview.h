@@ -2,11 +2,12 @@
 
 #include "cardui/carddrag.h"
 
-#include <QListView>
+#include <QTreeView>
 
-// A long list of card lines shown from a model, that cards are dragged out of (see CardDrag).
-// Every line is one text line of one font, so the view never measures them one by one.
-class CardListView : public QListView
+// A long list of card lines shown from a model, in columns whose headers sort it, that cards
+// are dragged out of (see CardDrag). Every line is one text line of one font, so the view never
+// measures them one by one.
+class CardListView : public QTreeView
 {
     Q_OBJECT
 public:

@@ -1,16 +1,18 @@
 #include "deck/windows/browserpanel.h"
 
+#include "carddata/cardlistmodel.h"
 #include "cardui/carddetailpanel.h"
 #include "cardui/cardlistview.h"
 #include "cardui/twips.h"
 #include "deck/windows/cardsearchbox.h"
+
+#include <QHeaderView>
 
 namespace {
 
 constexpr int panelWidth = 3525;
 constexpr int left = 90;
 constexpr int listTop = 75;
-constexpr int innerWidth = 3345;
 constexpr int faceHeight = 4965;
 // When the panel is too low for both, the browser keeps a usable height and the card face runs
 // past the bottom instead.
@@ -27,11 +29,29 @@ BrowserPanel::BrowserPanel(QWidget* parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
-    setFixedWidth(Twips::toPixels(panelWidth));
+    // The names keep the width they had alone; the type, cost and expansion beside them widen
+    // the panel, so that none is cut short.
+    const int average = m_browser->fontMetrics().averageCharWidth();
+    m_columnWidths = {11 * average, 6 * average, 19 * average};
+    int columns = 0;
+    for (int width : std::as_const(m_columnWidths))
+        columns += width;
+    setFixedWidth(Twips::toPixels(panelWidth) + columns);
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
     m_browser->setObjectName(QStringLiteral("browser"));
     m_detailPanel->setObjectName(QStringLiteral("detailPanel"));
     doResize();
+}
+
+void BrowserPanel::fitColumns()
+{
+    QHeaderView* header = m_browser->header();
+    header->setMinimumSectionSize(3 * m_browser->fontMetrics().averageCharWidth());
+    header->setSectionResizeMode(CardListModel::NameColumn, QHeaderView::Stretch);
+    for (int column = CardListModel::TypeColumn; column < CardListModel::ColumnCount; ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        header->resizeSection(column, m_columnWidths.value(column - CardListModel::TypeColumn));
+    }
 }
 
 void BrowserPanel::resizeEvent(QResizeEvent* event)
@@ -45,14 +65,16 @@ void BrowserPanel::doResize()
     int faceTop = height() - Twips::toPixels(faceHeight);
     if (faceTop < Twips::toPixels(lowestFaceTop))
         faceTop = Twips::toPixels(squeezedFaceTop);
-    m_detailPanel->move(Twips::toPixels(left), faceTop);
+    // The card face keeps its size, in the middle of the panel.
+    m_detailPanel->move((width() - m_detailPanel->width()) / 2, faceTop);
     // The search box takes the top of the browser's place.
     const int searchHeight = m_searchBox->sizeHint().height();
-    m_searchBox->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop),
-                             Twips::toPixels(innerWidth), searchHeight);
+    const int innerPixels = width() - 2 * Twips::toPixels(left);
+    m_searchBox->setGeometry(Twips::toPixels(left), Twips::toPixels(listTop), innerPixels,
+                             searchHeight);
     const int listTopPixels =
         Twips::toPixels(listTop) + searchHeight + Twips::toPixels(gapBelowSearch);
-    m_browser->setGeometry(Twips::toPixels(left), listTopPixels, Twips::toPixels(innerWidth),
+    m_browser->setGeometry(Twips::toPixels(left), listTopPixels, innerPixels,
                            faceTop - Twips::toPixels(gapAboveFace) - listTopPixels +
                                Twips::toPixels(listTop));
 }

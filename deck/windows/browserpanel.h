@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 
 class CardDetailPanel;
 class CardListView;
@@ -18,6 +19,8 @@ public:
     CardSearchBox* searchBox() const { return m_searchBox; }
     CardListView* browser() const { return m_browser; }
     CardDetailPanel* detailPanel() const { return m_detailPanel; }
+    // Once the browser has its model: the names take what the other columns leave.
+    void fitColumns();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,4 +31,6 @@ private:
     CardSearchBox* m_searchBox;
     CardListView* m_browser;
     CardDetailPanel* m_detailPanel;
+    // The type, cost and expansion columns' widths.
+    QList<int> m_columnWidths;
 };

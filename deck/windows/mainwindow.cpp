@@ -67,8 +67,14 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::updateDeckCommands);
 
     m_browserLines->setTextReader([&cards] { return cards.namesAndTexts(); });
+    m_browserLines->setCardLookup([&cards](qint16 id) { return cards.card(id); });
+    m_browserLines->setSortKeyReader([&cards] {
+        return cards.queryCards(
+            QStringLiteral("select id, [MainType], [Cost], [Expansion] from ironvale2"));
+    });
     CardListView* browserList = browser();
     browserList->setModel(m_browserLines);
+    m_panel->fitColumns();
     browserList->setDragPicture(DeckIcons::dragCards);
     browserList->setDragData([this](const QList<int>& rows) {
         QList<qint16> ids;

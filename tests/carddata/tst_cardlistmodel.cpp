@@ -15,6 +15,21 @@ const QHash<qint16, QString> texts = {
     {5, "Wolf's Den\nDraw a card."},
 };
 
+// The sort columns of the cards above but the last.
+QList<Card> sortKeys()
+{
+    const auto card = [](qint16 id, const QString& type, int cost, const QString& expansion) {
+        Card result;
+        result.id = id;
+        result.mainType = type;
+        result.cost = cost;
+        result.expansion = expansion;
+        return result;
+    };
+    return {card(1, "'Vude", 3, "Iron Dawn"), card(2, "Vehicle", 5, "Ashen Marches"),
+            card(3, "Vehicle", -1, "Iron Dawn"), card(4, "'Vude", 2, "Crown of Cinders")};
+}
+
 QStringList shown(const CardListModel& model)
 {
     QStringList names;
@@ -152,6 +167,87 @@ private slots:
         QCOMPARE(shown(model), QStringList{"Über Wolf"});
         model.setSearch("uBer");
         QCOMPARE(shown(model), QStringList{"Uber"});
+    }
+
+    void sortsByAColumn_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<qint16>>("expected");
+        // Ties go by name; a card the keys do not hold (5) comes after the others, or before
+        // them the other way round.
+        QTest::newRow("query's order")
+            << -1 << int(Qt::AscendingOrder) << QList<qint16>{1, 2, 3, 4, 5};
+        QTest::newRow("name") << int(CardListModel::NameColumn) << int(Qt::AscendingOrder)
+                              << QList<qint16>{4, 1, 2, 3, 5};
+        QTest::newRow("name, descending")
+            << int(CardListModel::NameColumn) << int(Qt::DescendingOrder)
+            << QList<qint16>{5, 3, 2, 1, 4};
+        QTest::newRow("cost") << int(CardListModel::CostColumn) << int(Qt::AscendingOrder)
+                              << QList<qint16>{3, 4, 1, 2, 5};
+        QTest::newRow("type") << int(CardListModel::TypeColumn) << int(Qt::AscendingOrder)
+                              << QList<qint16>{4, 1, 2, 3, 5};
+        QTest::newRow("expansion") << int(CardListModel::ExpansionColumn) << int(Qt::AscendingOrder)
+                                   << QList<qint16>{2, 4, 1, 3, 5};
+    }
+
+    void sortsByAColumn()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QList<qint16>, expected);
+        CardListModel model;
+        model.setSortKeyReader(sortKeys);
+        model.setLines(lines);
+        model.sort(column, Qt::SortOrder(order));
+        QCOMPARE(model.ids(), expected);
+    }
+
+    // The search narrows the sorted lines, a filter's new lines come in sorted, and the card
+    // in hand stays in hand, on its new row.
+    void sortHoldsForTheSearchAndNewLines()
+    {
+        CardListModel model;
+        model.setTextReader([] { return texts; });
+        model.setSortKeyReader(sortKeys);
+        model.setLines(lines);
+        const QPersistentModelIndex inHand = model.index(0, CardListModel::CostColumn);
+        model.sort(CardListModel::CostColumn, Qt::DescendingOrder);
+        QCOMPARE(model.ids(), (QList<qint16>{5, 2, 1, 4, 3}));
+        QCOMPARE(inHand.row(), 2);
+        QCOMPARE(inHand.column(), int(CardListModel::CostColumn));
+        model.setSearch("hound");
+        QCOMPARE(model.ids(), (QList<qint16>{1, 4}));
+        model.setSearch("");
+        model.setLines({lines[2], lines[3], lines[0]});
+        QCOMPARE(model.ids(), (QList<qint16>{1, 4, 3}));
+    }
+
+    void showsTheColumnsOfTheCardLookedUp()
+    {
+        const QList<Card> cards = sortKeys();
+        CardListModel model;
+        model.setCardLookup([&cards](qint16 id) -> const Card* {
+            for (const Card& card : cards) {
+                if (card.id == id)
+                    return &card;
+            }
+            return nullptr;
+        });
+        model.setLines(lines);
+        QCOMPARE(model.columnCount(), int(CardListModel::ColumnCount));
+        const auto row = [&model](int at) {
+            QStringList texts;
+            for (int column = 0; column < model.columnCount(); ++column)
+                texts.append(model.index(at, column).data().toString());
+            return texts;
+        };
+        QCOMPARE(row(1), (QStringList{"Ironwarden", "Vehicle", "5", "Ashen Marches"}));
+        // No cost is shown as none; an unknown card shows its name alone.
+        QCOMPARE(row(2), (QStringList{"Vexling", "Vehicle", "", "Iron Dawn"}));
+        QCOMPARE(row(4), (QStringList{"Wolf's Den", "", "", ""}));
+        QCOMPARE(model.headerData(CardListModel::ExpansionColumn, Qt::Horizontal).toString(),
+                 QStringLiteral("Expansion"));
     }
 
     void aCardWithoutTextIsFoundByItsName()

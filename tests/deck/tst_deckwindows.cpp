@@ -1,7 +1,9 @@
 #include "carddata/card.h"
 #include "carddata/carddatabase.h"
+#include "carddata/cardlistmodel.h"
 #include "carddata/deckfile.h"
 #include "cardui/carddetailpanel.h"
+#include "cardui/carddrag.h"
 #include "cardui/cardlist.h"
 #include "cardui/cardlistview.h"
 #include "deck/model/deckmime.h"
@@ -29,6 +31,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -81,6 +84,15 @@ QString line(const QAbstractItemView* list, int row)
 QPoint lineCentre(const QAbstractItemView* list, int row)
 {
     return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+// Clicks the header of a column of the browser, as the user sorts it.
+void clickHeader(CardListView* browser, int column)
+{
+    QHeaderView* header = browser->header();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
 }
 
 bool ordinary(const Card& card)
@@ -265,6 +277,101 @@ private slots:
         const int row = 5;
         QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, lineCentre(browser, row));
         QCOMPARE(window.detailPanel()->shownName(), m_cards.card(window.browserIds()[row])->name);
+    }
+
+    // A click on a column's header sorts the browser by it, a second the other way round, a
+    // third gives the query's order back; the search still narrows what is shown.
+    void browserHeaderSortsByItsColumn()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<qint16> queryOrder = window.browserIds();
+        const auto costOrder = [this](const QList<qint16>& ids, bool ascending) {
+            for (qsizetype row = 1; row < ids.size(); ++row) {
+                const Card* before = m_cards.card(ids[ascending ? row - 1 : row]);
+                const Card* after = m_cards.card(ids[ascending ? row : row - 1]);
+                if (before->cost > after->cost ||
+                    (before->cost == after->cost &&
+                     before->name.compare(after->name, Qt::CaseInsensitive) > 0))
+                    return false;
+            }
+            return true;
+        };
+        clickHeader(window.browser(), CardListModel::CostColumn);
+        QVERIFY(costOrder(window.browserIds(), true));
+        QCOMPARE(line(window.browser(), 0), m_cards.card(window.browserIds()[0])->name);
+        QCOMPARE(window.browser()->model()->index(0, CardListModel::CostColumn).data(),
+                 m_cards.card(window.browserIds()[0])->cost < 0
+                     ? QVariant()
+                     : QVariant(m_cards.card(window.browserIds()[0])->cost));
+
+        QTest::keyClicks(window.searchBox(), "the");
+        const QList<qint16> found = window.browserIds();
+        QVERIFY(found.size() > 1);
+        QVERIFY(costOrder(found, true));
+        for (qint16 id : found)
+            QVERIFY(m_cards.card(id)->name.contains("the", Qt::CaseInsensitive) ||
+                    m_cards.card(id)->cardText.contains("the", Qt::CaseInsensitive));
+
+        clickHeader(window.browser(), CardListModel::CostColumn);
+        QVERIFY(costOrder(window.browserIds(), false));
+        QCOMPARE(window.browserIds().size(), found.size());
+        window.searchBox()->clear();
+        QVERIFY(costOrder(window.browserIds(), false));
+        clickHeader(window.browser(), CardListModel::CostColumn);
+        QCOMPARE(window.browserIds(), queryOrder);
+    }
+
+    // The two printings of one name are told apart by their expansion, and a line acts on
+    // its own printing whatever the order: a click shows it, Enter adds it, a drag carries it.
+    void browserLinesActOnTheirOwnPrinting()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, {});
+        QVERIFY(deck);
+        QList<const Card*> printings;
+        for (const Card& card : m_cards.cards()) {
+            if (card.name == "Hold the Line")
+                printings.append(&card);
+        }
+        QCOMPARE(printings.size(), 2);
+        QVERIFY(printings[0]->expansion != printings[1]->expansion);
+        QTest::keyClicks(window.searchBox(), "Hold the Line");
+        CardListView* browser = window.browser();
+        for (bool descending : {false, true}) {
+            clickHeader(browser, CardListModel::ExpansionColumn);
+            QCOMPARE(browser->model()->rowCount(), 2);
+            const QString first =
+                browser->model()->index(0, CardListModel::ExpansionColumn).data().toString();
+            const QString second =
+                browser->model()->index(1, CardListModel::ExpansionColumn).data().toString();
+            QCOMPARE(first.compare(second) > 0, descending);
+            for (int row = 0; row < 2; ++row) {
+                const QString expansion =
+                    browser->model()->index(row, CardListModel::ExpansionColumn).data().toString();
+                const Card* printing =
+                    printings[0]->expansion == expansion ? printings[0] : printings[1];
+                QCOMPARE(printing->expansion, expansion);
+                QTest::mouseClick(browser->viewport(), Qt::LeftButton, {},
+                                  lineCentre(browser, row));
+                QCOMPARE(window.detailPanel()->shownName(), printing->name);
+                // The deck takes one printing of a name: the other is refused while it holds
+                // this one, so each is taken out again.
+                QTest::keyClick(browser, Qt::Key_Return);
+                QCOMPARE(lines(deck->list()), listLines({entry(printing, 1)}));
+                QCOMPARE(deck->document().entries.front().id, printing->id);
+                window.findChild<QAction*>("undoAction")->trigger();
+                QVERIFY(deck->document().entries.isEmpty());
+                QCOMPARE(browser->selectionModel()->selectedRows().size(), 1);
+                QCOMPARE(CardDrag::selectedRows(*browser), QList<int>{row});
+            }
+        }
     }
 
     void dragStartsWithTheLeftButtonAlone_data()
