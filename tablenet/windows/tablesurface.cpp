@@ -1,5 +1,6 @@
 #include "tablenet/windows/tablesurface.h"
 
+#include "carddata/carddatabase.h"
 #include "cardui/twips.h"
 #include "tablenet/windows/tablecardface.h"
 #include "tablenet/game/tablecards.h"
@@ -9,7 +10,6 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFontMetrics>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -26,26 +26,8 @@ namespace {
 // places.
 constexpr int cachedFaces = 512;
 
-QColor pictureColour(CardPicture picture)
-{
-    switch (picture) {
-    case CardPicture::Blue:
-        return QColor(28, 64, 160);
-    case CardPicture::Green:
-        return QColor(24, 112, 48);
-    case CardPicture::Red:
-        return QColor(150, 30, 30);
-    case CardPicture::Hidden:
-        break;
-    }
-    return QColor(12, 12, 12);
-}
-
-// A rectangle given in twips relative to a card's top left corner, in pixels on the table.
-QRect inCard(const TableSlot& slot, const QRect& twips)
-{
-    return Twips::toPixels(twips.translated(slot.x, slot.y));
-}
+// The ring round the card the opponent moved last fades in steps of this many milliseconds.
+constexpr int markStep = 100;
 
 // Everything a card may paint on the table, its selection frame included, in twips.
 QRect paintedRect(const TableSlot& slot)
@@ -129,8 +111,7 @@ private:
 } // namespace
 
 TableSurface::TableSurface(const TableCards& table, const BoardLayout& layout, QWidget* parent)
-    : QWidget(parent), m_table(table), m_layout(layout), m_nameFont(TableCardFace::nameFont()),
-      m_markFont(TableCardFace::markFont()), m_faces(cachedFaces)
+    : QWidget(parent), m_table(table), m_layout(layout), m_faces(cachedFaces)
 {
     setObjectName(QStringLiteral("tableSurface"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -140,6 +121,38 @@ TableSurface::TableSurface(const TableCards& table, const BoardLayout& layout, Q
     m_stockpileFont = font();
     m_stockpileFont.setPointSizeF(7);
     m_stockpileFont.setBold(true);
+
+    m_markFading.setInterval(markStep);
+    connect(&m_markFading, &QTimer::timeout, this, [this] {
+        const TableSlot* marked = m_table.slot(m_markedSlot);
+        if (--m_markStepsLeft <= 0) {
+            m_markFading.stop();
+            m_markedSlot = 0;
+        }
+        if (marked)
+            updateTable(TableGeometry::cardRect(*marked));
+    });
+}
+
+void TableSurface::setCards(const CardDatabase* cards)
+{
+    m_cards = cards;
+    m_faces.clear();
+    update();
+}
+
+void TableSurface::markMoved(int slot)
+{
+    const TableSlot* before = m_table.slot(m_markedSlot);
+    const TableSlot* marked = m_table.slot(slot);
+    if (!marked)
+        return;
+    if (before)
+        updateTable(TableGeometry::cardRect(*before));
+    m_markedSlot = slot;
+    m_markStepsLeft = markMilliseconds / markStep;
+    m_markFading.start();
+    updateTable(TableGeometry::cardRect(*marked));
 }
 
 void TableSurface::setStockpileNames(const QString& lower, const QString& upper)
@@ -158,7 +171,6 @@ void TableSurface::setDropCheck(DropCheck check)
 void TableSurface::setScale(qreal scale)
 {
     m_scale = scale;
-    m_faces.clear();
     update();
 }
 
@@ -228,10 +240,13 @@ void TableSurface::paintEvent(QPaintEvent* event)
     painter.scale(m_scale, m_scale);
     // Only what the change touched is drawn again: a peer moving one card repaints two cards'
     // worth of table, not the whole of it.
+    // The joiner's stockpile lies high, the host's low, on both screens.
     if (region.intersects(onScreen(m_layout.upperStockpile.united(m_layout.upperStockpileName))))
-        paintStockpile(painter, m_layout.upperStockpile, m_layout.upperStockpileName, m_upperName);
+        paintStockpile(painter, m_layout.upperStockpile, m_layout.upperStockpileName, m_upperName,
+                       TableCardFace::ownerColour(1));
     if (region.intersects(onScreen(m_layout.lowerStockpile.united(m_layout.lowerStockpileName))))
-        paintStockpile(painter, m_layout.lowerStockpile, m_layout.lowerStockpileName, m_lowerName);
+        paintStockpile(painter, m_layout.lowerStockpile, m_layout.lowerStockpileName, m_lowerName,
+                       TableCardFace::ownerColour(0));
     if (m_dropHighlight) {
         painter.setPen(QPen(QColor(255, 220, 60), 3));
         painter.setBrush(Qt::NoBrush);
@@ -269,8 +284,8 @@ void TableSurface::paintCardsIn(QPainter& painter, const QRect& dirty)
         return !hidden.all();
     });
     painter.save();
-    painter.setClipRect(QRectF(dirty.x() / m_scale, dirty.y() / m_scale, dirty.width() / m_scale,
-                               dirty.height() / m_scale));
+    painter.resetTransform();
+    painter.setClipRect(dirty);
     for (auto slot = shown.crbegin(); slot != shown.crend(); ++slot)
         paintCard(painter, **slot);
     painter.restore();
@@ -295,13 +310,14 @@ const QPixmap& TableSurface::background()
 }
 
 void TableSurface::paintStockpile(QPainter& painter, const QRect& picture, const QRect& label,
-                                  const QString& name)
+                                  const QString& name, const QColor& owner)
 {
     const QRect back = Twips::toPixels(picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(230, 220, 180), 1));
+    // Bordered in its player's colour, as his cards are.
+    painter.setPen(QPen(owner, 2));
     painter.setBrush(QColor(70, 40, 20));
-    painter.drawRoundedRect(back.adjusted(0, 0, -1, -1), 3, 3);
+    painter.drawRoundedRect(QRectF(back).adjusted(1, 1, -1, -1), 3, 3);
     painter.setPen(QPen(QColor(200, 160, 80), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(back.adjusted(4, 4, -5, -5), 2, 2);
@@ -314,8 +330,8 @@ void TableSurface::paintStockpile(QPainter& painter, const QRect& picture, const
                      name);
 }
 
-// The card's picture with its name: the same for every card that shows the same name on the
-// same picture, so it is drawn once and kept.
+// The card's picture: the same for every card that looks the same, so it is drawn once and
+// kept, and a repaint only copies it.
 QPixmap TableSurface::face(const TableSlot& slot)
 {
     // Drawn for the screen's pixels at the table's scale, so an enlarged table stays sharp.
@@ -324,66 +340,62 @@ QPixmap TableSurface::face(const TableSlot& slot)
         m_faces.clear();
         m_facesRatio = ratio;
     }
-    FaceKey key{slot.picture, slot.card.hdn != 0, slot.card.name};
+    const PileCard& card = slot.card;
+    FaceKey key{card.id,       card.name,        slot.picture,  card.hdn != 0,
+                card.owner,    slot.tapped,      slot.depleted, slot.guarding,
+                card.construction, card.damage,  card.general,  card.hidegeneral != 0};
     if (const QPixmap* kept = m_faces.object(key))
         return *kept;
-
-    // The frame is laid out in the screen's own whole pixels and covers every pixel of the
-    // picture: at a fractional scale, a frame drawn in the card's units leaves the last column
-    // unpainted and lets the rounding swallow the white edge on one side.
-    const QSize design = Twips::toPixels(QSize(TableSlot::width, TableSlot::height));
-    const QRect card(0, 0, int(std::ceil(design.width() * ratio)),
-                     int(std::ceil(design.height() * ratio)));
-    const int line = std::max(1, int(std::lround(ratio)));
-    auto* drawn = new QPixmap(card.size());
-    QPainter painter(drawn);
-    painter.fillRect(card, QColor(60, 60, 60));
-    painter.fillRect(card.adjusted(line, line, -line, -line), Qt::white);
-    painter.fillRect(card.adjusted(2 * line, 2 * line, -2 * line, -2 * line),
-                     pictureColour(slot.picture));
-
-    painter.scale(ratio, ratio);
-    painter.setFont(m_nameFont);
-    painter.setPen(Qt::white);
-    const int lineSpacing = QFontMetrics(m_nameFont).lineSpacing();
-    const QRect area = TableCardFace::nameArea();
-    QRect nameLine(area.topLeft(), QSize(area.width(), lineSpacing));
-    for (const QString& text : TableCardFace::shownName(slot.label())) {
-        painter.drawText(nameLine, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
-        nameLine.translate(0, lineSpacing);
-    }
-    painter.end();
-    drawn->setDevicePixelRatio(ratio);
-
+    const Card* row = m_cards ? m_cards->card(card.id) : nullptr;
+    auto* drawn = new QPixmap(TableCardFace::picture(slot, row, ratio));
+    // Copied pixel for pixel onto the screen, whatever the table's scale.
+    drawn->setDevicePixelRatio(devicePixelRatioF());
     const QPixmap shown = *drawn;
     m_faces.insert(std::move(key), drawn);
     return shown;
 }
 
+void TableSurface::fillFrame(QPainter& painter, const QRect& outer, int thickness,
+                             const QColor& colour)
+{
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), thickness), colour);
+    painter.fillRect(QRect(outer.left(), outer.bottom() - thickness + 1, outer.width(), thickness),
+                     colour);
+    painter.fillRect(QRect(outer.left(), outer.top() + thickness, thickness,
+                           outer.height() - 2 * thickness),
+                     colour);
+    painter.fillRect(QRect(outer.right() - thickness + 1, outer.top() + thickness, thickness,
+                           outer.height() - 2 * thickness),
+                     colour);
+}
+
+// Drawn in the screen's pixels: a card is one copy of its kept picture, at a whole pixel, which
+// costs as little on an enlarged table as at the design size.
 void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
 {
-    painter.drawPixmap(Twips::toPixels(QPoint(slot.x, slot.y)), face(slot));
-
-    const QList<TableCardFace::Mark> marks = TableCardFace::marks(slot);
-    if (!marks.isEmpty())
-        painter.setFont(m_markFont);
-    for (const TableCardFace::Mark& mark : marks) {
-        const QRect box = inCard(slot, mark.box);
-        painter.fillRect(box, mark.backing);
-        painter.setPen(mark.ink);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, mark.text);
-    }
-
+    painter.drawPixmap(toScreen(QPoint(slot.x, slot.y)), face(slot));
     if (slot.selected) {
-        // Four filled edges, 3 pixels thick and centred on the frame's outline as a pen of
-        // that width would draw them; filling is far cheaper than stroking a wide pen.
-        const QRect frame = inCard(slot, TableCardFace::selectionFrame);
-        const QRect outer = frame.adjusted(-1, -1, 1, 1);
-        painter.fillRect(QRect(outer.left(), outer.top(), outer.width() + 1, 3), Qt::yellow);
-        painter.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width() + 1, 3), Qt::yellow);
-        painter.fillRect(QRect(outer.left(), outer.top(), 3, outer.height() + 1), Qt::yellow);
-        painter.fillRect(QRect(outer.right() - 1, outer.top(), 3, outer.height() + 1), Qt::yellow);
+        // 3 design pixels thick, centred on the frame's outline as a pen of that width would
+        // draw it; filling is far cheaper than stroking a wide pen.
+        const int thickness = std::max(3, int(std::lround(3 * m_scale)));
+        const QRect frame = onScreen(TableCardFace::selectionFrame.translated(slot.x, slot.y));
+        const int out = thickness / 2;
+        fillFrame(painter, frame.adjusted(-out, -out, out + 1, out + 1), thickness, Qt::yellow);
     }
+    if (m_markedSlot && m_table.slot(m_markedSlot) == &slot)
+        paintMovedMark(painter, slot);
+}
+
+void TableSurface::paintMovedMark(QPainter& painter, const TableSlot& slot)
+{
+    // Full strength for the first half of its time, then fading out.
+    const int steps = markMilliseconds / markStep;
+    const int alpha = std::min(255, 255 * 2 * m_markStepsLeft / steps);
+    // Just outside the card, within the reach its drawing may have.
+    const int gap = int(std::lround(3 * m_scale));
+    const QRect card = onScreen(QRect(slot.x, slot.y, TableSlot::width, TableSlot::height));
+    fillFrame(painter, card.adjusted(-gap, -gap, gap, gap),
+              std::max(2, int(std::lround(2 * m_scale))), QColor(255, 255, 255, alpha));
 }
 
 QPixmap TableSurface::cardPicture(const TableSlot& slot)

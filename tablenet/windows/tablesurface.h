@@ -7,6 +7,7 @@
 #include <QCache>
 #include <QFont>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class CardDatabase;
 class TableCards;
 
 // The table: the background, both stockpile pictures with their name labels, and every
@@ -26,6 +28,10 @@ class TableSurface : public QWidget
 
 public:
     TableSurface(const TableCards& table, const BoardLayout& layout, QWidget* parent = nullptr);
+
+    // Where the faces read each card's main type, cost and whole name; without it a card shows
+    // the name its slot holds.
+    void setCards(const CardDatabase* cards);
 
     // The name labels over the lower (host's) and upper (joiner's) stockpile pictures.
     void setStockpileNames(const QString& lower, const QString& upper);
@@ -51,6 +57,14 @@ public:
 
     // The picture a card shows on the table, as it follows the pointer in a drag.
     QPixmap cardPicture(const TableSlot& slot);
+
+    // Rings the card for a moment, so that the player notices a card the opponent has just
+    // moved or placed. Only the last one is ringed.
+    void markMoved(int slot);
+    // The ringed card, or 0 once the ring has faded.
+    int markedSlot() const { return m_markedSlot; }
+    // How long the ring shows.
+    static constexpr int markMilliseconds = 3000;
     // Drags a card, the pointer holding it `grab` twips inside its top left corner; returns
     // when it is dropped or given up.
     void dragCard(const TableSlot& slot, const QPoint& grab, QMimeData* data);
@@ -89,22 +103,37 @@ protected:
 
 private:
     const QPixmap& background();
-    // What a card's picture and name look like, without building its label.
+    // Everything a card's picture shows: cards alike in all of it look alike.
     struct FaceKey
     {
+        qint16 id;
+        QString name;
         CardPicture picture;
         bool hidden;
-        QString name;
+        int owner;
+        bool tapped;
+        bool depleted;
+        bool guarding;
+        int construction;
+        int damage;
+        int general;
+        bool hidegeneral;
         friend bool operator==(const FaceKey&, const FaceKey&) = default;
         friend size_t qHash(const FaceKey& key, size_t seed)
         {
-            return qHashMulti(seed, int(key.picture), key.hidden, key.name);
+            return qHashMulti(seed, key.id, key.name, int(key.picture), key.hidden, key.owner,
+                              key.tapped, key.depleted, key.guarding, key.construction, key.damage,
+                              key.general, key.hidegeneral);
         }
     };
 
+    // A frame `thickness` pixels wide just inside `outer`, on screen.
+    static void fillFrame(QPainter& painter, const QRect& outer, int thickness,
+                          const QColor& colour);
+    void paintMovedMark(QPainter& painter, const TableSlot& slot);
     QPixmap face(const TableSlot& slot);
     void paintStockpile(QPainter& painter, const QRect& picture, const QRect& label,
-                        const QString& name);
+                        const QString& name, const QColor& owner);
     void paintCardsIn(QPainter& painter, const QRect& dirty);
     void paintCard(QPainter& painter, const TableSlot& slot);
     // The stockpile a drag at `twips` would be dropped on, when it is not the table.
@@ -119,19 +148,23 @@ private:
 
     const TableCards& m_table;
     const BoardLayout& m_layout;
+    const CardDatabase* m_cards = nullptr;
     QString m_lowerName;
     QString m_upperName;
     DropCheck m_dropCheck;
     std::optional<bool> m_dropHighlight;
     qreal m_scale = 1.0;
 
-    // Built once: the fonts, the felt, and each look a card's picture and name can have.
-    QFont m_nameFont;
-    QFont m_markFont;
+    // Built once: the font, the felt, and each look a card can have at the table's scale.
     QFont m_stockpileFont;
     QPixmap m_background;
     QCache<FaceKey, QPixmap> m_faces;
     qreal m_facesRatio = 1.0;
+
+    int m_markedSlot = 0;
+    // Counts down while the ring fades.
+    QTimer m_markFading;
+    int m_markStepsLeft = 0;
 
     bool m_banding = false;
     QPoint m_bandStart;

@@ -287,6 +287,7 @@ void TableWindow::createPanels()
     m_detailPanel->hide();
 
     m_tableSurface = new TableSurface(m_game.state().table(), m_layout, this);
+    m_tableSurface->setCards(&m_cards);
     // A press on the table takes the keys back from the message line, for the shortcuts.
     m_tableSurface->setFocusPolicy(Qt::ClickFocus);
     place(m_tableSurface, m_layout.surface);

@@ -59,10 +59,10 @@ void press(ImageButton* button)
 constexpr int cardLeft = 3000;
 constexpr int cardTop = 1500;
 
-// A point of a card's picture below its name and clear of its marks, in pixels.
+// A point of a card's picture left of its texts and clear of its marks, in pixels.
 QPoint picturePoint(const TableSlot& slot)
 {
-    return Twips::toPixels(QPoint(slot.x + 375, slot.y + 375));
+    return Twips::toPixels(QPoint(slot.x + 60, slot.y + 450));
 }
 
 // How far apart two colours are for a reader of small text: 1 for the same colour, 21 for black
@@ -118,13 +118,13 @@ double strongestContrast(const QImage& image, const QRect& area, const QColor& b
     return strongest;
 }
 
-// The colours met along a line of pixels, each run of one colour once: outline, white edge,
-// picture and so on. Anything else (the table around a card) reads as a gap.
+// The colours met along a line of pixels, each run of one colour once: the owner's border,
+// white edge, picture and so on. Anything else (the table around a card) reads as a gap.
 QStringList colourRuns(const QImage& image, const QPoint& from, const QPoint& step, int count)
 {
     const auto name = [](const QColor& colour) -> QString {
-        if (colour == QColor(60, 60, 60))
-            return QStringLiteral("outline");
+        if (colour == TableCardFace::ownerColour(0))
+            return QStringLiteral("border");
         if (colour == Qt::white)
             return QStringLiteral("white");
         if (colour == QColor(28, 64, 160))
@@ -530,6 +530,8 @@ private slots:
         QVERIFY(number);
         Game* game = m_app->game();
         TableSlot* slot = game->state().table().slot(number);
+        // A name short enough never to need the room counters take from it.
+        slot->card.name = QStringLiteral("Scout");
         const QImage before = table();
 
         if (mark == "construction")
@@ -552,11 +554,15 @@ private slots:
         const QRect box = Twips::toPixels(marks[0].box.translated(slot->x, slot->y));
         const QRect changed = changedPixels(before, after);
         QVERIFY2(!changed.isEmpty(), "nothing was drawn");
-        QVERIFY2(box.contains(changed), qPrintable(QStringLiteral("drawn at %1,%2 %3x%4")
-                                                       .arg(changed.x())
-                                                       .arg(changed.y())
-                                                       .arg(changed.width())
-                                                       .arg(changed.height())));
+        // A counter is drawn in its box alone; a marker changes how the whole card looks,
+        // within the card's place.
+        const QRect place(slot->x, slot->y, TableSlot::width, TableSlot::height);
+        const QRect drawnIn = text.startsWith(u'[') ? Twips::toPixels(place) : box;
+        QVERIFY2(drawnIn.contains(changed), qPrintable(QStringLiteral("drawn at %1,%2 %3x%4")
+                                                           .arg(changed.x())
+                                                           .arg(changed.y())
+                                                           .arg(changed.width())
+                                                           .arg(changed.height())));
         // The letters stand out from what lies behind them, as small text must.
         const QColor backing = mostCommonColour(after, box);
         QVERIFY2(
@@ -612,45 +618,13 @@ private slots:
         QVERIFY(frame.adjusted(-2, -2, 2, 2).contains(changedPixels(before, after)));
     }
 
-    void longNamesAreCutVisibly_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("short") << "Scout" << 1 << false;
-        QTest::newRow("two lines") << "Forward Supply" << 2 << false;
-        QTest::newRow("one long word") << "Overwatchcommanderpost" << 1 << true;
-        QTest::newRow("many words") << "A B C D E F G H I J K L M N O P Q R" << 2 << true;
-        QTest::newRow("spaces") << "  Scout  " << 1 << false;
-        QTest::newRow("nothing") << "" << 0 << false;
-    }
-
-    void longNamesAreCutVisibly()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, lines);
-        QFETCH(bool, cut);
-        const QStringList shown = TableCardFace::shownName(name);
-        QCOMPARE(shown.size(), lines);
-        const QFontMetrics metrics(TableCardFace::nameFont());
-        for (const QString& line : shown)
-            QVERIFY2(metrics.horizontalAdvance(line) <= TableCardFace::nameArea().width(),
-                     qPrintable(line));
-        QString joined = shown.join(u' ');
-        const QString whole = name.simplified();
-        QCOMPARE(joined.endsWith(QChar(0x2026)), cut);
-        if (cut)
-            joined.chop(1);
-        QVERIFY2(whole.startsWith(joined), qPrintable(joined));
-        QCOMPARE(joined == whole, !cut);
-    }
-
     // However long its name, a card shows it in its name area and not over its counters.
     void aLongNameStaysAboveTheCounters()
     {
         QVERIFY(startSoloGame());
         const int number = placeCard(CardPicture::Red);
         QVERIFY(number);
+        m_app->game()->cardCommands().setcounters(number, 1, 2, 3, 0);
         TableSlot* slot = m_app->game()->state().table().slot(number);
         slot->card.name = QString();
         const QImage unnamed = table();
@@ -658,7 +632,7 @@ private slots:
         const QImage named = table();
         const QRect changed = changedPixels(unnamed, named);
         QVERIFY(!changed.isEmpty());
-        const QRect nameArea = Twips::toPixels(QRect(slot->x, slot->y, 690, 405));
+        const QRect nameArea = Twips::toPixels(QRect(slot->x, slot->y, 690, 525));
         QVERIFY2(nameArea.contains(changed),
                  qPrintable(QStringLiteral("drawn down to %1, right to %2")
                                 .arg(changed.bottom())
@@ -883,7 +857,7 @@ private slots:
     }
 
     // An enlarged window draws each card whole at its scale: across the middle of the card, and
-    // down it, the outline, a white edge, the picture, a white edge and the outline again, with
+    // down it, the owner's border, a white edge, the picture, a white edge and the border again, with
     // no pixel left to chance. Shrunk back, the chat pane still shows its last line whole.
     void anEnlargedWindowDrawsWholeCardsAndKeepsTheLastChatLine_data()
     {
@@ -915,13 +889,13 @@ private slots:
         const QImage image = table();
         image.save(QDir(QCoreApplication::applicationDirPath())
                        .filePath(QStringLiteral("enlarged-card-%1.png").arg(enlarged.width())));
-        const QStringList whole{"outline", "white", "picture", "white", "outline"};
+        const QStringList whole{"border", "white", "picture", "white", "border"};
         const int middleY = shown.top() + shown.height() * 2 / 3;
         QCOMPARE(
             colourRuns(image, QPoint(shown.left() - 3, middleY), QPoint(1, 0), shown.width() + 6),
             whole);
-        // Down the card left of its name, which is drawn from 45 twips in.
-        const int besideName = surface->toScreen(QPoint(card.x + 40, card.y)).x();
+        // Down the card left of its texts, which are drawn from 75 twips in.
+        const int besideName = surface->toScreen(QPoint(card.x + 60, card.y)).x();
         QCOMPARE(colourRuns(image, QPoint(besideName, shown.top() - 3), QPoint(0, 1),
                             shown.height() + 6),
                  whole);

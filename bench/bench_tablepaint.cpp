@@ -1,0 +1,87 @@
+// Repainting a table of 2,000 cards on an enlarged window. The faces carry names, types, costs,
+// states and owners' borders; they are drawn once per look and scale and then only copied, so a
+// card costs about as much to repaint at one and a half and twice the design size as at the
+// design size, and nothing is laid out or built in a paint.
+
+#include "bench/benchfigure.h"
+#include "bench/hosttable.h"
+#include "bench/offscreen.h"
+#include "bench/syntheticdatabase.h"
+#include "carddata/carddatabase.h"
+#include "tablenet/game/game.h"
+#include "tablenet/windows/tablesurface.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int cards = 2000;
+constexpr int runs = 5;
+constexpr int repaints = 20;
+// Per card, an enlarged table against the design size.
+constexpr double scaleTarget = 2.0;
+
+// Spread over the whole table, in every state a card can show, half of them the opponent's.
+void dealCards(Game& game)
+{
+    for (int card = 0; card < cards; ++card) {
+        const int slot = game.placement().placeCard(card % 2, 200 + card * 371 % 10400,
+                                                    200 + card * 211 % 8200,
+                                                    qint16(card % 60 + 1), card % 7 == 0 ? -1 : 0,
+                                                    Placement::Origin::Peer);
+        TableSlot* placed = game.state().table().slot(slot);
+        placed->tapped = card % 3 == 0;
+        placed->depleted = card % 5 == 0;
+        placed->guarding = card % 4 == 0;
+        placed->card.damage = qint16(card % 6);
+    }
+}
+
+// Seconds per card of one repaint of the whole table, the window `scale` times the design size.
+double perCard(HostTable& host, qreal scale)
+{
+    TableWindow& board = host.board();
+    board.resize((QSizeF(board.minimumSize()) * scale).toSize());
+    QApplication::processEvents();
+    TableSurface* surface = board.table();
+    if (std::abs(surface->scale() - scale) > 0.01)
+        qFatal("the table is drawn at %.2f, not %.2f", surface->scale(), scale);
+    // The first paint at a scale draws each look once; the figure is that of the paints after.
+    surface->repaint();
+    return bestSeconds(runs,
+                       [&] {
+                           for (int paint = 0; paint < repaints; ++paint)
+                               surface->repaint();
+                       }) /
+           repaints / cards;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    drawOffscreenUnlessTold();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    CardDatabase database;
+    openSyntheticDatabase(database, dir, 100);
+
+    HostTable host(database);
+    dealCards(host.game());
+    const double design = perCard(host, 1.0);
+    const double half = perCard(host, 1.5);
+    const double twice = perCard(host, 2.0);
+    std::printf("Repainting a table of %d cards, us per card:   design size %.3f; 1.5x %.3f; "
+                "2x %.3f\n",
+                cards, design * 1e6, half * 1e6, twice * 1e6);
+    bool met = reportRatio("per card at 1.5x the design size against the design size",
+                           half / design, scaleTarget);
+    met = reportRatio("per card at 2x the design size against the design size", twice / design,
+                      scaleTarget) &&
+          met;
+    return met ? 0 : 1;
+}

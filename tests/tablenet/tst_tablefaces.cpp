@@ -1,0 +1,412 @@
+#include "carddata/ansitext.h"
+#include "carddata/carddatabase.h"
+#include "cardui/twips.h"
+#include "tablenet/windows/tablecardface.h"
+#include "tests/tablenet/tableboard.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+Q_DECLARE_METATYPE(Card)
+Q_DECLARE_METATYPE(CardPicture)
+
+namespace {
+
+const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+
+// Keeps every piece of text painted, with its font and the place it covers, so a test reads what
+// a person would read on the card.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Piece
+    {
+        QString text;
+        QFont font;
+        QRectF place;
+    };
+
+    explicit TextRecorder(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Piece>& pieces() const { return m_engine.pieces; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        case PdmDepth:
+            return 32;
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& baseline, const QTextItem& item) override
+        {
+            const QFontMetricsF metrics(item.font());
+            const QRectF place(baseline.x(), baseline.y() - metrics.ascent(),
+                               metrics.horizontalAdvance(item.text()), metrics.height());
+            pieces.append({item.text(), item.font(), m_transform.mapRect(place)});
+        }
+        Type type() const override { return User; }
+
+        QList<Piece> pieces;
+
+    private:
+        QTransform m_transform;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// How far apart two colours are for a reader of small text (WCAG): 1 for the same colour, 21 for
+// black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](int channel) {
+            const double value = channel / 255.0;
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+               0.0722 * linear(colour.blue());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor mostCommonColour(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    return QColor(std::max_element(counts.cbegin(), counts.cend()).key());
+}
+
+double strongestContrast(const QImage& image, const QRect& area, const QColor& behind)
+{
+    double strongest = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, contrast(image.pixelColor(x, y), behind));
+    }
+    return strongest;
+}
+
+QRect changedPixels(const QImage& before, const QImage& after)
+{
+    QRect changed;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// A slot holding `card` as a placement fills it.
+TableSlot slotOf(const Card& card, CardPicture picture, int owner = 0)
+{
+    TableSlot slot;
+    slot.card.id = card.id;
+    slot.card.name = AnsiText::fitted(card.name, PileCard::nameWidth);
+    slot.card.owner = qint16(owner);
+    slot.picture = picture;
+    return slot;
+}
+
+CardPicture pictureOf(const Card& card)
+{
+    if (card.mainType == QLatin1String("'Vude"))
+        return CardPicture::Blue;
+    return card.mainType == QLatin1String("Command") ? CardPicture::Green : CardPicture::Red;
+}
+
+QImage faceImage(const TableSlot& slot, const Card* card)
+{
+    return TableCardFace::picture(slot, card, 1.0).toImage();
+}
+
+} // namespace
+
+// What a card on the table shows: its whole name, main type and cost, its state at a glance, its
+// owner's colour; the same on both screens, and nothing of a face-down card.
+class TestTableFaces : public QObject
+{
+    Q_OBJECT
+
+private:
+    CardDatabase m_cards;
+    QTemporaryDir m_dir;
+
+    const Card* firstOfType(const QString& mainType) const
+    {
+        for (const Card& card : m_cards.cards()) {
+            if (card.mainType == mainType && card.cost > 0)
+                return &card;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
+    }
+
+    // Every sample card, bare and with every counter and marker that leaves it upright, shows
+    // its name, main type and cost whole inside their places at the design size, never below
+    // the size a person still reads there.
+    void textsAreDrawnWholeAtTheDesignSize_data()
+    {
+        QTest::addColumn<Card>("card");
+        QTest::addColumn<bool>("marked");
+        for (const Card& card : m_cards.cards()) {
+            QTest::addRow("%s", qPrintable(card.name)) << card << false;
+            QTest::addRow("%s, counted and marked", qPrintable(card.name)) << card << true;
+        }
+    }
+
+    void textsAreDrawnWholeAtTheDesignSize()
+    {
+        QFETCH(Card, card);
+        QFETCH(bool, marked);
+        TableSlot slot = slotOf(card, pictureOf(card));
+        if (marked) {
+            slot.card.construction = 3;
+            slot.card.damage = 12;
+            slot.card.general = 99;
+            slot.guarding = true;
+            slot.depleted = true;
+        }
+        const TableCardFace::Texts texts = TableCardFace::texts(slot, &card);
+        const QString cost = card.mainType == "Mission" || card.cost < 0
+                                 ? QString()
+                                 : QString::number(card.cost);
+        const struct
+        {
+            const char* what;
+            const TableCardFace::Text& text;
+            QString expected;
+            int readable;
+        } shown[] = {{"name", texts.name, slot.card.name.trimmed(), marked ? 5 : 6},
+                     {"type", texts.type, card.mainType, 5},
+                     {"cost", texts.cost, cost, 6}};
+
+        TextRecorder recorder(Twips::toPixels(QSize(TableSlot::width, TableSlot::height)));
+        QPainter painter(&recorder);
+        TableCardFace::paintFace(painter, QSize(recorder.width(), recorder.height()), slot, &card,
+                                 1.0);
+        painter.end();
+
+        // Below the name come the marks; nothing of the texts may reach them.
+        const int marksTop = Twips::toPixels(TableCardFace::marks(slot).value(0).box.top());
+        for (const auto& text : shown) {
+            const QRectF allowed = QRectF(text.text.box).adjusted(-0.5, -0.5, 0.5, 0.5);
+            QString painted;
+            for (const TextRecorder::Piece& piece : recorder.pieces()) {
+                if (!QRectF(text.text.box).contains(piece.place.center()))
+                    continue;
+                painted += piece.text;
+                QVERIFY2(allowed.contains(piece.place),
+                         qPrintable(QStringLiteral("%1 '%2' leaves its place")
+                                        .arg(text.what, piece.text)));
+                QVERIFY2(piece.font.pixelSize() >= text.readable,
+                         qPrintable(QStringLiteral("%1 '%2' is %3 pixels high")
+                                        .arg(text.what, piece.text)
+                                        .arg(piece.font.pixelSize())));
+                if (marked)
+                    QVERIFY(piece.place.bottom() <= marksTop + 0.5);
+            }
+            QCOMPARE(withoutBlanks(painted), withoutBlanks(text.expected));
+        }
+    }
+
+    // Every colour a face draws text in keeps a contrast of 4.5 to 1 with what lies behind it,
+    // on every card colour, plain and depleted; and the faces really draw with those colours.
+    void everyTextIsReadableOnItsColour_data()
+    {
+        QTest::addColumn<CardPicture>("picture");
+        QTest::addColumn<bool>("depleted");
+        QTest::addColumn<bool>("guarding");
+        const std::pair<CardPicture, const char*> pictures[] = {
+            {CardPicture::Blue, "blue"},
+            {CardPicture::Green, "green"},
+            {CardPicture::Red, "red"},
+            {CardPicture::Hidden, "face down"}};
+        for (const auto& [picture, name] : pictures) {
+            for (const bool depleted : {false, true}) {
+                for (const bool guarding : {false, true}) {
+                    QTest::addRow("%s%s%s", name, depleted ? ", depleted" : "",
+                                  guarding ? ", guarding" : "")
+                        << picture << depleted << guarding;
+                }
+            }
+        }
+    }
+
+    void everyTextIsReadableOnItsColour()
+    {
+        QFETCH(CardPicture, picture);
+        QFETCH(bool, depleted);
+        QFETCH(bool, guarding);
+        for (const TableCardFace::InkOnBacking& pair : TableCardFace::inkOnBackings()) {
+            QVERIFY2(contrast(pair.ink, pair.backing) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2").arg(pair.what).arg(
+                         contrast(pair.ink, pair.backing))));
+        }
+
+        const Card* card = firstOfType(QStringLiteral("'Vude"));
+        QVERIFY(card);
+        TableSlot slot = slotOf(*card, picture);
+        slot.card.hdn = picture == CardPicture::Hidden ? -1 : 0;
+        slot.depleted = depleted;
+        slot.guarding = guarding;
+        const QImage face = faceImage(slot, card);
+        const TableCardFace::Texts texts = TableCardFace::texts(slot, card);
+        const QColor behind = mostCommonColour(face, texts.name.box);
+        QCOMPARE(behind, TableCardFace::pictureColour(picture, depleted));
+        const double strongest = strongestContrast(face, texts.name.box, behind);
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+        if (!texts.cost.lines.isEmpty()) {
+            const QColor costBehind = mostCommonColour(face, texts.cost.box);
+            QVERIFY(strongestContrast(face, texts.cost.box, costBehind) >= 4.5);
+        }
+    }
+
+    // A face-down card looks like every other face-down card of its owner: neither its name, nor
+    // its type, nor its cost shows, on either screen.
+    void aFaceDownCardGivesNothingAway()
+    {
+        const Card* vude = firstOfType(QStringLiteral("'Vude"));
+        const Card* command = firstOfType(QStringLiteral("Command"));
+        QVERIFY(vude && command);
+        TableSlot first = slotOf(*vude, CardPicture::Hidden, 1);
+        TableSlot second = slotOf(*command, CardPicture::Hidden, 1);
+        first.card.hdn = second.card.hdn = -1;
+        const TableCardFace::Texts texts = TableCardFace::texts(first, vude);
+        QCOMPARE(texts.name.lines, QStringList{"(Hidden)"});
+        QVERIFY(texts.type.lines.isEmpty());
+        QVERIFY(texts.cost.lines.isEmpty());
+        for (const bool tapped : {false, true}) {
+            first.tapped = second.tapped = tapped;
+            QCOMPARE(faceImage(first, vude), faceImage(second, command));
+        }
+        first.card.hdn = 0;
+        first.picture = CardPicture::Blue;
+        QVERIFY(faceImage(first, vude) != faceImage(second, command));
+    }
+
+    // Whose card it is shows in its border, in the same colour on the host's table and the
+    // joiner's: both see player 1's card bordered alike, and player 0's in another colour.
+    void eachCardIsBorderedInItsOwnersColourOnBothTables()
+    {
+        TableBoard host(m_cards, Seat::Host, m_dir.path(), false);
+        TableBoard joiner(m_cards, Seat::Joiner, m_dir.path(), false);
+        const Card* vude = firstOfType(QStringLiteral("'Vude"));
+        QVERIFY(vude);
+        QList<QImage> seen;
+        for (TableBoard* board : {&host, &joiner}) {
+            const int joiners = board->place(1, vude->id, 3000, 1500);
+            const int hosts = board->place(0, vude->id, 4500, 1500);
+            const QImage table = board->surface()->grab().toImage();
+            for (const int number : {joiners, hosts}) {
+                const TableSlot& card = board->slot(number);
+                seen.append(table.copy(Twips::toPixels(
+                    QRect(card.x, card.y, TableSlot::width, TableSlot::height))));
+            }
+            const QPoint joinersBorder = Twips::toPixels(QPoint(board->slot(joiners).x + 375,
+                                                                board->slot(joiners).y + 10));
+            const QPoint hostsBorder = Twips::toPixels(QPoint(board->slot(hosts).x + 375,
+                                                              board->slot(hosts).y + 10));
+            QCOMPARE(table.pixelColor(joinersBorder), TableCardFace::ownerColour(1));
+            QCOMPARE(table.pixelColor(hostsBorder), TableCardFace::ownerColour(0));
+        }
+        QCOMPARE(seen[0], seen[2]);
+        QCOMPARE(seen[1], seen[3]);
+        QVERIFY(seen[0] != seen[1]);
+    }
+
+    // Tapped through the card menu, a card lies turned within its own place: nothing outside the
+    // place changes, the table shows around the turned face inside it, and the card still takes
+    // the pointer where it did.
+    void aTappedCardTurnsWithinItsPlace()
+    {
+        TableBoard board(m_cards, Seat::Host, m_dir.path(), false);
+        const Card* vude = firstOfType(QStringLiteral("'Vude"));
+        QVERIFY(vude);
+        const int number = board.place(0, vude->id, 3000, 1500);
+        const QRect place = Twips::toPixels(QRect(3000, 1500, TableSlot::width, TableSlot::height));
+        const QImage upright = board.surface()->grab().toImage();
+        QVERIFY(board.useCardMenu(number, QStringLiteral("Tap/UnTap")));
+        QVERIFY(board.slot(number).tapped);
+        const QImage tapped = board.surface()->grab().toImage();
+        const QRect changed = changedPixels(upright, tapped);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(place.contains(changed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                         .arg(changed.x())
+                                                         .arg(changed.y())
+                                                         .arg(changed.width())
+                                                         .arg(changed.height())));
+        // Turned, the card is wider than high: its top and bottom edges leave the place.
+        const QColor owner = TableCardFace::ownerColour(0);
+        QVERIFY(tapped.pixelColor(place.center().x(), place.top()) != owner);
+        QCOMPARE(tapped.pixelColor(place.left(), place.center().y()), owner);
+        QCOMPARE(upright.pixelColor(place.center().x(), place.top()), owner);
+
+        // The same menu on the same place turns it back.
+        QVERIFY(board.useCardMenu(number, QStringLiteral("Tap/UnTap")));
+        QVERIFY(!board.slot(number).tapped);
+        QCOMPARE(board.surface()->grab().toImage(), upright);
+    }
+};
+
+QTEST_MAIN(TestTableFaces)
+#include "tst_tablefaces.moc"
