@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Every place on the panel, in twips (left, top, width, height) as the printed card is laid out.
@@ -268,13 +271,19 @@ void drawArmorBadge(QPainter& painter, const CardFace& face)
 CardDetailPanel::CardDetailPanel(PanelVariant variant, QWidget* parent)
     : QWidget(parent), m_variant(variant), m_cardText(new QPlainTextEdit(this))
 {
-    setFixedSize(place(Panel, m_variant).size());
-    m_cardText->setGeometry(place(Text, m_variant));
+    const QSize design = place(Panel, m_variant).size();
+    // The table's panel grows with the table window; the deck builder's keeps its place.
+    if (m_variant == PanelVariant::Table) {
+        setMinimumSize(design);
+        resize(design);
+    } else {
+        setFixedSize(design);
+    }
+    placeCardText();
     m_cardText->setReadOnly(true);
     m_cardText->setFrameShape(QFrame::NoFrame);
     m_cardText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_cardText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cardText->setFont(sansFont(8.25, false));
     m_cardText->document()->setDocumentMargin(2);
     QPalette palette = m_cardText->palette();
     palette.setColor(QPalette::Base, grey);
@@ -310,6 +319,31 @@ void CardDetailPanel::showCard(const Card& card)
     }
 }
 
+qreal CardDetailPanel::scale() const
+{
+    const QSize design = place(Panel, m_variant).size();
+    return std::min(qreal(width()) / design.width(), qreal(height()) / design.height());
+}
+
+void CardDetailPanel::placeCardText()
+{
+    const qreal scale = this->scale();
+    const QRect design = place(Text, m_variant);
+    m_cardText->setGeometry(
+        QRectF(design.x() * scale, design.y() * scale, design.width() * scale,
+               design.height() * scale)
+            .toRect());
+    QFont font = sansFont(8.25, false);
+    font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+    m_cardText->setFont(font);
+}
+
+void CardDetailPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeCardText();
+}
+
 bool CardDetailPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_cardText->viewport() && event->type() == QEvent::MouseButtonDblClick)
@@ -323,6 +357,8 @@ void CardDetailPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), background);
+    // Laid out for the design size and drawn larger as a whole.
+    painter.scale(scale(), scale());
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(grey);

@@ -40,9 +40,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Screen pixels per design pixel: the table's panel is drawn larger with its window.
+    qreal scale() const;
+    void placeCardText();
+
     PanelVariant m_variant;
     CardFace m_face;
     // Fitted once per card, not on every paint.

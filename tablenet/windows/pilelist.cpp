@@ -12,6 +12,8 @@ PileList::PileList(QWidget* parent) : CardList(parent)
     // Drops add to the pile as a whole; the list never moves its own lines about.
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false);
+    // Pointing at a line shows its card in the detail panel.
+    setMouseTracking(true);
 }
 
 void PileList::setDropCheck(DropCheck check)

@@ -7,7 +7,8 @@
 #include <functional>
 
 // The hand or scrapheap list of the table window: cards are dragged out of it and dropped on
-// it. While a drag it takes hovers over it, a frame round the list says so.
+// it. While a drag it takes hovers over it, a frame round the list says so. The line the pointer
+// enters is reported by `entered`.
 class PileList : public CardList
 {
     Q_OBJECT

@@ -19,6 +19,10 @@ public:
 
     QListWidget* list() const { return m_names; }
 
+signals:
+    // The pointer entered the line of `row`, so the table can show that card.
+    void linePointedAt(int row);
+
 protected:
     QPushButton* addButton(const QString& text, const QString& name);
     // The up and down arrows, which move the selected entry.

@@ -1,9 +1,14 @@
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
+#include "cardui/carddetailpanel.h"
 #include "cardui/twips.h"
+#include "tablenet/windows/pilelist.h"
 #include "tablenet/windows/tablecardface.h"
 #include "tests/tablenet/tableboard.h"
+#include "testsupport/dropevents.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QHash>
 #include <QImage>
 #include <QMenu>
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 Q_DECLARE_METATYPE(Card)
 Q_DECLARE_METATYPE(CardPicture)
@@ -405,6 +411,79 @@ private slots:
         QVERIFY(board.useCardMenu(number, QStringLiteral("Tap/UnTap")));
         QVERIFY(!board.slot(number).tapped);
         QCOMPARE(board.surface()->grab().toImage(), upright);
+    }
+
+    // The opponent's placement and his move ring his card for a moment; this player's own move
+    // rings nothing and leaves the ring where it was.
+    void theOpponentsLastCardIsRingedForAMoment()
+    {
+        TableBoard board(m_cards, Seat::Host, m_dir.path(), false);
+        const Card* vude = firstOfType(QStringLiteral("'Vude"));
+        QVERIFY(vude);
+        TableSurface* surface = board.surface();
+        QCOMPARE(surface->markedSlot(), 0);
+        const int own = board.place(0, vude->id, 6000, 1500);
+        QCOMPARE(surface->markedSlot(), 0);
+
+        board.game.receive(Protocol::CardPlaced{3000, 1500, 1, vude->id, false});
+        const int theirs = board.table().cardcount();
+        QCOMPARE(surface->markedSlot(), theirs);
+        const QRect place = Twips::toPixels(QRect(3000, 1500, TableSlot::width, TableSlot::height));
+        const QImage ringed = surface->grab().toImage();
+        QCOMPARE(ringed.pixelColor(place.center().x(), place.top() - 2), QColor(Qt::white));
+
+        // Dropped by this player, his own card moves unringed.
+        std::unique_ptr<QMimeData> data(
+            board.board.dragData(TableDrag{TableDrag::Source::Card, own, QPoint(300, 400)}));
+        QVERIFY(dropOn(surface, board.onScreen(QPoint(7500, 3000)), data.get()));
+        QTRY_COMPARE(board.slot(own).x, 7500 - 300);
+        QCOMPARE(surface->markedSlot(), theirs);
+
+        board.game.receive(Protocol::CardMoved{own, 3000, 4500});
+        QCOMPARE(surface->markedSlot(), own);
+        QTRY_COMPARE_WITH_TIMEOUT(surface->markedSlot(), 0, TableSurface::markMilliseconds + 2000);
+        QVERIFY(surface->grab().toImage().pixelColor(place.center().x(), place.top() - 2) !=
+                QColor(Qt::white));
+    }
+
+    // Pointing at a line of the hand shows that card in the detail panel; pointing at the
+    // opponent's face-down card hides the panel and never shows what the card is.
+    void pointingShowsCardsButNotTheOpponentsHiddenOnes()
+    {
+        TableBoard board(m_cards, Seat::Host, m_dir.path(), false);
+        QVERIFY(QTest::qWaitForWindowExposed(&board.board));
+        PileList* hand = board.board.handList();
+        QVERIFY(hand->count() >= 2);
+        CardDetailPanel* panel = board.board.detailPanel();
+        const QRect line = hand->visualItemRect(hand->item(1));
+        QTest::mouseMove(hand->viewport(), line.center());
+        QTRY_COMPARE(panel->shownName(), m_cards.card(board.game.state().hand()[1].id)->name);
+        QVERIFY(panel->isVisible());
+
+        const Card* command = firstOfType(QStringLiteral("Command"));
+        QVERIFY(command);
+        board.game.receive(Protocol::CardPlaced{3000, 1500, 1, command->id, true});
+        const int hidden = board.table().cardcount();
+        QTest::mouseMove(board.surface(), board.faceOf(hidden));
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(panel->shownName() != command->name);
+    }
+
+    // The detail panel grows with the window as the table does, and fills its corner.
+    void theDetailPanelScalesWithTheWindow()
+    {
+        TableBoard board(m_cards, Seat::Host, m_dir.path(), false);
+        CardDetailPanel* panel = board.board.detailPanel();
+        board.game.receive(Protocol::PlayerName{QStringLiteral("Bob")});
+        PileList* hand = board.board.handList();
+        hand->setCurrentRow(0);
+        const QSize design = panel->size();
+        board.board.resize(board.board.size() * 2);
+        QTRY_COMPARE(board.surface()->scale(), 2.0);
+        QCOMPARE(panel->size(), design * 2);
+        // Its bottom right corner is drawn, not left empty.
+        const QImage shown = panel->grab().toImage();
+        QCOMPARE(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(0, 64, 64));
     }
 };
 
