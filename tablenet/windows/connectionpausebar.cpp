@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // What the band leaves on while it shows: the About box, and ending the game.
@@ -119,11 +121,13 @@ void ConnectionPauseBar::askToGiveUp()
         });
 }
 
-// Across the top of the table surface, whatever the window's size.
+// Across the top of the table surface, as far as the window shows it, so the button is always
+// in sight.
 void ConnectionPauseBar::placeOverTable()
 {
     const QRect surface = m_table.table()->geometry();
-    setGeometry(surface.left(), surface.top(), surface.width(), sizeHint().height());
+    const int width = std::min(surface.width(), m_table.width() - surface.left());
+    setGeometry(surface.left(), surface.top(), width, sizeHint().height());
 }
 
 void ConnectionPauseBar::setMovesAllowed(bool allowed)
