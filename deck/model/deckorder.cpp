@@ -42,3 +42,52 @@ QList<int> deckViewOrder(const QList<DeckEntry>& entries, DeckOrder order, const
     });
     return rows;
 }
+
+namespace {
+
+// The heading a grouped entry comes under.
+QString groupOf(const Card* card, DeckOrder order)
+{
+    if (!card)
+        return QStringLiteral("Unknown Cards");
+    if (order == DeckOrder::ByType)
+        return card->mainType.isEmpty() ? QStringLiteral("No Type") : card->mainType;
+    return card->cost < 0 ? QStringLiteral("No Cost") : QStringLiteral("Cost %1").arg(card->cost);
+}
+
+} // namespace
+
+QList<DeckViewLine> deckViewLines(const QList<DeckEntry>& entries, DeckOrder order,
+                                  const CardLookup& lookup)
+{
+    const QList<int> rows = deckViewOrder(entries, order, lookup);
+    QList<DeckViewLine> lines;
+    lines.reserve(rows.size());
+    if (order != DeckOrder::ByType && order != DeckOrder::ByCost) {
+        for (int row : rows)
+            lines.append({row, QString()});
+        return lines;
+    }
+    // The view order keeps each group together: a new group begins where the heading changes.
+    QString group;
+    qsizetype headingLine = -1;
+    int copies = 0;
+    const auto closeGroup = [&] {
+        if (headingLine >= 0)
+            lines[headingLine].heading = QStringLiteral("%1 (%2)").arg(group).arg(copies);
+    };
+    for (int row : rows) {
+        const QString of = groupOf(lookup(entries[row].id), order);
+        if (headingLine < 0 || of != group) {
+            closeGroup();
+            group = of;
+            copies = 0;
+            headingLine = lines.size();
+            lines.append({-1, QString()});
+        }
+        copies += entries[row].count;
+        lines.append({row, QString()});
+    }
+    closeGroup();
+    return lines;
+}

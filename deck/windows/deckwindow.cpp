@@ -68,11 +68,13 @@ DeckWindow::DeckWindow(const CardDatabase& cards, Prompter& prompter, RandomSour
 
     m_deckList->setObjectName(QStringLiteral("deckList"));
     m_deckList->setDragPicture(DeckIcons::dragCards);
-    m_deckList->setDragData([this](const QList<int>& rows) {
+    m_deckList->setDragData([this](const QList<int>& rows) -> QMimeData* {
         QList<DeckEntry> chosen;
-        for (int row : rows)
-            chosen.append(m_deck.entries.value(entryAt(row)));
-        return DeckMime::deckLines(m_tag, chosen);
+        for (int row : rows) {
+            if (const int entry = entryAt(row); entry >= 0)
+                chosen.append(m_deck.entries[entry]);
+        }
+        return chosen.isEmpty() ? nullptr : DeckMime::deckLines(m_tag, chosen);
     });
     // The window decides about drops itself: the list would otherwise move its own lines.
     m_deckList->viewport()->setAcceptDrops(true);
@@ -542,15 +544,19 @@ bool DeckWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-// The list and caption follow every change, done or undone; the line in hand stays current.
+// The list and caption follow every change, done or undone; the line in hand stays current,
+// or the card line nearest it when a heading took its place.
 void DeckWindow::afterChange()
 {
     const int row = m_deckList->currentRow();
     refreshCaption();
     refreshList();
     if (m_deckList->count() > 0 && row >= 0) {
-        const QSignalBlocker quiet(m_deckList);
-        m_deckList->setCurrentRow(std::min(row, m_deckList->count() - 1));
+        const int line = nearestCardLine(std::min(row, m_deckList->count() - 1));
+        if (line >= 0) {
+            const QSignalBlocker quiet(m_deckList);
+            m_deckList->setCurrentRow(line);
+        }
     }
 }
 
@@ -559,24 +565,53 @@ int DeckWindow::entryAt(int line) const
     return m_viewOrder.value(line, -1);
 }
 
+int DeckWindow::nearestCardLine(int line) const
+{
+    for (int after = line; after < m_viewOrder.size(); ++after) {
+        if (entryAt(after) >= 0)
+            return after;
+    }
+    for (int before = line - 1; before >= 0; --before) {
+        if (entryAt(before) >= 0)
+            return before;
+    }
+    return -1;
+}
+
 QList<int> DeckWindow::selectedEntries() const
 {
     QList<int> entries;
-    for (int line : m_deckList->selectedRows())
-        entries.append(entryAt(line));
+    for (int line : m_deckList->selectedRows()) {
+        if (const int entry = entryAt(line); entry >= 0)
+            entries.append(entry);
+    }
     return entries;
 }
 
 void DeckWindow::refreshList()
 {
-    m_viewOrder = deckViewOrder(m_deck.entries, DeckOrder(m_orderChoice->currentIndex()),
-                                [this](qint16 id) { return m_cards.card(id); });
-    QStringList lines;
-    lines.reserve(m_viewOrder.size());
-    for (int entry : std::as_const(m_viewOrder))
-        lines.append(DeckDocument::listLine(m_deck.entries[entry]));
+    const QList<DeckViewLine> lines =
+        deckViewLines(m_deck.entries, DeckOrder(m_orderChoice->currentIndex()),
+                      [this](qint16 id) { return m_cards.card(id); });
+    m_viewOrder.clear();
+    m_viewOrder.reserve(lines.size());
     m_deckList->clear();
-    m_deckList->addItems(lines);
+    for (const DeckViewLine& line : lines) {
+        m_viewOrder.append(line.entry);
+        if (!line.isHeading()) {
+            m_deckList->addItem(DeckDocument::listLine(m_deck.entries[line.entry]));
+            continue;
+        }
+        // A heading is no card: it cannot be chosen, selected or dragged, and the keys pass
+        // over it. It keeps the text's colour, not the greyed one of a disabled line.
+        auto* heading = new QListWidgetItem(line.heading);
+        heading->setFlags(Qt::NoItemFlags);
+        QFont bold = m_deckList->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        heading->setForeground(m_deckList->palette().brush(QPalette::Active, QPalette::Text));
+        m_deckList->addItem(heading);
+    }
     refreshStanding();
 }
 

@@ -123,8 +123,11 @@ private:
     void tellRefusals(const QStringList& refusals, const QStringList& unmatched = {},
                       const QStringList& sideboard = {});
     void refreshList();
-    // The deck entry a line of the list shows (the list may be sorted), or -1.
+    // The deck entry a line of the list shows (the list may be sorted), or -1 on a heading.
     int entryAt(int line) const;
+    // The line itself when it shows an entry, else the next that does, else the one before;
+    // -1 when none does.
+    int nearestCardLine(int line) const;
     QList<int> selectedEntries() const;
     void refreshStanding();
     void refreshCaption();
@@ -140,7 +143,7 @@ private:
     const QString m_tag;
     DeckDocument m_deck;
     QUndoStack m_undo;
-    // The entry of each line of the list.
+    // The entry of each line of the list; -1 on a heading.
     QList<int> m_viewOrder;
     // While copies are being added: whether the group that undoes them together is open.
     bool m_addingGroupOpen = false;

@@ -380,6 +380,38 @@ private slots:
         QCOMPARE(deckViewOrder(entries, DeckOrder(order), fixture().lookup()), rows);
     }
 
+    // By type and by cost, each group of entries comes under a heading that counts its copies;
+    // the other orders have no headings.
+    void deckViewLinesGroupUnderHeadings_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("by type") << int(DeckOrder::ByType)
+                                 << QStringList{
+                                        "'Mech (2)", "1", "Command (1)",       "3", "Mission (4)",
+                                        "4",         "0", "Unknown Cards (1)", "2"};
+        // The fixture's cards have no cost: they go by name.
+        QTest::newRow("by cost") << int(DeckOrder::ByCost)
+                                 << QStringList{"No Cost (7)",       "4", "3", "0", "1",
+                                                "Unknown Cards (1)", "2"};
+        QTest::newRow("by name") << int(DeckOrder::ByName) << QStringList{"4", "3", "0", "1", "2"};
+        QTest::newRow("as in the file")
+            << int(DeckOrder::AsInFile) << QStringList{"0", "1", "2", "3", "4"};
+    }
+
+    void deckViewLinesGroupUnderHeadings()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, lines);
+        const QList<DeckEntry> entries = fixture().deckOf(
+            {{Plain, 1}, {FirstUnit, 2}, {Unknown, 1}, {FirstAlliance, 1}, {Filler, 3}});
+        QStringList shown;
+        for (const DeckViewLine& line :
+             deckViewLines(entries, DeckOrder(order), fixture().lookup()))
+            shown.append(line.isHeading() ? line.heading : QString::number(line.entry));
+        QCOMPARE(shown, lines);
+    }
+
     void checkAffiliation_data()
     {
         QTest::addColumn<int>("house");

@@ -1949,6 +1949,105 @@ private slots:
         }
     }
 
+    // Grouped by type or cost, the list shows a heading over each group with its copies
+    // counted. A heading is no card: the keys, the mouse and a drag act on card lines only, and
+    // the file keeps the deck's own order.
+    void groupedListHeadingsAreNoCards_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<bool>("byType");
+        QTest::newRow("by type") << 1 << true;
+        QTest::newRow("by cost") << 2 << false;
+    }
+
+    void groupedListHeadingsAreNoCards()
+    {
+        QFETCH(int, steps);
+        QFETCH(bool, byType);
+        // Two cards of one type and cost and one of another, the odd one between them in the
+        // file.
+        const Card* first = nullptr;
+        const Card* second = nullptr;
+        const Card* other = nullptr;
+        for (const Card& card : m_cards.cards()) {
+            if (!ordinary(card) || card.cost < 0)
+                continue;
+            if (!first)
+                first = &card;
+            else if (!second && card.mainType == first->mainType && card.cost == first->cost &&
+                     card.name != first->name)
+                second = &card;
+            else if (!other && card.mainType != first->mainType && card.cost != first->cost)
+                other = &card;
+        }
+        QVERIFY(first && second && other);
+        const QString group = byType ? first->mainType : QStringLiteral("Cost %1").arg(first->cost);
+        const QString otherGroup =
+            byType ? other->mainType : QStringLiteral("Cost %1").arg(other->cost);
+        const bool firstGroupFirst =
+            byType ? group.compare(otherGroup, Qt::CaseInsensitive) < 0 : first->cost < other->cost;
+        const QList<DeckEntry> entries{entry(first, 2), entry(other, 3), entry(second, 1)};
+        QList<DeckEntry> together{entry(first, 2), entry(second, 1)};
+        std::sort(together.begin(), together.end(), [](const DeckEntry& a, const DeckEntry& b) {
+            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+        });
+        QStringList grouped = QStringList{group + " (3)"} + listLines(together);
+        const QStringList otherLines{otherGroup + " (3)", listLines({entry(other, 3)}).front()};
+        grouped = firstGroupFirst ? grouped + otherLines : otherLines + grouped;
+
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        MainWindow& window = *app->window();
+        DeckWindow* deck = showWithDeck(window, prompter, entries);
+        QVERIFY(deck);
+        const QByteArray bytesBefore = bytesOf(deck->document().path);
+        auto* order = deck->findChild<QComboBox*>("orderChoice");
+        order->setFocus();
+        for (int step = 0; step < steps; ++step)
+            QTest::keyClick(order, Qt::Key_Down);
+        CardList* list = deck->list();
+        QCOMPARE(lines(list), grouped);
+
+        const UnexpectedDialogGuard guard;
+        list->setFocus();
+        const int heading = int(grouped.indexOf(group + " (3)"));
+        const QString shownBefore = window.detailPanel()->shownName();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, heading));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, heading));
+        QCOMPARE(window.detailPanel()->shownName(), shownBefore);
+        // From the card line under the heading, Up passes over it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, heading + 1));
+        QTest::keyClick(list, Qt::Key_Up);
+        QVERIFY(list->currentRow() != heading);
+        list->setCurrentRow(heading);
+        for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Return,
+                            Qt::Key_Enter, Qt::Key_F2})
+            QTest::keyClick(list, key);
+        QVERIFY(!guard.dialogOpened());
+        QCOMPARE(lines(list), grouped);
+        QVERIFY(!deck->document().changed);
+
+        // Every line from the first card to the last, as a drag would carry them.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, lineCentre(list, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          lineCentre(list, list->count() - 1));
+        QCOMPARE(CardDrag::selectedRows(*list).size(), 3);
+        for (int row : CardDrag::selectedRows(*list))
+            QVERIFY(!grouped[row].endsWith(" (3)"));
+
+        // A copy more of the line under the heading: the heading counts it, the file keeps its
+        // order.
+        list->setCurrentRow(heading + 1);
+        QTest::keyClick(list, Qt::Key_Plus);
+        QCOMPARE(list->item(heading)->text(), group + " (4)");
+        QCOMPARE(list->currentRow(), heading + 1);
+        QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(lines(list), grouped);
+        QTest::keyClick(list, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(bytesOf(deck->document().path), bytesBefore);
+        QVERIFY(!guard.dialogOpened());
+    }
+
     void noWindowWithoutCards_data()
     {
         QTest::addColumn<bool>("fileExists");
