@@ -16,7 +16,8 @@ PileViewer::PileViewer(const QString& name, const QString& caption, QWidget* par
     // A whole stockpile may be listed: every line is one line high, which keeps a long list quick.
     m_names->setUniformItemSizes(true);
     m_names->setMinimumSize(260, 300);
-    m_names->setMouseTracking(true);
+    // The pointer moving over the lines reports each line it enters.
+    m_names->viewport()->setMouseTracking(true);
     connect(m_names, &QListWidget::entered, this,
             [this](const QModelIndex& index) { emit linePointedAt(index.row()); });
 

@@ -1,4 +1,5 @@
 #include "carddata/carddatabase.h"
+#include "cardui/carddetailpanel.h"
 #include "tablenet/windows/ownstockpileviewer.h"
 #include "tablenet/windows/opponentstockpileviewer.h"
 #include "tablenet/windows/opponentstatuswindow.h"
@@ -6,8 +7,10 @@
 #include "tablenet/windows/opponenthandviewer.h"
 #include "tests/tablenet/tableboard.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,15 @@ QList<PileCard> pileOf(const QString& names)
         pile.append(card);
     }
     return pile;
+}
+
+// The pointer moves over a line of the list with no button held, as a hand resting on it does.
+void pointAt(QListWidget* list, int row)
+{
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, {});
+    QApplication::sendEvent(list->viewport(), &move);
 }
 
 QString namesOf(const QList<PileCard>& pile)
@@ -581,6 +593,32 @@ private slots:
 
     // The opponent reveals the top card while the own viewer is open: the list follows, and a
     // card asked about in the hand question that has moved stays where it is.
+    // Pointing at a line of a viewer shows that card in the detail panel: the own stockpile's by
+    // its card, the opponent's hand by the names he sent.
+    void pointingAtAViewersLineShowsItsCard()
+    {
+        TableBoard& b = seated(Seat::Joiner);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.board));
+        CardDetailPanel* panel = b.board.detailPanel();
+        b.useStockpileMenu("View Entire Stockpile");
+        OwnStockpileViewer* own = openViewer<OwnStockpileViewer>(b);
+        QVERIFY(own);
+        pointAt(own->list(), 2);
+        QTRY_COMPARE(panel->shownName(), m_cards.card(b.game.state().stockpile()[2].id)->name);
+        press(own, "closeButton");
+
+        const QString first = m_cards.cards()[3].name;
+        const QString second = m_cards.cards()[7].name;
+        b.useStockpileMenu("View Opponent's Hand");
+        receive(b, QStringLiteral("041:2         %1$%2$+").arg(first, second));
+        OpponentHandViewer* hand = openViewer<OpponentHandViewer>(b);
+        QVERIFY(hand);
+        pointAt(hand->list(), 1);
+        QTRY_COMPARE(panel->shownName(), second);
+        QVERIFY(panel->isVisible());
+        press(hand, "closeButton");
+    }
+
     void theStockpileChangesUnderTheViewer()
     {
         TableBoard& b = seated(Seat::Host);
