@@ -77,6 +77,9 @@ public:
     void endGame();
     // The frame before the table: the coin toss, which the host's game asks for.
     CoinTossDialog* coinTossDialog() const;
+    // How the window asks for the player's attention when the opponent acts while the player
+    // looks elsewhere; the desktop's way unless a test listens.
+    void setAttentionRequest(std::function<void()> request) { m_askAttention = std::move(request); }
 
 signals:
     void aboutRequested();
@@ -87,6 +90,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createPanels();
@@ -142,6 +146,10 @@ private:
     void openStockpileMenu(bool lower, const QPoint& globalPos);
     void showNamesOnceKnown();
     void linkClosed();
+    // A frame from the opponent: while none of the table's windows is active, the first of a
+    // burst asks for attention, and the rest wait until the player has come back.
+    void opponentActed();
+    bool ownsActiveWindow() const;
     void showCoinToss();
     // The viewers, each modal over the table; the answers from the opponent arrive queued, so
     // the window never runs inside the handler of the frame that brought them.
@@ -166,6 +174,8 @@ private:
     bool m_ending = false;
     PeerLink* m_link = nullptr;
     bool m_watchingLink = false;
+    std::function<void()> m_askAttention;
+    bool m_attentionAsked = false;
     QPointer<CoinTossDialog> m_coinToss;
     QPointer<CountersDialog> m_counters;
     const QByteArray m_dragKey;
@@ -173,10 +183,6 @@ private:
     qreal m_scale = 1.0;
     // The slot the card menu was opened for; frames handled while it is open leave it alone.
     int m_currentSlot = 0;
-    // While this player's own move is carried out: the moves the opponent makes are ringed.
-    bool m_movingOwnCard = false;
-    // The slots whose placement the window has seen, to ring the opponent's new cards.
-    int m_slotsSeen = 0;
 
     CardDetailPanel* m_detailPanel = nullptr;
     QWidget* m_pilesPanel = nullptr;

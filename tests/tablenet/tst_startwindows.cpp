@@ -4,6 +4,7 @@
 #include "cardui/aboutbox.h"
 #include "tablenet/game/game.h"
 #include "tablenet/tablenetapp.h"
+#include "tablenet/windows/cointossdialog.h"
 #include "tablenet/windows/hostdialog.h"
 #include "tablenet/windows/imagebutton.h"
 #include "tablenet/windows/joindialog.h"
@@ -733,6 +734,53 @@ private slots:
         QVERIFY2(host.questions.shown.isEmpty(), qPrintable(host.questions.texts().join(u'\n')));
         QCOMPARE(host.finished.count(), 0);
         QCOMPARE(joiner.socket.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // While the player looks at another window, the opponent's moves ask for attention the
+    // desktop's way: once for a burst of frames, and once more only after the player has been
+    // back at the table. Frames while the table is active ask nothing.
+    void theOpponentAsksForAttentionOncePerBurst()
+    {
+        WaitingHost host(m_cards, PeerLink::handshakeMilliseconds);
+        QVERIFY(host.begin());
+        Caller joiner(host.port);
+        QVERIFY(joiner.greeted());
+        joiner.say("092:+002:Bo+");
+        QTRY_COMPARE_WITH_TIMEOUT(host.opponent(), QStringLiteral("Bo"), patience);
+        TableWindow* board = host.app.board();
+        int asked = 0;
+        board->setAttentionRequest([&asked] { ++asked; });
+        // The coin toss the joiner's name brings is set aside first.
+        QTRY_VERIFY_WITH_TIMEOUT(board->coinTossDialog(), patience);
+        board->coinTossDialog()->reject();
+        const auto chatEnds = [&](const QString& line) {
+            return QTest::qWaitFor(
+                [&] { return host.app.game()->chat().text().endsWith(line + "\r\n"); }, patience);
+        };
+        const auto activate = [](QWidget* window) {
+            window->activateWindow();
+            return QTest::qWaitForWindowActive(window);
+        };
+        QWidget elsewhere;
+        elsewhere.show();
+
+        QVERIFY(activate(board));
+        joiner.say("004:at the table+");
+        QVERIFY(chatEnds("Bo:at the table"));
+        QCOMPARE(asked, 0);
+
+        QVERIFY(activate(&elsewhere));
+        for (int frame = 1; frame <= 5; ++frame) {
+            joiner.say(QStringLiteral("004:move %1+").arg(frame).toLatin1());
+            QVERIFY(chatEnds(QStringLiteral("Bo:move %1").arg(frame)));
+        }
+        QCOMPARE(asked, 1);
+
+        QVERIFY(activate(board));
+        QVERIFY(activate(&elsewhere));
+        joiner.say("004:again+");
+        QVERIFY(chatEnds("Bo:again"));
+        QCOMPARE(asked, 2);
     }
 
     // The table names both stockpiles the moment the opponent's name arrives, not at some
