@@ -57,6 +57,17 @@ protected:
     }
 };
 
+// The card table's card of that name, for the lines of a viewer, which hold names only.
+const Card* cardNamed(const CardDatabase& cards, const QString& name)
+{
+    const QString wanted = name.trimmed();
+    for (const Card& card : cards.cards()) {
+        if (card.name == wanted)
+            return &card;
+    }
+    return nullptr;
+}
+
 bool shiftAlone(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
@@ -95,6 +106,18 @@ TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
     connect(&m_game, &Game::tableChanged, m_tableSurface, qOverload<>(&QWidget::update));
     connect(&m_game, &Game::tableAreaChanged, m_tableSurface, &TableSurface::updateTable);
     connect(&m_game, &Game::cardMoved, m_tableSurface, &TableSurface::updateMovedCard);
+    // The opponent's last moved or placed card is ringed for a moment, so his move is noticed.
+    connect(&m_game, &Game::cardMoved, this, [this](int slot) {
+        if (!m_movingOwnCard)
+            m_tableSurface->markMoved(slot);
+    });
+    connect(&m_game, &Game::tableChanged, this, [this] {
+        const TableCards& table = m_game.state().table();
+        while (m_slotsSeen < table.cardcount()) {
+            if (table.slot(++m_slotsSeen)->card.owner != m_game.state().myindex())
+                m_tableSurface->markMoved(m_slotsSeen);
+        }
+    });
     connect(&m_game, &Game::turnChanged, this,
             [this] { showFitted(m_turnLabel, m_game.turns().turnText()); });
     connect(&m_game, &Game::phaseChanged, this, [this] {
@@ -212,12 +235,23 @@ void TableWindow::viewOwnStockpile(const OwnViewing& viewing)
 {
     auto* viewer = new OwnStockpileViewer(m_game.viewers().stockpileView(viewing.count), this);
     connect(&m_game, &Game::pilesChanged, viewer, &OwnStockpileViewer::refill);
+    connect(viewer, &PileViewer::linePointedAt, this, [this](int row) {
+        const QList<PileCard>& stockpile = m_game.state().stockpile();
+        if (row >= 0 && row < stockpile.size())
+            if (const Card* card = m_cards.card(stockpile[row].id))
+                m_detailPanel->showCard(*card);
+    });
     openViewer(viewer, viewing.viewing);
 }
 
 void TableWindow::showOpponentsStockpile(const QStringList& names, bool whole)
 {
     auto* viewer = new OpponentStockpileViewer(m_game.viewers(), names, this);
+    // The opponent showed these cards: pointing at one shows it, in the order shown now.
+    connect(viewer, &PileViewer::linePointedAt, this, [this, viewer](int row) {
+        if (const Card* card = cardNamed(m_cards, viewer->names().value(row)))
+            m_detailPanel->showCard(*card);
+    });
     // Only "&Close" gives the new order back; the window's close box gives nothing.
     openViewer(viewer, Viewers::opponentsStockpileViewing(names.size(), whole),
                [this, viewer](int result) {
@@ -228,7 +262,12 @@ void TableWindow::showOpponentsStockpile(const QStringList& names, bool whole)
 
 void TableWindow::showOpponentsHand(const QStringList& names)
 {
-    openViewer(new OpponentHandViewer(names, this), Viewers::opponentsHandViewing());
+    auto* viewer = new OpponentHandViewer(names, this);
+    connect(viewer, &PileViewer::linePointedAt, this, [this, names](int row) {
+        if (const Card* card = cardNamed(m_cards, names.value(row)))
+            m_detailPanel->showCard(*card);
+    });
+    openViewer(viewer, Viewers::opponentsHandViewing());
 }
 
 void TableWindow::showOpponentStatus(int stockCount, int handCount, const QStringList& scrapheap)
@@ -307,6 +346,8 @@ void TableWindow::createPanels()
                 [this, list](int row) { showPileCard(list, row); });
         connect(list, &QListWidget::itemClicked, this,
                 [this, list](QListWidgetItem* item) { showPileCard(list, list->row(item)); });
+        connect(list, &QListWidget::entered, this,
+                [this, list](const QModelIndex& line) { showPileCard(list, line.row()); });
     }
 
     m_detailPanel = new CardDetailPanel(PanelVariant::Table, this);
@@ -315,6 +356,7 @@ void TableWindow::createPanels()
     m_detailPanel->hide();
 
     m_tableSurface = new TableSurface(m_game.state().table(), m_layout, this);
+    m_tableSurface->setCards(&m_cards);
     // A press on the table takes the keys back from the message line, for the shortcuts.
     m_tableSurface->setFocusPolicy(Qt::ClickFocus);
     place(m_tableSurface, m_layout.surface);
@@ -387,11 +429,6 @@ void TableWindow::place(QWidget* widget, const QRect& twips)
     const QRect design = Twips::toPixels(twips);
     // The layout's twips start below the menu bar.
     const QPoint belowMenuBar(0, widget->parentWidget() == this ? menuBarHeight() : 0);
-    if (widget == m_detailPanel) {
-        // The detail panel keeps its size: it is drawn for it.
-        widget->move((QPointF(design.topLeft()) * m_scale).toPoint() + belowMenuBar);
-        return;
-    }
     widget->setGeometry(QRectF(design.x() * m_scale, design.y() * m_scale, design.width() * m_scale,
                                design.height() * m_scale)
                             .toRect()
@@ -567,7 +604,11 @@ void TableWindow::dropOnTable(const QMimeData* data, const QPoint& twips)
     if (drag->source == TableDrag::Source::Card) {
         QMetaObject::invokeMethod(
             this,
-            [this, drag, twips] { m_game.moves().moveOnTable(drag->slot, twips, drag->grab); },
+            [this, drag, twips] {
+                m_movingOwnCard = true;
+                m_game.moves().moveOnTable(drag->slot, twips, drag->grab);
+                m_movingOwnCard = false;
+            },
             Qt::QueuedConnection);
         return;
     }

@@ -183,6 +183,10 @@ private:
     qreal m_scale = 1.0;
     // The slot the card menu was opened for; frames handled while it is open leave it alone.
     int m_currentSlot = 0;
+    // While this player's own move is carried out: the moves the opponent makes are ringed.
+    bool m_movingOwnCard = false;
+    // The slots whose placement the window has seen, to ring the opponent's new cards.
+    int m_slotsSeen = 0;
 
     CardDetailPanel* m_detailPanel = nullptr;
     QWidget* m_pilesPanel = nullptr;
