@@ -400,6 +400,12 @@ void PeerLink::endPauseTime()
     m_lastPauseMs = m_pausedFor.elapsed();
 }
 
+void PeerLink::reconnectNow()
+{
+    if (m_paused && m_stream->role() == ResumableStream::Role::Joiner)
+        m_reconnector->start(m_address, m_port, m_stream->rejoin());
+}
+
 void PeerLink::giveUp()
 {
     if (m_paused)

@@ -100,6 +100,8 @@ public:
     qint64 pausedMilliseconds() const { return m_paused ? m_pausedFor.elapsed() : m_lastPauseMs; }
     // The player stops waiting: the pause ends, and with it the game.
     void giveUp();
+    // The joiner's player asks to try again now rather than after the next wait.
+    void reconnectNow();
     const ResumableStream* stream() const { return m_stream ? &*m_stream : nullptr; }
 
     // Before an opponent is seated, what a waiting host says is its greeting: it goes to every

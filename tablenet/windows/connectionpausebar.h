@@ -25,6 +25,8 @@ public:
 
     QLabel* text() const { return m_text; }
     QPushButton* giveUpButton() const { return m_giveUp; }
+    // The joiner's: try to reconnect now.
+    QPushButton* tryNowButton() const { return m_tryNow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +44,7 @@ private:
     PeerLink& m_link;
     QLabel* m_text;
     QPushButton* m_giveUp;
+    QPushButton* m_tryNow;
     QTimer m_seconds;
     // The table's commands this band turned off, to turn back on when the opponent returns.
     QList<QPointer<QAction>> m_turnedOff;

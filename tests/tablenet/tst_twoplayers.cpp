@@ -991,10 +991,15 @@ private slots:
         bo.type("typed in the pause");
         QVERIFY(bo.chatLines().contains("Bo:typed in the pause"));
 
+        QVERIFY(!ann.pauseBar()->tryNowButton()->isVisible());
+        QVERIFY(bo.pauseBar()->tryNowButton()->isVisible());
+        // Bo's waits have grown past the time this test gives; he tries again by hand.
+        QTest::qWait(2500);
         QString error;
         QVERIFY2(ann.app->link()->listen(m_port, &error), qPrintable(error));
+        QTest::mouseClick(bo.pauseBar()->tryNowButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!bo.pauseBar()->isVisible() && !ann.pauseBar()->isVisible(),
-                                 patience);
+                                 2000);
         QTRY_VERIFY_WITH_TIMEOUT(ann.chatLines().contains("Bo:typed in the pause"), patience);
         QCOMPARE(ann.chatLines().count("Bo:typed in the pause"), 1);
         QCOMPARE(bo.game()->state().handcount(), handCards);
