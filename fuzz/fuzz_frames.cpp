@@ -1,7 +1,9 @@
 // The peer's bytes as the table reads them: cut into frames in arrivals of varying size, each
-// frame read and applied to a game in progress, with cards on the table, filled piles and a
-// turn under way, the opponent's stockpile, hand and status asked for, and the player's own
-// stockpile viewer open and worked between arrivals.
+// frame taken by the link's resumable stream (which keeps the link's own frames and counts the
+// game's) and the game's read and applied to a game in progress, with cards on the table,
+// filled piles and a turn under way, the opponent's stockpile, hand and status asked for, and
+// the player's own stockpile viewer open and worked between arrivals. Every frame is also
+// judged as a returning joiner's first words, and as the host's answer to one.
 
 #include "carddata/ansitext.h"
 #include "carddata/carddatabase.h"
@@ -11,6 +13,8 @@
 #include "tablenet/game/game.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/gameserver.h"
+#include "tablenet/link/linkframes.h"
+#include "tablenet/link/resumablestream.h"
 #include "testsupport/viewerbuttons.h"
 
 #include <QSet>
@@ -105,6 +109,35 @@ void workViewer(StockpileView& view, const GameState& state, uint8_t choice)
         FuzzSupport::fail("the viewer moves the player's cards between piles, losing none");
 }
 
+// The link's counts stay whole whatever the peer said: it never acknowledges more than was sent,
+// a returning joiner is taken back only with the game's secret and a count that was sent, and
+// the frames sent again are the ones after the count.
+void checkStream(ResumableStream& host, ResumableStream& joiner, const QString& frame)
+{
+    for (const ResumableStream* stream : {&host, &joiner}) {
+        const LinkJournal& journal = stream->journal();
+        if (journal.acknowledgedCount() < 0 || journal.acknowledgedCount() > journal.sentCount())
+            FuzzSupport::fail("what the peer acknowledged was sent");
+    }
+    const std::optional<LinkFrames::Message> message = LinkFrames::decode(frame);
+    if (!message)
+        return;
+    if (const auto* rejoin = std::get_if<LinkFrames::Rejoin>(&*message)) {
+        if (host.refusalOf(*rejoin).isEmpty()) {
+            if (rejoin->secret != QStringLiteral("00112233445566778899aabbccddeeff"))
+                FuzzSupport::fail("only the game's secret takes the seat back");
+            const qint64 missed = host.journal().sentCount() - rejoin->received;
+            if (host.takeBack(*rejoin).size() != 1 + missed)
+                FuzzSupport::fail("the frames after the joiner's count are sent again");
+        }
+    } else if (const auto* rejoined = std::get_if<LinkFrames::Rejoined>(&*message)) {
+        const qint64 sent = joiner.journal().sentCount();
+        const std::optional<QStringList> missed = joiner.rejoined(*rejoined);
+        if (missed && missed->size() != sent - rejoined->received)
+            FuzzSupport::fail("the frames after the host's count are sent again");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -125,6 +158,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.seat(Seat::Host, QStringLiteral("Ann"));
     game.state() = fixture->inProgress;
     GameServer server([&game](const Protocol::Message& message) { game.receive(message); });
+
+    // Both sides of a link that agreed to take a drop back, each with frames of its own kept.
+    ResumableStream host(ResumableStream::Role::Host);
+    ResumableStream joiner(ResumableStream::Role::Joiner);
+    QStringList replies;
+    host.offer();
+    host.take(QStringLiteral("094:00112233445566778899aabbccddeeff"), &replies);
+    joiner.take(QStringLiteral("093:"), &replies);
+    for (int frame = 0; frame < 3; ++frame) {
+        host.send(QStringLiteral("004:kept+"));
+        joiner.send(QStringLiteral("004:kept+"));
+    }
 
     // Answers are shown only when asked for, so ask for each twice, for its reading to be
     // reached, and for a second answer too.
@@ -147,8 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray arrival(reinterpret_cast<const char*>(data) + at, qsizetype(length));
         if (!reader.feed(AnsiText::decode(arrival), &frames))
             break;
-        for (const QString& frame : frames)
-            server.receive(frame);
+        for (const QString& frame : frames) {
+            replies.clear();
+            const bool forTheGame = joiner.take(frame, &replies);
+            host.take(frame, &replies);
+            checkStream(host, joiner, frame);
+            if (forTheGame)
+                server.receive(frame);
+        }
         workViewer(view, game.state(), uint8_t(arrival.back()));
         at += length;
     }
