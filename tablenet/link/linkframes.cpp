@@ -52,8 +52,7 @@ QString encode(const Message& message)
                 return frame(MessageCode::ResumeReceived, QString::number(m.count));
             },
             [](const Rejoin& m) {
-                return frame(MessageCode::Rejoin,
-                             m.secret + u':' + QString::number(m.received));
+                return frame(MessageCode::Rejoin, m.secret + u':' + QString::number(m.received));
             },
             [](const Refused& m) {
                 return frame(MessageCode::RejoinRefused, Frame::escapeText(m.text));
@@ -91,7 +90,8 @@ std::optional<Message> decode(const QString& text)
         return std::nullopt;
     case MessageCode::Rejoin: {
         const QStringView secret = payload.left(secretLength);
-        const std::optional<qint64> count = readCount(payload.mid(std::min<qsizetype>(secretLength + 1, payload.size())));
+        const std::optional<qint64> count =
+            readCount(payload.mid(std::min<qsizetype>(secretLength + 1, payload.size())));
         if (!isSecret(secret) || payload.size() <= secretLength || payload[secretLength] != u':' ||
             !count)
             return std::nullopt;

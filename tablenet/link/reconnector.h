@@ -22,7 +22,10 @@ public:
     explicit Reconnector(QObject* parent = nullptr);
     ~Reconnector() override;
 
-    void setTiming(const ReconnectSchedule::Timing& timing) { m_schedule = ReconnectSchedule(timing); }
+    void setTiming(const ReconnectSchedule::Timing& timing)
+    {
+        m_schedule = ReconnectSchedule(timing);
+    }
     // Starts trying, the first attempt at once; `rejoin` is the frame that opens each one.
     void start(const QString& address, quint16 port, const QString& rejoin);
     void stop();

@@ -80,9 +80,11 @@ QString ResumableStream::rejoin() const
 
 QString ResumableStream::refusalOf(const LinkFrames::Rejoin& rejoin) const
 {
-    if (m_role != Role::Host || m_state != State::On || !ResumeSecret::matches(m_secret, rejoin.secret))
+    if (m_role != Role::Host || m_state != State::On ||
+        !ResumeSecret::matches(m_secret, rejoin.secret))
         return strangerRefusal();
-    if (rejoin.received < m_journal.acknowledgedCount() || rejoin.received > m_journal.sentCount()) {
+    if (rejoin.received < m_journal.acknowledgedCount() ||
+        rejoin.received > m_journal.sentCount()) {
         return QStringLiteral("The game you are rejoining does not match this table's: it names "
                               "messages this table never sent.");
     }

@@ -160,8 +160,7 @@ void ConnectionPauseBar::setMovesAllowed(bool allowed)
         }
     }
     for (QAction* action : m_table.findChildren<QAction*>()) {
-        if (action->isEnabled() && !staysOn(action) && !action->isSeparator() &&
-            !action->menu()) {
+        if (action->isEnabled() && !staysOn(action) && !action->isSeparator() && !action->menu()) {
             action->setEnabled(false);
             m_turnedOff.append(action);
         }
@@ -170,7 +169,8 @@ void ConnectionPauseBar::setMovesAllowed(bool allowed)
 
 bool ConnectionPauseBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table.table() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == m_table.table() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeOverTable();
     if (m_link.isPaused() && m_guarded.contains(watched) && isAMove(event))
         return true;

@@ -89,13 +89,15 @@ struct AgreedStreams
     // After a cut: the joiner's rejoin, the host's answer and the frames each missed.
     bool rejoin()
     {
-        const std::optional<LinkFrames::Message> rejoin = LinkFrames::decode(joiner.rejoin().chopped(1));
+        const std::optional<LinkFrames::Message> rejoin =
+            LinkFrames::decode(joiner.rejoin().chopped(1));
         const auto* asked = rejoin ? std::get_if<LinkFrames::Rejoin>(&*rejoin) : nullptr;
         if (!asked || !host.refusalOf(*asked).isEmpty())
             return false;
         toJoiner.up = toHost.up = true;
         const QStringList fromHost = host.takeBack(*asked);
-        const std::optional<LinkFrames::Message> answer = LinkFrames::decode(fromHost.first().chopped(1));
+        const std::optional<LinkFrames::Message> answer =
+            LinkFrames::decode(fromHost.first().chopped(1));
         const auto* rejoined = answer ? std::get_if<LinkFrames::Rejoined>(&*answer) : nullptr;
         if (!rejoined)
             return false;
@@ -205,8 +207,9 @@ struct HostWithRawJoiner
     quint16 port = 0;
     std::unique_ptr<RawPeer> joiner;
     QStringList received;
-    QMetaObject::Connection hearing = QObject::connect(
-        &link, &PeerLink::frameReceived, &link, [this](const QString& frame) { received.append(frame); });
+    QMetaObject::Connection hearing =
+        QObject::connect(&link, &PeerLink::frameReceived, &link,
+                         [this](const QString& frame) { received.append(frame); });
 };
 
 } // namespace
@@ -347,7 +350,8 @@ private slots:
         streams.toHost.deliverAll(streams.toJoiner);
         QCOMPARE(streams.host.journal().acknowledgedCount(), 2);
 
-        const std::optional<LinkFrames::Message> own = LinkFrames::decode(streams.joiner.rejoin().chopped(1));
+        const std::optional<LinkFrames::Message> own =
+            LinkFrames::decode(streams.joiner.rejoin().chopped(1));
         LinkFrames::Rejoin rejoin = std::get<LinkFrames::Rejoin>(*own);
         if (!secret.isEmpty())
             rejoin.secret = secret;
@@ -379,7 +383,8 @@ private slots:
             joiner.take("092:", &replies);
             joiner.take("093:", &replies);
             QCOMPARE(replies.size(), 1);
-            const std::optional<LinkFrames::Message> answer = LinkFrames::decode(replies.first().chopped(1));
+            const std::optional<LinkFrames::Message> answer =
+                LinkFrames::decode(replies.first().chopped(1));
             QVERIFY(answer);
             secrets.append(std::get<LinkFrames::Answer>(*answer).secret);
             QCOMPARE(secrets.last().size(), LinkFrames::secretLength);
@@ -452,7 +457,8 @@ private slots:
         host.send("001:+");
         QStringList hostHeard;
         QStringList joinerHeard;
-        connect(&host, &PeerLink::frameReceived, &host, [&](const QString& f) { hostHeard.append(f); });
+        connect(&host, &PeerLink::frameReceived, &host,
+                [&](const QString& f) { hostHeard.append(f); });
         connect(&joiner, &PeerLink::frameReceived, &joiner, [&](const QString& f) {
             joinerHeard.append(f);
             if (f == "001:")
