@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -16,8 +17,13 @@
 ChatPane::ChatPane(QWidget* parent)
     : QObject(parent), m_chatView(new QPlainTextEdit(parent)),
       m_chatCaption(new QLabel(QStringLiteral("Type Message:"), parent)),
-      m_chatEntry(new QLineEdit(parent))
+      m_chatEntry(new QLineEdit(parent)), m_chatGrip(new QWidget(parent))
 {
+    m_chatGrip->setObjectName(QStringLiteral("chatGrip"));
+    m_chatGrip->setCursor(Qt::SplitVCursor);
+    m_chatGrip->setToolTip(QStringLiteral("Drag up to make the chat taller"));
+    m_chatGrip->installEventFilter(this);
+
     m_chatView->setReadOnly(true);
     m_chatView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_chatView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,10 +56,25 @@ ChatPane::ChatPane(QWidget* parent)
     });
 }
 
+// The grip reports how far it is pulled; the window decides what that makes of the layout.
 // While the player types, keys are the message line's: the table's shortcuts (Ctrl+D draws a
 // card) must not act on a key meant for the text. Alt still opens the menu bar's menus.
 bool ChatPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_chatGrip) {
+        const auto globalY = [event] {
+            return int(static_cast<QMouseEvent*>(event)->globalPosition().y());
+        };
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_gripPressedAt = globalY();
+            emit gripPressed();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            emit gripPulled(m_gripPressedAt - globalY());
+            return true;
+        }
+    }
     if (watched == m_chatEntry && event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!(key->modifiers() & Qt::AltModifier)) {

@@ -29,6 +29,8 @@ public:
     QPlainTextEdit* chatView() const { return m_chatView; }
     QLabel* chatCaption() const { return m_chatCaption; }
     QLineEdit* chatEntry() const { return m_chatEntry; }
+    // The handle above the chat view that the player drags up to make the chat taller.
+    QWidget* chatGrip() const { return m_chatGrip; }
 
     // Shows the log's text and then each line as it is appended.
     void setChatLog(ChatLog* log);
@@ -42,6 +44,9 @@ protected:
 signals:
     // Enter in the message line, with the text as typed; the line is already empty.
     void messageEntered(const QString& typedText);
+    // The grip was pressed, and then pulled up by `pixels` since the press (down is negative).
+    void gripPressed();
+    void gripPulled(int pixels);
 
 private:
     void showLine(const QString& line, bool own);
@@ -51,6 +56,8 @@ private:
     QPlainTextEdit* m_chatView;
     QLabel* m_chatCaption;
     QLineEdit* m_chatEntry;
+    QWidget* m_chatGrip;
+    int m_gripPressedAt = 0;
     QMetaObject::Connection m_logConnection;
     QMetaObject::Connection m_ownLineConnection;
     bool m_followsEnd = true;

@@ -404,6 +404,14 @@ void TableWindow::createPanels()
     place(m_chatPane->chatCaption(), m_layout.chatCaption);
     place(m_chatPane->chatEntry(), m_layout.chatEntry);
     place(m_chatPane->chatView(), m_layout.chatView);
+    place(m_chatPane->chatGrip(),
+          QRect(m_layout.chatView.left(), m_layout.chatEntry.bottom() + 1, m_layout.chatView.width(),
+                m_layout.chatView.top() - m_layout.chatEntry.bottom() - 1));
+    connect(m_chatPane, &ChatPane::gripPressed, this,
+            [this] { m_chatRaiseAtPress = m_chatRaise; });
+    connect(m_chatPane, &ChatPane::gripPulled, this, [this](int pixels) {
+        raiseChat(m_chatRaiseAtPress + int(std::lround(pixels * Twips::perPixel / m_scale)));
+    });
     m_chatPane->setChatLog(&m_game.chat());
     connect(m_chatPane, &ChatPane::messageEntered, this,
             [this](const QString& typed) { m_game.talk().sendChat(typed); });
@@ -426,13 +434,43 @@ void TableWindow::showFitted(QLabel* label, const QString& text)
 void TableWindow::place(QWidget* widget, const QRect& twips)
 {
     m_placed.append({widget, twips});
-    const QRect design = Twips::toPixels(twips);
+    const QRect design = Twips::toPixels(withChatRaised(widget, twips));
     // The layout's twips start below the menu bar.
     const QPoint belowMenuBar(0, widget->parentWidget() == this ? menuBarHeight() : 0);
     widget->setGeometry(QRectF(design.x() * m_scale, design.y() * m_scale, design.width() * m_scale,
                                design.height() * m_scale)
                             .toRect()
                             .translated(belowMenuBar));
+}
+
+void TableWindow::raiseChat(int twips)
+{
+    // The table keeps at least three fifths of its height.
+    const int raised = std::clamp(twips, 0, m_layout.surface.height() * 2 / 5);
+    if (raised == m_chatRaise)
+        return;
+    m_chatRaise = raised;
+    m_tableSurface->setScale(m_scale * tableShrink());
+    placeAll();
+}
+
+QRect TableWindow::withChatRaised(const QWidget* widget, const QRect& twips) const
+{
+    if (!m_chatPane)
+        return twips;
+    if (widget == m_tableSurface)
+        return twips.adjusted(0, 0, 0, -m_chatRaise);
+    if (widget == m_chatPane->chatView())
+        return twips.adjusted(0, -m_chatRaise, 0, 0);
+    if (widget == m_turnPanel || widget == m_chatPane->chatCaption() ||
+        widget == m_chatPane->chatEntry() || widget == m_chatPane->chatGrip())
+        return twips.translated(0, -m_chatRaise);
+    return twips;
+}
+
+qreal TableWindow::tableShrink() const
+{
+    return qreal(m_layout.surface.height() - m_chatRaise) / m_layout.surface.height();
 }
 
 void TableWindow::placeAll()
@@ -452,7 +490,7 @@ void TableWindow::resizeEvent(QResizeEvent* event)
     if (qFuzzyCompare(scale, m_scale))
         return;
     m_scale = scale;
-    m_tableSurface->setScale(scale);
+    m_tableSurface->setScale(scale * tableShrink());
     placeAll();
 }
 

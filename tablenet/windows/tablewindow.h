@@ -102,6 +102,11 @@ private:
     // Puts a widget where the layout says, at the window's scale, now and after every resize.
     void place(QWidget* widget, const QRect& twips);
     void placeAll();
+    // The chat pane made taller by the grip above it: the band below the table rises with it and
+    // the table shrinks to the room left, still shown whole.
+    void raiseChat(int twips);
+    QRect withChatRaised(const QWidget* widget, const QRect& twips) const;
+    qreal tableShrink() const;
     void showFitted(QLabel* label, const QString& text);
 
     // The pointer on the table.
@@ -181,6 +186,10 @@ private:
     const QByteArray m_dragKey;
     QList<QPair<QWidget*, QRect>> m_placed;
     qreal m_scale = 1.0;
+    // How much taller than the layout's the chat pane is, in twips, and was when the grip was
+    // pressed.
+    int m_chatRaise = 0;
+    int m_chatRaiseAtPress = 0;
     // The slot the card menu was opened for; frames handled while it is open leave it alone.
     int m_currentSlot = 0;
     // While this player's own move is carried out: the moves the opponent makes are ringed.

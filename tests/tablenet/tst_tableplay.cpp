@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1147,6 +1148,43 @@ private slots:
         QVERIFY(b.questions.settle());
         QCOMPARE(b.game.state().hand().size(), handBefore + 2);
         QCOMPARE(b.sent, QStringList{"004:Draws 2 cards.+"});
+    }
+
+    // The grip above the chat pane pulls it taller: the message line and the turn panel rise
+    // with it, the table shrinks to the room left and still shows whole, and pulled back down
+    // everything is where the layout puts it.
+    void theChatPaneIsMadeTallerByItsGrip()
+    {
+        TableBoard b(m_cards, Seat::Host, m_dir.path(), false);
+        auto* grip = b.board.findChild<QWidget*>(QStringLiteral("chatGrip"));
+        QVERIFY(grip && grip->isVisible() && grip->height() > 0);
+        auto* chat = b.board.findChild<QPlainTextEdit*>();
+        auto* entry = b.board.findChild<QLineEdit*>();
+        const QRect chatBefore = chat->geometry();
+        const QRect tableBefore = b.surface()->geometry();
+        const qreal scaleBefore = b.surface()->scale();
+        const auto pull = [grip](int up) {
+            const QPoint hold = grip->rect().center();
+            QTest::mousePress(grip, Qt::LeftButton, {}, hold);
+            QTest::mouseMove(grip, hold - QPoint(0, up));
+            QTest::mouseRelease(grip, Qt::LeftButton, {}, hold - QPoint(0, up));
+        };
+
+        pull(120);
+        QCOMPARE(chat->geometry().bottom(), chatBefore.bottom());
+        QVERIFY2(qAbs(chat->height() - (chatBefore.height() + 120)) <= 1,
+                 qPrintable(QString::number(chat->height())));
+        QVERIFY(b.surface()->geometry().bottom() < entry->geometry().top());
+        QVERIFY(b.surface()->scale() < scaleBefore);
+        const BoardLayout& layout = b.board.boardLayout();
+        const QPoint farCorner =
+            b.surface()->toScreen(QPoint(layout.surface.width(), layout.surface.height()));
+        QVERIFY(b.surface()->rect().contains(farCorner - QPoint(1, 1)));
+
+        pull(-1000);
+        QCOMPARE(chat->geometry(), chatBefore);
+        QCOMPARE(b.surface()->geometry(), tableBefore);
+        QCOMPARE(b.surface()->scale(), scaleBefore);
     }
 };
 
