@@ -15,9 +15,11 @@
 #include "tablenet/windows/ownstockpileviewer.h"
 #include "tablenet/windows/pilelist.h"
 #include "tablenet/windows/questionboxes.h"
+#include "tablenet/windows/tablecardface.h"
 #include "tablenet/windows/tablesurface.h"
 
 #include <QAction>
+#include <QColor>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -66,6 +68,26 @@ const Card* cardNamed(const CardDatabase& cards, const QString& name)
             return &card;
     }
     return nullptr;
+}
+
+const QColor turnPanelBackground(64, 64, 64);
+
+// The colour lightened as little as needed to keep a contrast of 4.5 to 1 on the background,
+// which ordinary text needs to be read with ease.
+QColor readableOn(QColor ink, const QColor& background)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double behind = luminance(background);
+    while ((luminance(ink) + 0.05) / (behind + 0.05) < 4.5 && ink != Qt::white)
+        ink = QColor(std::min(255, ink.red() + 5), std::min(255, ink.green() + 5),
+                     std::min(255, ink.blue() + 5));
+    return ink;
 }
 
 bool shiftAlone(Qt::KeyboardModifiers modifiers)
@@ -118,10 +140,13 @@ TableWindow::TableWindow(Game& game, const CardDatabase& cards, QWidget* parent)
                 m_tableSurface->markMoved(m_slotsSeen);
         }
     });
-    connect(&m_game, &Game::turnChanged, this,
-            [this] { showFitted(m_turnLabel, m_game.turns().turnText()); });
+    connect(&m_game, &Game::turnChanged, this, [this] {
+        showFitted(m_turnLabel, m_game.turns().turnText());
+        colourTurn();
+    });
     connect(&m_game, &Game::phaseChanged, this, [this] {
         showFitted(m_turnLabel, m_game.turns().steppedTurnText());
+        colourTurn();
         showFitted(m_phaseLabel, Turns::phaseName(m_game.state().turn().phase));
     });
     connect(&m_game, &Game::dealt, this, &TableWindow::showOpeningCards);
@@ -365,12 +390,12 @@ void TableWindow::createPanels()
     m_turnPanel = new QWidget(this);
     m_turnPanel->setObjectName(QStringLiteral("turnPanel"));
     place(m_turnPanel, m_layout.turnPanel);
-    // The panel's own style sheet must name the labels' colour: a child of a styled widget
-    // no longer takes the window's palette.
+    // The panel's own style sheet must name the phase's colour: a child of a styled widget
+    // no longer takes the window's palette. The turn line takes the player's colour.
     m_turnPanel->setStyleSheet(
         QStringLiteral("#turnPanel { background: rgb(64,64,64); "
                        "border: 1px solid rgb(140,140,140); border-radius: 4px; }"
-                       "QLabel { color: rgb(0,200,0); }"));
+                       "#phaseLabel { color: rgb(0,200,0); }"));
     QFont turnFont(QStringLiteral("Times New Roman"), 12, QFont::Bold);
     turnFont.setStyleHint(QFont::Serif);
     // The coin toss may have named the first player before this window opened.
@@ -384,6 +409,7 @@ void TableWindow::createPanels()
         label->setAlignment(Qt::AlignCenter);
         showFitted(label, label->text());
     }
+    colourTurn();
     const int buttonWidth = (m_layout.turnPanel.width() - 270) / 2;
     m_nextPhaseButton = new QPushButton(QStringLiteral("Next Phase"), m_turnPanel);
     m_nextPhaseButton->setObjectName(QStringLiteral("nextPhaseButton"));
@@ -417,6 +443,15 @@ void TableWindow::createPanels()
             [this](const QString& typed) { m_game.talk().sendChat(typed); });
 
     refreshPiles();
+}
+
+void TableWindow::colourTurn()
+{
+    QPalette palette = m_turnLabel->palette();
+    palette.setColor(QPalette::WindowText,
+                     readableOn(TableCardFace::ownerColour(m_game.state().turn().active),
+                                turnPanelBackground));
+    m_turnLabel->setPalette(palette);
 }
 
 void TableWindow::showFitted(QLabel* label, const QString& text)

@@ -108,6 +108,9 @@ private:
     QRect withChatRaised(const QWidget* widget, const QRect& twips) const;
     qreal tableShrink() const;
     void showFitted(QLabel* label, const QString& text);
+    // The turn line in the colour of the player whose turn it is, made light enough to read on
+    // the panel.
+    void colourTurn();
 
     // The pointer on the table.
     void pressCard(int slot, TableGeometry::CardArea area, Qt::MouseButton button,

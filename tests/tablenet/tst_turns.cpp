@@ -1,12 +1,16 @@
 #include "carddata/carddatabase.h"
+#include "tablenet/windows/tablecardface.h"
 #include "tests/tablenet/tableboard.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -69,6 +73,47 @@ private slots:
             QVERIFY(b.board.findChild<QPushButton*>(QString::fromLatin1(name))->isVisible());
         QCOMPARE(b.board.findChild<QPushButton*>("rollButton")->text(),
                  QStringLiteral("Roll \"X\" D6's"));
+    }
+
+    // The turn line shows whose turn it is in that player's colour, the same as his cards'
+    // border, lightened where needed so that it reads on the panel.
+    void theTurnLineTakesTheActivePlayersColour()
+    {
+        TableBoard& b = seated(Seat::Host);
+        b.game.receive(Protocol::FirstPlayer{0});
+        QLabel* line = b.board.turnLabel();
+        const auto shown = [line] {
+            const QImage drawn = line->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x)
+                    colours.insert(drawn.pixel(x, y) & 0xffffff);
+            }
+            return colours;
+        };
+        const auto readable = [](const QColor& colour) {
+            const auto luminance = [](const QColor& c) {
+                const auto linear = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+                       0.0722 * linear(c.blueF());
+            };
+            return (luminance(colour) + 0.05) / (luminance(QColor(64, 64, 64)) + 0.05) >= 4.5;
+        };
+
+        const QColor host = line->palette().color(QPalette::WindowText);
+        QCOMPARE(host, TableCardFace::ownerColour(0));
+        QVERIFY(shown().contains(host.rgb() & 0xffffff));
+        for (int step = 0; step < 6; ++step)
+            click(b, "nextPhaseButton");
+        QCOMPARE(b.game.state().turn().active, 1);
+        const QColor joiner = line->palette().color(QPalette::WindowText);
+        QVERIFY(shown().contains(joiner.rgb() & 0xffffff));
+        QVERIFY(!shown().contains(host.rgb() & 0xffffff));
+        for (const QColor& colour : {host, joiner})
+            QVERIFY2(readable(colour), qPrintable(colour.name()));
+        QVERIFY(qAbs(joiner.hslHue() - TableCardFace::ownerColour(1).hslHue()) <= 12);
     }
 
     // Steps by "Next Phase" or by the peer's 031; Ann is player 0 and goes first, Bob is 1.
