@@ -300,6 +300,14 @@ void TableWindow::showOpponentStatus(int stockCount, int handCount, const QStrin
     auto* status =
         new OpponentStatusWindow(m_game.state().opponentName(), stockCount, handCount, scrapheap, this);
     status->setAttribute(Qt::WA_DeleteOnClose);
+    // His scrapheap lies open on the table: pointing at a line shows that card.
+    if (auto* lines = status->findChild<QListWidget*>(QStringLiteral("scrapheapList"))) {
+        lines->viewport()->setMouseTracking(true);
+        connect(lines, &QListWidget::entered, this, [this, scrapheap](const QModelIndex& line) {
+            if (const Card* card = cardNamed(m_cards, scrapheap.value(line.row())))
+                m_detailPanel->showCard(*card);
+        });
+    }
     status->open();
 }
 

@@ -594,7 +594,7 @@ private slots:
     // The opponent reveals the top card while the own viewer is open: the list follows, and a
     // card asked about in the hand question that has moved stays where it is.
     // Pointing at a line of a viewer shows that card in the detail panel: the own stockpile's by
-    // its card, the opponent's hand by the names he sent.
+    // its card, the opponent's hand and scrapheap by the names he sent.
     void pointingAtAViewersLineShowsItsCard()
     {
         TableBoard& b = seated(Seat::Joiner);
@@ -617,6 +617,14 @@ private slots:
         QTRY_COMPARE(panel->shownName(), second);
         QVERIFY(panel->isVisible());
         press(hand, "closeButton");
+
+        QTest::mouseClick(b.board.findChild<QPushButton*>("statusButton"), Qt::LeftButton);
+        receive(b, QStringLiteral("008:31   4    %1$%2$+").arg(second, first));
+        OpponentStatusWindow* status = openViewer<OpponentStatusWindow>(b);
+        QVERIFY(status);
+        pointAt(status->findChild<QListWidget*>("scrapheapList"), 1);
+        QTRY_COMPARE(panel->shownName(), first);
+        press(status, "closeButton");
     }
 
     void theStockpileChangesUnderTheViewer()
