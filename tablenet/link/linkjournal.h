@@ -30,7 +30,6 @@ public:
     void startKeeping();
     // The peer turned the offer down: nothing is kept any more.
     void stopKeeping();
-    bool isKeeping() const { return m_keeping; }
 
     // A game frame sent to the peer. False once what is kept passes the limits: the frames
     // can no longer all be sent again, so a drop could not be mended.
@@ -41,7 +40,6 @@ public:
     }
     qint64 sentCount() const { return m_sent; }
     qint64 acknowledgedCount() const { return m_sent - m_kept.size(); }
-    qint64 keptBytes() const { return m_keptBytes; }
 
     // The peer has handed on `count` of this side's frames; they need not be kept. A count
     // below one already heard is old news; one beyond what was sent is refused (false).

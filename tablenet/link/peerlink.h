@@ -102,7 +102,6 @@ public:
     void giveUp();
     // The joiner's player asks to try again now rather than after the next wait.
     void reconnectNow();
-    const ResumableStream* stream() const { return m_stream ? &*m_stream : nullptr; }
 
     // Before an opponent is seated, what a waiting host says is its greeting: it goes to every
     // connection as it arrives.

@@ -29,7 +29,6 @@ public:
     // Starts trying, the first attempt at once; `rejoin` is the frame that opens each one.
     void start(const QString& address, quint16 port, const QString& rejoin);
     void stop();
-    bool isTrying() const { return m_trying; }
 
 signals:
     // The host took the connection back; `socket` is the caller's from now on, and what the
