@@ -48,28 +48,45 @@ void CardListModel::rebuildSteps()
         m_steps.append(narrowed(every, search));
 }
 
-void CardListModel::setCardLookup(CardLookup lookup)
+void CardListModel::setColumnReader(ColumnReader reader)
 {
-    m_lookup = std::move(lookup);
+    m_readColumns = std::move(reader);
+    m_allColumnsRead = false;
+    m_columns.clear();
 }
 
-void CardListModel::setSortKeyReader(SortKeyReader reader)
+const CardListModel::Columns* CardListModel::columnsOf(int row) const
 {
-    m_readSortKeys = std::move(reader);
-    m_sortKeysRead = false;
-    m_sortKeys.clear();
+    if (!m_readColumns)
+        return nullptr;
+    const qint16 card = id(row);
+    if (!m_columns.contains(card)) {
+        // One read for the rows a view shows at once, not one for each row.
+        constexpr int screenful = 64;
+        QList<qint16> wanted;
+        for (int next = row; next < std::min(row + screenful, rowCount()); ++next) {
+            if (!m_columns.contains(id(next)))
+                wanted.append(id(next));
+        }
+        for (qint16 each : std::as_const(wanted))
+            m_columns.insert(each, Columns());
+        for (Card& read : m_readColumns(wanted))
+            m_columns.insert(read.id, Columns{true, std::move(read.mainType), read.cost,
+                                              std::move(read.expansion)});
+    }
+    return &*m_columns.constFind(card);
 }
 
-void CardListModel::readSortKeys()
+void CardListModel::readAllColumns()
 {
-    if (m_sortKeysRead || !m_readSortKeys)
+    if (m_allColumnsRead || !m_readColumns)
         return;
-    m_sortKeysRead = true;
-    QList<Card> cards = m_readSortKeys();
-    m_sortKeys.reserve(cards.size());
+    m_allColumnsRead = true;
+    QList<Card> cards = m_readColumns({});
+    m_columns.reserve(cards.size());
     for (Card& card : cards)
-        m_sortKeys.insert(
-            card.id, SortColumns{std::move(card.mainType), card.cost, std::move(card.expansion)});
+        m_columns.insert(
+            card.id, Columns{true, std::move(card.mainType), card.cost, std::move(card.expansion)});
 }
 
 void CardListModel::sort(int column, Qt::SortOrder order)
@@ -77,7 +94,7 @@ void CardListModel::sort(int column, Qt::SortOrder order)
     if (column >= ColumnCount)
         column = -1;
     if (column > NameColumn)
-        readSortKeys();
+        readAllColumns();
     emit layoutAboutToBeChanged();
     m_sortColumn = column;
     m_sortOrder = order;
@@ -120,8 +137,8 @@ QList<int> CardListModel::sortedLines() const
         key.name = folded(m_lines[line].name);
         if (m_sortColumn == NameColumn)
             continue;
-        const auto found = m_sortKeys.constFind(m_lines[line].id);
-        key.known = found != m_sortKeys.constEnd();
+        const auto found = m_columns.constFind(m_lines[line].id);
+        key.known = found != m_columns.constEnd() && found->known;
         if (!key.known)
             continue;
         if (m_sortColumn == CostColumn)
@@ -261,8 +278,8 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const
     const CardLine& line = m_lines[shown()[index.row()]];
     if (index.column() == NameColumn)
         return line.name;
-    const Card* card = m_lookup ? m_lookup(line.id) : nullptr;
-    if (!card)
+    const Columns* card = columnsOf(index.row());
+    if (!card || !card->known)
         return {};
     switch (index.column()) {
     case TypeColumn:

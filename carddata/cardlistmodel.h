@@ -1,7 +1,6 @@
 #pragma once
 
 #include "carddata/card.h"
-#include "carddata/cardlookup.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -13,7 +12,8 @@
 // The lines of a card list, one row per card: the cards a query chose, in its order or sorted
 // by a column, narrowed by a search over each card's name and text. The texts are read once,
 // when a search first needs them; narrowing never asks the database again. Beside the name,
-// a row shows its card's type, cost and expansion, looked up only for the rows on screen.
+// a row shows its card's type, cost and expansion: read for the rows on screen, a screenful in
+// one read, and for every card at once by the first sort that needs them.
 class CardListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,18 +22,17 @@ public:
 
     // Every card's name and text by id.
     using TextReader = std::function<QHash<qint16, QString>()>;
-    // Every card with its main type, cost and expansion, for sorting by them.
-    using SortKeyReader = std::function<QList<Card>()>;
+    // The main type, cost and expansion of the cards with these ids, or of every card when
+    // none is named.
+    using ColumnReader = std::function<QList<Card>(const QList<qint16>& ids)>;
 
     explicit CardListModel(QObject* parent = nullptr);
 
     // The cards chosen, in list order. The present search narrows them at once.
     void setLines(QList<CardLine> lines);
     void setTextReader(TextReader reader);
-    // Where the type, cost and expansion shown come from.
-    void setCardLookup(CardLookup lookup);
-    // Read once, by the first sort on a column other than the name.
-    void setSortKeyReader(SortKeyReader reader);
+    // Where the type, cost and expansion come from.
+    void setColumnReader(ColumnReader reader);
     // A card is shown when its name or text holds every word of `text`, without regard to
     // case. An empty search shows every chosen card.
     void setSearch(const QString& text);
@@ -70,7 +69,17 @@ private:
     // The rows of every line in the order chosen, then those the search shows of them.
     void rebuildSteps();
     QList<int> sortedLines() const;
-    void readSortKeys();
+    struct Columns
+    {
+        bool known = false; // whether the card table holds the card
+        QString mainType;
+        int cost = -1;
+        QString expansion;
+    };
+    // The columns of the card, read with those of the rows after `row` that are not read yet;
+    // nullptr without a reader.
+    const Columns* columnsOf(int row) const;
+    void readAllColumns();
     bool matches(int line, const QStringList& words) const;
     const QList<int>& shown() const { return m_steps.last().shown; }
     // The step of `search` grown from `from`: only the rows `from` shows can match it.
@@ -80,18 +89,10 @@ private:
     QList<Step> m_steps;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    CardLookup m_lookup;
-    SortKeyReader m_readSortKeys;
-    bool m_sortKeysRead = false;
-    // The columns a sort may read that the lines do not hold.
-    struct SortColumns
-    {
-        QString mainType;
-        int cost = -1;
-        QString expansion;
-    };
-    // The sort columns of each card, by id.
-    QHash<qint16, SortColumns> m_sortKeys;
+    ColumnReader m_readColumns;
+    bool m_allColumnsRead = false;
+    // The columns read so far, by id.
+    mutable QHash<qint16, Columns> m_columns;
     TextReader m_readTexts;
     bool m_textsRead = false;
     // Name and text of each card, case-folded, by id.

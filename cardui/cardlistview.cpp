@@ -3,22 +3,27 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-CardListView::CardListView(QWidget* parent) : QTreeView(parent)
+CardListView::CardListView(QWidget* parent) : QTableView(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setDragEnabled(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformRowHeights(true);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    QHeaderView* columns = horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setSectionsMovable(false);
+    columns->setStretchLastSection(false);
     // Until a header is clicked the lines keep the order they came in; a third click on a
     // header gives that order back.
-    header()->setSortIndicator(-1, Qt::AscendingOrder);
-    header()->setSortIndicatorClearable(true);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    columns->setSortIndicatorClearable(true);
     setSortingEnabled(true);
 }
 
@@ -38,7 +43,7 @@ void CardListView::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTreeView::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
 }
 
 void CardListView::startDrag(Qt::DropActions)

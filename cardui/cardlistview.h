@@ -2,12 +2,12 @@
 
 #include "cardui/carddrag.h"
 
-#include <QTreeView>
+#include <QTableView>
 
 // A long list of card lines shown from a model, in columns whose headers sort it, that cards
 // are dragged out of (see CardDrag). Every line is one text line of one font, so the view never
-// measures them one by one.
-class CardListView : public QTreeView
+// measures them one by one, nor keeps anything for each.
+class CardListView : public QTableView
 {
     Q_OBJECT
 public:

@@ -32,7 +32,7 @@ BrowserPanel::BrowserPanel(QWidget* parent)
     // The names keep the width they had alone; the type, cost and expansion beside them widen
     // the panel, so that none is cut short.
     const int average = m_browser->fontMetrics().averageCharWidth();
-    m_columnWidths = {11 * average, 6 * average, 19 * average};
+    m_columnWidths = {13 * average, 6 * average, 18 * average};
     int columns = 0;
     for (int width : std::as_const(m_columnWidths))
         columns += width;
@@ -45,7 +45,7 @@ BrowserPanel::BrowserPanel(QWidget* parent)
 
 void BrowserPanel::fitColumns()
 {
-    QHeaderView* header = m_browser->header();
+    QHeaderView* header = m_browser->horizontalHeader();
     header->setMinimumSectionSize(3 * m_browser->fontMetrics().averageCharWidth());
     header->setSectionResizeMode(CardListModel::NameColumn, QHeaderView::Stretch);
     for (int column = CardListModel::TypeColumn; column < CardListModel::ColumnCount; ++column) {

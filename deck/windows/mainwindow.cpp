@@ -67,10 +67,14 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::updateDeckCommands);
 
     m_browserLines->setTextReader([&cards] { return cards.namesAndTexts(); });
-    m_browserLines->setCardLookup([&cards](qint16 id) { return cards.card(id); });
-    m_browserLines->setSortKeyReader([&cards] {
-        return cards.queryCards(
-            QStringLiteral("select id, [MainType], [Cost], [Expansion] from ironvale2"));
+    m_browserLines->setColumnReader([&cards](const QList<qint16>& ids) {
+        QString query = QStringLiteral("select id, [MainType], [Cost], [Expansion] from ironvale2");
+        QStringList numbers;
+        for (qint16 id : ids)
+            numbers.append(QString::number(id));
+        if (!numbers.isEmpty())
+            query += QStringLiteral(" where id in (%1)").arg(numbers.join(u','));
+        return cards.queryCards(query);
     });
     CardListView* browserList = browser();
     browserList->setModel(m_browserLines);

@@ -30,6 +30,22 @@ QList<Card> sortKeys()
             card(3, "Vehicle", -1, "Iron Dawn"), card(4, "'Vude", 2, "Crown of Cinders")};
 }
 
+// Reads the columns of the cards named from sortKeys(), of all when none is, and notes each
+// read's ids.
+CardListModel::ColumnReader columnReader(QList<QList<qint16>>* reads = nullptr)
+{
+    return [reads](const QList<qint16>& ids) {
+        if (reads)
+            reads->append(ids);
+        QList<Card> found;
+        for (const Card& card : sortKeys()) {
+            if (ids.isEmpty() || ids.contains(card.id))
+                found.append(card);
+        }
+        return found;
+    };
+}
+
 QStringList shown(const CardListModel& model)
 {
     QStringList names;
@@ -197,7 +213,7 @@ private slots:
         QFETCH(int, order);
         QFETCH(QList<qint16>, expected);
         CardListModel model;
-        model.setSortKeyReader(sortKeys);
+        model.setColumnReader(columnReader());
         model.setLines(lines);
         model.sort(column, Qt::SortOrder(order));
         QCOMPARE(model.ids(), expected);
@@ -209,7 +225,7 @@ private slots:
     {
         CardListModel model;
         model.setTextReader([] { return texts; });
-        model.setSortKeyReader(sortKeys);
+        model.setColumnReader(columnReader());
         model.setLines(lines);
         const QPersistentModelIndex inHand = model.index(0, CardListModel::CostColumn);
         model.sort(CardListModel::CostColumn, Qt::DescendingOrder);
@@ -223,17 +239,12 @@ private slots:
         QCOMPARE(model.ids(), (QList<qint16>{1, 4, 3}));
     }
 
-    void showsTheColumnsOfTheCardLookedUp()
+    // The rows' columns come in one read for the rows shown together, never one per row.
+    void showsTheColumnsOfEachCardReadTogether()
     {
-        const QList<Card> cards = sortKeys();
+        QList<QList<qint16>> reads;
         CardListModel model;
-        model.setCardLookup([&cards](qint16 id) -> const Card* {
-            for (const Card& card : cards) {
-                if (card.id == id)
-                    return &card;
-            }
-            return nullptr;
-        });
+        model.setColumnReader(columnReader(&reads));
         model.setLines(lines);
         QCOMPARE(model.columnCount(), int(CardListModel::ColumnCount));
         const auto row = [&model](int at) {
@@ -246,8 +257,15 @@ private slots:
         // No cost is shown as none; an unknown card shows its name alone.
         QCOMPARE(row(2), (QStringList{"Vexling", "Vehicle", "", "Iron Dawn"}));
         QCOMPARE(row(4), (QStringList{"Wolf's Den", "", "", ""}));
+        QCOMPARE(row(0), (QStringList{"Cinderhound", "'Vude", "3", "Iron Dawn"}));
+        QCOMPARE(reads, (QList<QList<qint16>>{{2, 3, 4, 5}, {1}}));
         QCOMPARE(model.headerData(CardListModel::ExpansionColumn, Qt::Horizontal).toString(),
                  QStringLiteral("Expansion"));
+        model.sort(CardListModel::CostColumn);
+        QCOMPARE(reads.size(), 3);
+        QVERIFY(reads.last().isEmpty());
+        model.sort(CardListModel::TypeColumn);
+        QCOMPARE(reads.size(), 3);
     }
 
     void aCardWithoutTextIsFoundByItsName()

@@ -89,7 +89,7 @@ QPoint lineCentre(const QAbstractItemView* list, int row)
 // Clicks the header of a column of the browser, as the user sorts it.
 void clickHeader(CardListView* browser, int column)
 {
-    QHeaderView* header = browser->header();
+    QHeaderView* header = browser->horizontalHeader();
     const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
