@@ -341,6 +341,14 @@ void PeerLink::takeFrame(const QString& frame, bool fromBeforeOffer)
         if (const std::optional<QString> count = m_stream->acknowledgement(false))
             write(*count);
     }
+    // A host in the middle of another game turns a joiner away with words of its own; they
+    // are what the joiner's player reads when the connection closes.
+    const std::optional<LinkFrames::Message> link = LinkFrames::decode(frame);
+    if (const auto* refused = link ? std::get_if<LinkFrames::Refused>(&*link) : nullptr;
+        refused && m_stream->role() == ResumableStream::Role::Joiner) {
+        m_lostReason = QStringLiteral("The host did not take this table: %1").arg(refused->text);
+        m_final = true;
+    }
     if (forTheGame)
         emit frameReceived(frame);
 }

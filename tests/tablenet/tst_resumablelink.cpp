@@ -541,6 +541,23 @@ private slots:
         QVERIFY(!host.link.isPaused());
     }
 
+    // A joiner of this program that comes to a host paused in another game reads why it is
+    // turned away.
+    void aNewJoinerAtAPausedGameReadsWhy()
+    {
+        HostWithRawJoiner host("094:" + aSecret.toLatin1() + "+");
+        host.joiner->wire().abort();
+        QTRY_VERIFY_WITH_TIMEOUT(host.link.isPaused(), patience);
+        PeerLink late;
+        QSignalSpy closed(&late, &PeerLink::closed);
+        late.connectToHost("127.0.0.1", host.port);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, patience);
+        QCOMPARE(late.lostReason(), "The host did not take this table: " +
+                                        ResumableStream::strangerRefusal());
+        QVERIFY(late.isClosedOrClosing());
+        QVERIFY(host.link.isPaused());
+    }
+
     // A returning joiner that names frames the host never sent is refused, and the host goes
     // on waiting for the real one.
     void aRejoinNamingFramesNeverSentIsRefused()
