@@ -639,20 +639,23 @@ private slots:
                                 .arg(changed.right())));
     }
 
-    void theTurnPanelIsGreenAndBold_data()
+    void theTurnPanelIsColouredAndBold_data()
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("ink");
+        // The turn line is in the colour of the player whose turn it is, the phase in green.
         QTest::newRow("turn") << "turnLabel"
-                              << "Turn 1";
+                              << "Turn 1" << TableCardFace::ownerColour(0);
         QTest::newRow("phase") << "phaseLabel"
-                               << "Untap Phase";
+                               << "Untap Phase" << QColor(0, 200, 0);
     }
 
-    void theTurnPanelIsGreenAndBold()
+    void theTurnPanelIsColouredAndBold()
     {
         QFETCH(QString, label);
         QFETCH(QString, text);
+        QFETCH(QColor, ink);
         TableWindow* board = startSoloGame();
         QVERIFY(board);
         const QLabel* shown = board->findChild<QLabel*>(label);
@@ -667,14 +670,16 @@ private slots:
         board->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("turn-panel.png"));
         const QColor panel = mostCommonColour(seen, seen.rect());
         QVERIFY2(panel.lightness() < 90, qPrintable(panel.name()));
-        int green = 0;
+        int inked = 0;
         for (int y = 0; y < seen.height(); ++y) {
             for (int x = 0; x < seen.width(); ++x) {
                 const QColor pixel = seen.pixelColor(x, y);
-                green += pixel.green() > 150 && pixel.red() < 80 && pixel.blue() < 80;
+                inked += qAbs(pixel.red() - ink.red()) < 40 &&
+                         qAbs(pixel.green() - ink.green()) < 40 &&
+                         qAbs(pixel.blue() - ink.blue()) < 40;
             }
         }
-        QVERIFY2(green >= 30, qPrintable(QString::number(green)));
+        QVERIFY2(inked >= 30, qPrintable(QString::number(inked)));
         QVERIFY(strongestContrast(seen, seen.rect(), panel) >= 4.5);
     }
 
