@@ -1,12 +1,13 @@
 #include "cardui/carddetailpanel.h"
 
+#include "cardui/textfitting.h"
 #include "cardui/twips.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -140,31 +141,12 @@ QColor resourceColour(const QString& letter)
 // there.
 constexpr int smallestPixelSize = 4;
 
+// The widths a text is tried at before it is made smaller, widest first.
+constexpr int stretches[] = {100, 90, 80, 70};
+
 // The type line spans the whole card; it keeps as clear of the card's edges as the grey panel
 // below it does.
 constexpr int typeLineMargin = 45;
-
-// Breaks the text into lines no wider than the box; false when they do not all fit in it.
-bool wrapInto(const QString& text, const QRect& box, const QFont& font,
-              QTextOption::WrapMode wrapMode, QStringList* lines)
-{
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(wrapMode);
-    layout.setTextOption(option);
-    lines->clear();
-    bool fits = true;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
-        fits = fits && metrics.horizontalAdvance(shown) <= box.width();
-        lines->append(shown);
-    }
-    layout.endLayout();
-    return fits && lines->size() * metrics.height() <= box.height();
-}
 
 // The panel's font where the text fits; where it does not, the font narrowed and then made
 // smaller step by step until the whole text fits, breaking words only when even the smallest
@@ -177,17 +159,8 @@ PanelText fitText(const QString& text, Part part, PanelVariant variant, const QF
     PanelText fitted{box, font, {}, colour, alignment};
     if (text.isEmpty())
         return fitted;
-    for (const QTextOption::WrapMode wrapMode :
-         {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
-        for (int pixels = font.pixelSize(); pixels >= smallestPixelSize; --pixels) {
-            for (const int stretch : {100, 90, 80, 70}) {
-                fitted.font.setPixelSize(pixels);
-                fitted.font.setStretch(stretch);
-                if (wrapInto(text, fitted.box, fitted.font, wrapMode, &fitted.lines))
-                    return fitted;
-            }
-        }
-    }
+    TextFitting::shrinkToFit(text, fitted.box, smallestPixelSize, stretches, &fitted.font,
+                             &fitted.lines);
     return fitted;
 }
 

@@ -1,12 +1,12 @@
 #include "tablenet/windows/tablecardface.h"
 
 #include "carddata/card.h"
+#include "cardui/textfitting.h"
 #include "cardui/twips.h"
 #include "tablenet/game/tableslot.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -67,28 +67,6 @@ QFont faceFont(int pixels, bool bold)
     return font;
 }
 
-// Breaks the text into lines no wider than the box; false when they do not all fit in it.
-bool wrapInto(const QString& text, const QRect& box, const QFont& font,
-              QTextOption::WrapMode wrapMode, QStringList* lines)
-{
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(wrapMode);
-    layout.setTextOption(option);
-    lines->clear();
-    bool fits = true;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
-        fits = fits && metrics.horizontalAdvance(shown) <= box.width();
-        lines->append(shown);
-    }
-    layout.endLayout();
-    return fits && lines->size() * metrics.height() <= box.height();
-}
-
 // The text whole in the largest font that lets it fit its box, narrowed before it is made
 // smaller, and words broken only where no size keeps them whole: a name is never cut short.
 Text fitted(const QString& text, const QRect& box, int largest, bool bold,
@@ -97,17 +75,7 @@ Text fitted(const QString& text, const QRect& box, int largest, bool bold,
     Text shown{box, faceFont(largest, bold), {}, ink, alignment};
     if (text.isEmpty())
         return shown;
-    for (const QTextOption::WrapMode wrapMode :
-         {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
-        for (int pixels = largest; pixels >= smallest; --pixels) {
-            for (const int stretch : stretches) {
-                shown.font.setPixelSize(pixels);
-                shown.font.setStretch(stretch);
-                if (wrapInto(text, box, shown.font, wrapMode, &shown.lines))
-                    return shown;
-            }
-        }
-    }
+    TextFitting::shrinkToFit(text, box, smallest, stretches, &shown.font, &shown.lines);
     return shown;
 }
 
