@@ -18,9 +18,8 @@ bool namesAPlayer(const QString& frame)
 
 PendingJoiner::PendingJoiner(QTcpSocket* socket, const QStringList& greeting, int patienceMs,
                              QObject* parent)
-    : QObject(parent), m_socket(socket)
+    : QObject(parent), m_socket(socket, this)
 {
-    socket->setParent(this);
     socket->setReadBufferSize(maxBytesBeforeName);
     connect(socket, &QTcpSocket::readyRead, this, &PendingJoiner::readArrived);
     // A name sent just before closing still counts.
@@ -36,15 +35,6 @@ PendingJoiner::PendingJoiner(QTcpSocket* socket, const QStringList& greeting, in
         say(frame);
 }
 
-// Quietly: the link that owns this may be going too.
-PendingJoiner::~PendingJoiner()
-{
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
-}
-
 void PendingJoiner::say(const QString& frame)
 {
     if (m_socket)
@@ -54,11 +44,7 @@ void PendingJoiner::say(const QString& frame)
 QTcpSocket* PendingJoiner::takeSocket()
 {
     m_patience.stop();
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->setParent(nullptr);
-    return socket;
+    return m_socket.release();
 }
 
 void PendingJoiner::readArrived()

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "tablenet/link/framereader.h"
+#include "tablenet/link/heldsocket.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <utility>
-
-class QTcpSocket;
 
 // A connection to a waiting host that has not yet named its player. It hears the host's
 // greeting and is kept only until it answers with a name (002): a port check that connects and
@@ -27,7 +25,6 @@ public:
     // answer.
     PendingJoiner(QTcpSocket* socket, const QStringList& greeting, int patienceMs,
                   QObject* parent = nullptr);
-    ~PendingJoiner() override;
 
     // More of the host's first words, said while this connection still waits.
     void say(const QString& frame);
@@ -46,7 +43,7 @@ signals:
 private:
     void readArrived();
 
-    QPointer<QTcpSocket> m_socket;
+    HeldSocket m_socket;
     QByteArray m_received;
     // Finds the frames in what arrives, only to look for the name among them.
     FrameReader m_reader;

@@ -5,9 +5,8 @@
 #include <QTcpSocket>
 
 RejoinCandidate::RejoinCandidate(QTcpSocket* socket, Judge judge, int patienceMs, QObject* parent)
-    : QObject(parent), m_socket(socket), m_judge(std::move(judge))
+    : QObject(parent), m_socket(socket, this), m_judge(std::move(judge))
 {
-    socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &RejoinCandidate::readArrived);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         if (!std::exchange(m_decided, true))
@@ -19,29 +18,17 @@ RejoinCandidate::RejoinCandidate(QTcpSocket* socket, Judge judge, int patienceMs
     m_patience.start(patienceMs);
 }
 
-RejoinCandidate::~RejoinCandidate()
-{
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
-}
-
 QTcpSocket* RejoinCandidate::takeSocket()
 {
     m_patience.stop();
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->setParent(nullptr);
-    return socket;
+    return m_socket.release();
 }
 
 void RejoinCandidate::readArrived()
 {
     if (!m_socket || m_decided)
         return;
-    const std::optional<QString> frame = m_first.read(m_socket);
+    const std::optional<QString> frame = m_first.read(m_socket.get());
     if (!frame) {
         if (m_first.tooLong())
             refuse(ResumableStream::strangerRefusal());
@@ -70,10 +57,7 @@ void RejoinCandidate::refuse(const QString& text)
         return;
     m_patience.stop();
     // The socket leaves the candidate, which goes at once, and closes once the words are out.
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    socket->setParent(nullptr);
+    QTcpSocket* socket = m_socket.release();
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(closingMs, socket, [socket] {
         socket->abort();

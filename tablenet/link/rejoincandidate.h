@@ -1,15 +1,13 @@
 #pragma once
 
 #include "tablenet/link/firstframe.h"
+#include "tablenet/link/heldsocket.h"
 #include "tablenet/link/linkframes.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
-
-class QTcpSocket;
 
 // A connection to a host whose game is under way: it may be the opponent coming back after a
 // drop. It hears nothing of the game until its first frame proves it is; anything else is told
@@ -25,7 +23,6 @@ public:
     static constexpr int closingMs = 5000;
 
     RejoinCandidate(QTcpSocket* socket, Judge judge, int patienceMs, QObject* parent = nullptr);
-    ~RejoinCandidate() override;
 
     // Hands over the proven connection; the candidate is spent.
     QTcpSocket* takeSocket();
@@ -39,7 +36,7 @@ private:
     void readArrived();
     void refuse(const QString& text);
 
-    QPointer<QTcpSocket> m_socket;
+    HeldSocket m_socket;
     Judge m_judge;
     FirstFrame m_first;
     QTimer m_patience;
