@@ -2,6 +2,7 @@
 #include "tablenet/windows/chatpane.h"
 #include "tablenet/link/protocol.h"
 #include "testsupport/filesizelimit.h"
+#include "testsupport/pixelchecks.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -20,8 +21,6 @@
 #include <QTextDocument>
 #include <QTimeZone>
 #include <QWidget>
-
-#include <cmath>
 
 namespace {
 
@@ -49,21 +48,6 @@ QString unwritableFolder(const QTemporaryDir& dir, const QString& name)
     if (!blocker.exists() && blocker.open(QIODevice::WriteOnly))
         blocker.close();
     return dir.filePath("blocker/" + name);
-}
-
-// The contrast ratio of two colours as readers of text perceive it (WCAG 2).
-double contrast(const QColor& one, const QColor& other)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
-    const double a = luminance(one);
-    const double b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace

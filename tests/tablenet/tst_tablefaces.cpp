@@ -6,20 +6,19 @@
 #include "tablenet/windows/tablecardface.h"
 #include "tests/tablenet/tableboard.h"
 #include "testsupport/dropevents.h"
+#include "testsupport/pixelchecks.h"
+#include "testsupport/textrecorder.h"
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QHash>
 #include <QImage>
 #include <QMenu>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(Card)
@@ -28,128 +27,6 @@ Q_DECLARE_METATYPE(CardPicture)
 namespace {
 
 const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
-
-// Keeps every piece of text painted, with its font and the place it covers, so a test reads what
-// a person would read on the card.
-class TextRecorder : public QPaintDevice
-{
-public:
-    struct Piece
-    {
-        QString text;
-        QFont font;
-        QRectF place;
-    };
-
-    explicit TextRecorder(QSize size) : m_size(size) {}
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    const QList<Piece>& pieces() const { return m_engine.pieces; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        case PdmDepth:
-            return 32;
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& state) override
-        {
-            if (state.state() & DirtyTransform)
-                m_transform = state.transform();
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& baseline, const QTextItem& item) override
-        {
-            const QFontMetricsF metrics(item.font());
-            const QRectF place(baseline.x(), baseline.y() - metrics.ascent(),
-                               metrics.horizontalAdvance(item.text()), metrics.height());
-            pieces.append({item.text(), item.font(), m_transform.mapRect(place)});
-        }
-        Type type() const override { return User; }
-
-        QList<Piece> pieces;
-
-    private:
-        QTransform m_transform;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine;
-};
-
-// How far apart two colours are for a reader of small text (WCAG): 1 for the same colour, 21 for
-// black on white.
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](int channel) {
-            const double value = channel / 255.0;
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
-               0.0722 * linear(colour.blue());
-    };
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-QColor mostCommonColour(const QImage& image, const QRect& area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    return QColor(std::max_element(counts.cbegin(), counts.cend()).key());
-}
-
-double strongestContrast(const QImage& image, const QRect& area, const QColor& behind)
-{
-    double strongest = 1.0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            strongest = std::max(strongest, contrast(image.pixelColor(x, y), behind));
-    }
-    return strongest;
-}
-
-QRect changedPixels(const QImage& before, const QImage& after)
-{
-    QRect changed;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-        }
-    }
-    return changed;
-}
 
 QString withoutBlanks(QString text)
 {
