@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -229,6 +230,8 @@ int main(int argc, char** argv)
 {
     drawOffscreenUnlessTold();
     QApplication app(argc, argv);
+    // The start dialogs remember the player's choices: never in the real user's settings.
+    QStandardPaths::setTestModeEnabled(true);
     const QString programDir = QCoreApplication::applicationDirPath() + "/../bin";
     CardDatabase cards;
     QString error;

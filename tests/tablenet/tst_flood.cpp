@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The start dialogs remember the player's choices: never in the real user's settings.
+        QStandardPaths::setTestModeEnabled(true);
         QString error;
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
     }

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -182,6 +183,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // The start dialogs remember the player's choices: never in the real user's settings.
+        QStandardPaths::setTestModeEnabled(true);
         QString error;
         QVERIFY2(m_cards.open(programDir + "/ironvale.mdb", &error), qPrintable(error));
     }
