@@ -308,12 +308,7 @@ void PeerLink::closeGracefully()
 // would turn every opponent away as a second one.
 void PeerLink::abort()
 {
-    m_final = true;
-    m_paused = false;
-    m_beat.stop();
-    m_reconnector->stop();
-    while (!m_candidates.isEmpty())
-        dropCandidate(m_candidates.first());
+    stopKeeping();
     if (!m_socket)
         return;
     m_socket->disconnect(this);
@@ -420,15 +415,21 @@ void PeerLink::giveUp()
         endPause(QString());
 }
 
-void PeerLink::endPause(const QString& reason)
+// The link is over: no more beats, no way back for the opponent, on either side.
+void PeerLink::stopKeeping()
 {
-    m_lostReason = reason;
     m_final = true;
     m_paused = false;
     m_beat.stop();
     m_reconnector->stop();
     while (!m_candidates.isEmpty())
         dropCandidate(m_candidates.first());
+}
+
+void PeerLink::endPause(const QString& reason)
+{
+    m_lostReason = reason;
+    stopKeeping();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();

@@ -139,6 +139,7 @@ private:
     void write(const QString& frame);
     void beat();
     void pause();
+    void stopKeeping();
     void endPause(const QString& reason);
     void endPauseTime();
     void takeBack(RejoinCandidate* candidate, const LinkFrames::Rejoin& rejoin);
