@@ -1,13 +1,13 @@
 #include "cardui/messageboxprompter.h"
 
+#include "cardui/filedialogfolder.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -86,36 +86,9 @@ Prompter::Answer MessageBoxPrompter::askYesNoCancel(const QString& title, const 
     }
 }
 
-namespace {
-
-const QString lastFolderKey = QStringLiteral("fileDialogs/lastFolder");
-
-// Where a file dialog opens: the folder a file was last chosen in, at first the user's
-// documents, and home where there are none. The program's own folder is no place for the
-// user's files.
-QString startFolder()
-{
-    const QString last = QSettings().value(lastFolderKey).toString();
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
-}
-
-QString rememberFolderOf(const QString& chosen)
-{
-    if (!chosen.isEmpty())
-        QSettings().setValue(lastFolderKey, QFileInfo(chosen).absolutePath());
-    return chosen;
-}
-
-} // namespace
-
 QString MessageBoxPrompter::askOpenFileName(const QString& caption, const QString& filter)
 {
-    return rememberFolderOf(QFileDialog::getOpenFileName(m_parent, caption, startFolder(), filter,
+    return FileDialogFolder::remember(QFileDialog::getOpenFileName(m_parent, caption, FileDialogFolder::start(), filter,
                                                          nullptr, QFileDialog::ReadOnly));
 }
 
@@ -124,12 +97,12 @@ QString MessageBoxPrompter::askOpenFileName(const QString& caption, const QStrin
 QString MessageBoxPrompter::askSaveFileName(const QString& caption, const QString& filter,
                                             const QString& proposed)
 {
-    QString start = startFolder();
+    QString start = FileDialogFolder::start();
     if (QFileInfo(proposed).isAbsolute())
         start = proposed;
     else if (!proposed.isEmpty())
         start = QDir(start).filePath(proposed);
-    return rememberFolderOf(QFileDialog::getSaveFileName(m_parent, caption, start, filter, nullptr,
+    return FileDialogFolder::remember(QFileDialog::getSaveFileName(m_parent, caption, start, filter, nullptr,
                                                          QFileDialog::DontConfirmOverwrite));
 }
 

@@ -119,6 +119,8 @@ public:
     // Cancel once the script runs out.
     QStringList textAnswers;
     QStringList fileAnswers;
+    // The folder each file dialog opened in, in order.
+    QStringList fileDialogFolders;
     // What each text question offered at first, in order.
     QStringList proposedTexts;
     // Run while a yes/no question, or a text question, is open, before it is answered.
@@ -252,6 +254,7 @@ private:
             else
                 OpenQuestion::answer(input, textAnswers.takeFirst());
         } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            fileDialogFolders << files->directory().absolutePath();
             const QString path = fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
             if (!path.isEmpty())
                 OpenQuestion::choose(files, path);

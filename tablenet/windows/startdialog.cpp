@@ -1,13 +1,13 @@
 #include "tablenet/windows/startdialog.h"
 
 #include "carddata/deckfile.h"
+#include "cardui/filedialogfolder.h"
 #include "cardui/headerband.h"
 #include "tablenet/link/peerlink.h"
 #include "tablenet/windows/imagebutton.h"
 #include "tablenet/windows/questionboxes.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QIntValidator>
@@ -196,7 +196,8 @@ void StartDialog::closeEvent(QCloseEvent* event)
 
 void StartDialog::selectDeck()
 {
-    auto* dialog = new QFileDialog(this, QStringLiteral("Select Deck"), QDir::currentPath(),
+    auto* dialog = new QFileDialog(this, QStringLiteral("Select Deck"),
+                                   FileDialogFolder::start(),
                                    QStringLiteral("Decks (*.ZDK *.zdk)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::ReadOnly);
@@ -204,7 +205,7 @@ void StartDialog::selectDeck()
     // A file that cannot be read leaves the earlier choice standing, without a word.
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (!path.isEmpty())
-            useDeck(path);
+            useDeck(FileDialogFolder::remember(path));
     });
     dialog->open();
 }

@@ -12,10 +12,12 @@
 #include "tablenet/windows/tablesurface.h"
 #include "tablenet/windows/tablewindow.h"
 #include "testsupport/openquestions.h"
+#include "testsupport/temporaryhome.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -492,6 +494,27 @@ private slots:
         QCOMPARE(host.deckPath(), m_deckPath);
         QCOMPARE(questions.shown.size(), 1);
         QCOMPARE(questions.shown.at(0).icon, QMessageBox::NoIcon);
+    }
+
+    // The deck's file dialog opens at first in the documents folder, then where a deck was last
+    // chosen, in this dialog or the next one; never in the program's folder.
+    void selectDeckOpensInTheFolderLastUsed()
+    {
+        const TemporaryHome home(true);
+        QSettings().remove("fileDialogs");
+        OpenQuestions questions;
+        {
+            HostDialog host(HostDialog::Mode::Solo);
+            questions.fileAnswers << m_deckPath;
+            click(host.button(StartDialog::SelectDeck));
+            QVERIFY(questions.settle());
+            QCOMPARE(host.deckPath(), m_deckPath);
+        }
+        JoinDialog join;
+        click(join.button(StartDialog::SelectDeck));
+        QVERIFY(questions.settle());
+        QCOMPARE(questions.fileDialogFolders,
+                 (QStringList{home.path() + "/Documents", QFileInfo(m_deckPath).absolutePath()}));
     }
 
     void selectDeckKeepsChoice_data()
