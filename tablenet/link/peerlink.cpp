@@ -311,10 +311,18 @@ void PeerLink::abort()
     stopKeeping();
     if (!m_socket)
         return;
-    m_socket->disconnect(this);
-    m_socket->abort();
+    dropSocket();
     m_waiting.clear();
     m_next = 0;
+}
+
+// Quietly: the link hears nothing more from a connection it cuts itself.
+void PeerLink::dropSocket()
+{
+    if (!m_socket)
+        return;
+    m_socket->disconnect(this);
+    m_socket->abort();
     m_socket->deleteLater();
     m_socket = nullptr;
 }
@@ -379,12 +387,7 @@ void PeerLink::pause()
     m_paused = true;
     m_pausedFor.start();
     m_beat.stop();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    dropSocket();
     // A frame cut by the drop is dropped with it; the peer sends it again whole.
     m_reader = FrameReader();
     m_waiting.clear();
@@ -430,12 +433,7 @@ void PeerLink::endPause(const QString& reason)
 {
     m_lostReason = reason;
     stopKeeping();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    dropSocket();
     if (!std::exchange(m_closedReported, true))
         emit closed();
 }
@@ -448,12 +446,7 @@ void PeerLink::takeBack(RejoinCandidate* candidate, const LinkFrames::Rejoin& re
         return;
     QTcpSocket* socket = candidate->takeSocket();
     candidate->deleteLater();
-    if (m_socket) {
-        m_socket->disconnect(this);
-        m_socket->abort();
-        m_socket->deleteLater();
-        m_socket = nullptr;
-    }
+    dropSocket();
     const bool wasPaused = m_paused;
     endPauseTime();
     adopt(socket);

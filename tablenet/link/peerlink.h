@@ -135,6 +135,7 @@ private:
     void handOnWaiting();
     bool hasUnhandedFrames() const;
     void reportIfClosed();
+    void dropSocket();
     void takeFrame(const QString& frame, bool fromBeforeOffer);
     void write(const QString& frame);
     void beat();
