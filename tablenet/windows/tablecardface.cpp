@@ -40,8 +40,8 @@ constexpr int markLefts[] = {45, 255, 465};
 // The face in the card's pixels at the design size: the owner's border, a white edge, then the
 // picture; on the picture a header with the main type and the cost, and the name below it down
 // to the marks.
-constexpr int cardWidth = 50;
-constexpr int cardHeight = 55;
+constexpr int cardWidth = Twips::toPixels(TableSlot::width);
+constexpr int cardHeight = Twips::toPixels(TableSlot::height);
 constexpr int ownerBorder = 2;
 constexpr int pictureInset = 3;
 constexpr int textLeft = 5;

@@ -400,9 +400,7 @@ void TableSurface::paintMovedMark(QPainter& painter, const TableSlot& slot)
 
 QPixmap TableSurface::cardPicture(const TableSlot& slot)
 {
-    QPixmap picture = face(slot);
-    picture.setDevicePixelRatio(devicePixelRatioF());
-    return picture;
+    return face(slot);
 }
 
 void TableSurface::dragCard(const TableSlot& slot, const QPoint& grab, QMimeData* data)
