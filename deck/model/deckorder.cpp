@@ -14,14 +14,16 @@ QList<int> deckViewOrder(const QList<DeckEntry>& entries, DeckOrder order, const
     if (order == DeckOrder::AsInFile)
         return rows;
     QList<const Card*> cards;
+    QStringList names;
     cards.reserve(entries.size());
-    for (const DeckEntry& entry : entries)
+    names.reserve(entries.size());
+    for (const DeckEntry& entry : entries) {
         cards.append(lookup(entry.id));
+        names.append(entry.name.trimmed());
+    }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto nameLess = [&](int a, int b) {
-        return collator.compare(entries[a].name.trimmed(), entries[b].name.trimmed()) < 0;
-    };
+    const auto nameLess = [&](int a, int b) { return collator.compare(names[a], names[b]) < 0; };
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
         if (!cards[a] || !cards[b])
             return cards[a] && !cards[b];
