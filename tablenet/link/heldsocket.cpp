@@ -1,16 +1,27 @@
 #include "tablenet/link/heldsocket.h"
 
-HeldSocket::HeldSocket(QTcpSocket* socket, QObject* keeper) : m_socket(socket), m_keeper(keeper)
+HeldSocket::HeldSocket(QTcpSocket* socket, QObject* keeper) : m_keeper(keeper)
 {
-    socket->setParent(keeper);
+    hold(socket);
 }
 
-HeldSocket::~HeldSocket()
+void HeldSocket::hold(QTcpSocket* socket)
+{
+    if (socket == m_socket)
+        return;
+    drop();
+    socket->setParent(m_keeper);
+    m_socket = socket;
+}
+
+void HeldSocket::drop()
 {
     if (!m_socket)
         return;
-    m_socket->disconnect(m_keeper);
-    m_socket->abort();
+    QTcpSocket* socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(m_keeper);
+    cut(socket);
 }
 
 QTcpSocket* HeldSocket::release()
@@ -20,4 +31,10 @@ QTcpSocket* HeldSocket::release()
     socket->disconnect(m_keeper);
     socket->setParent(nullptr);
     return socket;
+}
+
+void HeldSocket::cut(QTcpSocket* socket)
+{
+    socket->abort();
+    socket->deleteLater();
 }

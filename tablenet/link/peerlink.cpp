@@ -38,11 +38,7 @@ void PeerLink::setReconnectTiming(const ReconnectSchedule::Timing& timing)
     m_reconnector->setTiming(timing);
 }
 
-PeerLink::~PeerLink()
-{
-    if (m_socket)
-        m_socket->abort();
-}
+PeerLink::~PeerLink() = default;
 
 bool PeerLink::listen(quint16 port, QString* error)
 {
@@ -102,8 +98,7 @@ void PeerLink::acceptConnection()
         }
         // One opponent per game: a later request is turned away without touching the game.
         if (m_socket) {
-            incoming->abort();
-            incoming->deleteLater();
+            HeldSocket::cut(incoming);
             continue;
         }
         if (m_pending.size() >= maxPendingJoiners)
@@ -164,9 +159,8 @@ void PeerLink::connectToHost(const QString& address, quint16 port)
 
 void PeerLink::adopt(QTcpSocket* socket)
 {
-    socket->setParent(this);
+    m_socket.hold(socket);
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    m_socket = socket;
     socket->setReadBufferSize(readAhead);
     m_reader = FrameReader();
     m_waiting.clear();
@@ -311,20 +305,9 @@ void PeerLink::abort()
     stopKeeping();
     if (!m_socket)
         return;
-    dropSocket();
+    m_socket.drop();
     m_waiting.clear();
     m_next = 0;
-}
-
-// Quietly: the link hears nothing more from a connection it cuts itself.
-void PeerLink::dropSocket()
-{
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_socket->deleteLater();
-    m_socket = nullptr;
 }
 
 // Link frames stay here; game frames go on to the game. What the joiner said with its name came
@@ -387,7 +370,7 @@ void PeerLink::pause()
     m_paused = true;
     m_pausedFor.start();
     m_beat.stop();
-    dropSocket();
+    m_socket.drop();
     // A frame cut by the drop is dropped with it; the peer sends it again whole.
     m_reader = FrameReader();
     m_waiting.clear();
@@ -433,7 +416,7 @@ void PeerLink::endPause(const QString& reason)
 {
     m_lostReason = reason;
     stopKeeping();
-    dropSocket();
+    m_socket.drop();
     if (!std::exchange(m_closedReported, true))
         emit closed();
 }
@@ -446,7 +429,6 @@ void PeerLink::takeBack(RejoinCandidate* candidate, const LinkFrames::Rejoin& re
         return;
     QTcpSocket* socket = candidate->takeSocket();
     candidate->deleteLater();
-    dropSocket();
     const bool wasPaused = m_paused;
     endPauseTime();
     adopt(socket);
@@ -469,8 +451,7 @@ void PeerLink::reconnected(QTcpSocket* socket, const LinkFrames::Rejoined& answe
 {
     const std::optional<QStringList> missed = m_stream->rejoined(answer);
     if (!missed) {
-        socket->abort();
-        socket->deleteLater();
+        HeldSocket::cut(socket);
         endPause(QStringLiteral("The other table's game no longer matches this one's; the game "
                                 "cannot go on."));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tablenet/link/framereader.h"
+#include "tablenet/link/heldsocket.h"
 #include "tablenet/link/linkframes.h"
 #include "tablenet/link/reconnectschedule.h"
 #include "tablenet/link/resumablestream.h"
@@ -135,7 +136,6 @@ private:
     void handOnWaiting();
     bool hasUnhandedFrames() const;
     void reportIfClosed();
-    void dropSocket();
     void takeFrame(const QString& frame, bool fromBeforeOffer);
     void write(const QString& frame);
     void beat();
@@ -149,7 +149,7 @@ private:
     static QString tooMuchToKeep();
 
     QPointer<QTcpServer> m_server;
-    QPointer<QTcpSocket> m_socket;
+    HeldSocket m_socket{this};
     QList<PendingJoiner*> m_pending;
     QStringList m_greeting;
     int m_handshakeMilliseconds = handshakeMilliseconds;

@@ -12,11 +12,6 @@ Reconnector::Reconnector(QObject* parent) : QObject(parent)
     connect(&m_attemptPatience, &QTimer::timeout, this, &Reconnector::attemptFailed);
 }
 
-Reconnector::~Reconnector()
-{
-    dropAttempt();
-}
-
 void Reconnector::start(const QString& address, quint16 port, const QString& rejoin)
 {
     m_address = address;
@@ -33,23 +28,23 @@ void Reconnector::stop()
     m_trying = false;
     m_wait.stop();
     m_attemptPatience.stop();
-    dropAttempt();
+    m_socket.drop();
 }
 
 void Reconnector::attempt()
 {
     if (!m_trying)
         return;
-    dropAttempt();
     m_first = FirstFrame();
-    m_socket = new QTcpSocket(this);
-    connect(m_socket, &QTcpSocket::connected, this,
+    auto* socket = new QTcpSocket;
+    m_socket.hold(socket);
+    connect(socket, &QTcpSocket::connected, this,
             [this] { m_socket->write(AnsiText::encode(m_rejoin)); });
-    connect(m_socket, &QTcpSocket::readyRead, this, &Reconnector::readAnswer);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &Reconnector::attemptFailed);
-    connect(m_socket, &QTcpSocket::disconnected, this, &Reconnector::attemptFailed);
+    connect(socket, &QTcpSocket::readyRead, this, &Reconnector::readAnswer);
+    connect(socket, &QTcpSocket::errorOccurred, this, &Reconnector::attemptFailed);
+    connect(socket, &QTcpSocket::disconnected, this, &Reconnector::attemptFailed);
     m_attemptPatience.start(m_schedule.timing().attemptMs);
-    m_socket->connectToHost(m_address, m_port);
+    socket->connectToHost(m_address, m_port);
 }
 
 void Reconnector::attemptFailed()
@@ -63,7 +58,7 @@ void Reconnector::attemptFailed()
             return;
     }
     // The socket may be the one reporting; it goes once its signal has returned.
-    dropAttempt();
+    m_socket.drop();
     m_attemptPatience.stop();
     if (m_since.hasExpired(m_schedule.timing().patienceMs)) {
         m_trying = false;
@@ -77,7 +72,7 @@ void Reconnector::readAnswer()
 {
     if (!m_socket)
         return;
-    const std::optional<QString> frame = m_first.read(m_socket);
+    const std::optional<QString> frame = m_first.read(m_socket.get());
     if (!frame) {
         if (m_first.tooLong())
             attemptFailed();
@@ -95,20 +90,8 @@ void Reconnector::readAnswer()
         return;
     }
     const LinkFrames::Rejoined taken = *answer;
-    QTcpSocket* socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
+    QTcpSocket* socket = m_socket.release();
     m_trying = false;
     m_attemptPatience.stop();
     emit reconnected(socket, taken);
-}
-
-void Reconnector::dropAttempt()
-{
-    if (!m_socket)
-        return;
-    m_socket->disconnect(this);
-    m_socket->abort();
-    m_socket->deleteLater();
-    m_socket = nullptr;
 }

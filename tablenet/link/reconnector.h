@@ -1,15 +1,13 @@
 #pragma once
 
 #include "tablenet/link/firstframe.h"
+#include "tablenet/link/heldsocket.h"
 #include "tablenet/link/linkframes.h"
 #include "tablenet/link/reconnectschedule.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
-
-class QTcpSocket;
 
 // The joiner's way back to the host after a drop: it connects to the same address and port,
 // says who it is and how far it got, and waits for the host's answer; a failed attempt is
@@ -20,7 +18,6 @@ class Reconnector : public QObject
 
 public:
     explicit Reconnector(QObject* parent = nullptr);
-    ~Reconnector() override;
 
     void setTiming(const ReconnectSchedule::Timing& timing)
     {
@@ -43,7 +40,6 @@ private:
     void attempt();
     void attemptFailed();
     void readAnswer();
-    void dropAttempt();
 
     ReconnectSchedule m_schedule;
     QString m_address;
@@ -53,6 +49,6 @@ private:
     QElapsedTimer m_since;
     QTimer m_wait;
     QTimer m_attemptPatience;
-    QPointer<QTcpSocket> m_socket;
+    HeldSocket m_socket{this};
     FirstFrame m_first;
 };
