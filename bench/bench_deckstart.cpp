@@ -1,78 +1,99 @@
-// Starting the deck builder on a large card database, against what no start can do without: an
-// empty main window shown, and a bare scan of the columns the browser lists.
+// The deck builder's start as a user waits for it: from the program's start to the browser's
+// filled list painted on the screen, against a floor program that does no more than open the
+// same card file, run the browser's query and show the names in a plain list. Both run as
+// whole processes in real windows on an X server of their own, taking turns, so that a burst
+// of load elsewhere lands on both; the quickest start of each is compared.
 
-#include "bench/bareconnection.h"
 #include "bench/benchfigure.h"
-#include "bench/offscreen.h"
-#include "bench/silentprompter.h"
+#include "bench/processtiming.h"
 #include "bench/syntheticdatabase.h"
-#include "cardui/cardlistview.h"
-#include "deck/deckbuilderapp.h"
-#include "deck/windows/mainwindow.h"
+#include "tools/jetwriter/jetcardfile.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
-constexpr int cardCount = 30000;
-const QSize windowSize(1280, 1000);
+constexpr int runs = 11;
 
-// The id and name of every card in the browser's order, stepped through bare: no card is
-// built and nothing is kept.
-void scanTheListedColumns(const QString& path)
+struct Case
 {
-    const BareConnection bare(path, QStringLiteral("bare-scan"));
-    if (bare.runBare(QStringLiteral("select id, [Card Name] from ironvale2 order by "
-                                    "[MainType],[Card Name]")) != cardCount)
-        qFatal("the scan lost cards");
+    const char* what;
+    QString cardFile;
+    QString floor;
+    double target;
+};
+
+// The deck builder reads "ironvale.mdb" from beside itself before anywhere else: a copy of the
+// program in a folder with the card file starts on it as a player's copy would.
+QString deckBesideCardFile(const QTemporaryDir& dir, const QString& name, const QString& cardFile)
+{
+    const QString folder = dir.filePath(name);
+    const QString deck = folder + QStringLiteral("/deck");
+    if (!QDir().mkpath(folder) || !QFile::copy(QStringLiteral(IRONVALE_DECK_PROGRAM), deck) ||
+        !QFile::copy(cardFile, folder + QStringLiteral("/ironvale.mdb")))
+        qFatal("the deck builder cannot be set up in %s", qPrintable(folder));
+    return deck;
 }
 
-// A main window with nothing in it, shown and painted once.
-void showAnEmptyMainWindow()
+bool measure(const Case& each, const QString& deck, const QProcessEnvironment& environment)
 {
-    QMainWindow window;
-    window.resize(windowSize);
-    window.show();
-    QApplication::processEvents();
+    QProcessEnvironment deckEnvironment = environment;
+    deckEnvironment.insert(QStringLiteral("IRONVALE_QUIT_AT_FIRST_PAINT"), QStringLiteral("1"));
+    // One start of each, untimed, so that both find the files in the page cache.
+    secondsToFirstPaint(each.floor, {each.cardFile}, environment);
+    secondsToFirstPaint(deck, {}, deckEnvironment);
+    double floor = std::numeric_limits<double>::max();
+    double start = std::numeric_limits<double>::max();
+    for (int run = 0; run < runs; ++run) {
+        floor = std::min(floor, secondsToFirstPaint(each.floor, {each.cardFile}, environment));
+        start = std::min(start, secondsToFirstPaint(deck, {}, deckEnvironment));
+    }
+    std::printf("%s: deck builder %.1f ms, floor %.1f ms (quickest of %d each, taking turns)\n",
+                each.what, start * 1e3, floor * 1e3, runs);
+    return reportRatio(each.what, start / floor, each.target);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    drawOffscreenUnlessTold();
-    QApplication app(argc, argv);
-
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = writeSyntheticDatabase(dir, cardCount);
-    const double scan = bestSeconds(5, [&] { scanTheListedColumns(path); });
-    const double empty = bestSeconds(5, showAnEmptyMainWindow);
-
-    // From nothing to a main window on screen with every card in the browser: the database
-    // opened and the window built and filled as the program does it, shown and painted once.
-    SilentPrompter prompter;
+    const QString large = writeSyntheticDatabase(dir, 32000);
+    const QString sample = writeSyntheticDatabase(dir, 196);
+    const QString jet = dir.filePath(QStringLiteral("cards32000-jet.mdb"));
     QString error;
-    const double start = bestSeconds(5, [&] {
-        DeckBuilderApp deckBuilder(&prompter);
-        if (!deckBuilder.open(path, &error))
-            qFatal("%s", qPrintable(error));
-        MainWindow& window = *deckBuilder.window();
-        window.resize(windowSize);
-        window.show();
-        QApplication::processEvents();
-        if (window.browser()->model()->rowCount() != cardCount)
-            qFatal("the browser holds %d cards", window.browser()->model()->rowCount());
-    });
+    if (!JetCardFile::write(jet, CardSource::syntheticCards(32000), &error))
+        qFatal("%s", qPrintable(error));
 
-    std::printf("Start to a filled browser, %d cards: %.1f ms; an empty main window shown: %.1f "
-                "ms; a bare scan of the listed columns (id, name): %.1f ms\n",
-                cardCount, start * 1e3, empty * 1e3, scan * 1e3);
-    return reportRatio("start / (an empty main window + a bare scan of the listed columns)",
-                       start / (empty + scan), 1.5)
-               ? 0
-               : 1;
+    const VirtualScreen screen;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), screen.display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The programs' settings (the window's place) stay apart from the user's.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+
+    const QString sqliteFloor = QStringLiteral(IRONVALE_FLOOR_CARDLIST);
+    const QString jetFloor = QStringLiteral(IRONVALE_FLOOR_JETLIST);
+    const Case cases[] = {
+        {"start, 32,000 cards (SQLite)", large, sqliteFloor, 1.15},
+        {"start, 196 cards (SQLite)", sample, sqliteFloor, 1.3},
+        {"start, 32,000 cards (Jet, floor through libmdb)", jet, jetFloor, 1.3},
+    };
+    std::printf("Process start to the browser's filled list painted, real windows on Xvfb %s\n",
+                qPrintable(screen.display()));
+    bool met = true;
+    int folder = 0;
+    for (const Case& each : cases)
+        met = measure(each, deckBesideCardFile(dir, QString::number(folder++), each.cardFile),
+                      environment) &&
+              met;
+    return met ? 0 : 1;
 }

@@ -24,7 +24,7 @@ inline double bestSeconds(int runs, const std::function<void()>& work)
 inline bool reportRatio(const char* what, double ratio, double target)
 {
     const bool met = ratio <= target;
-    std::printf("%-60s %6.2fx  (target <= %.1fx)  %s\n", what, ratio, target,
+    std::printf("%-60s %6.2fx  (target <= %gx)  %s\n", what, ratio, target,
                 met ? "PASS" : "MISS");
     return met;
 }
