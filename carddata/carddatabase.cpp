@@ -291,13 +291,33 @@ QList<CardLine> CardDatabase::queryLines(const QString& jetSql, QString* error) 
 
 QHash<qint16, QString> CardDatabase::namesAndTexts(QString* error) const
 {
+    qint64 start = 0;
+    return namesAndTexts(&start, -1, error);
+}
+
+// Rows are taken in the table's own order, which SQLite walks quickest and which every file
+// has, whatever its indexes; a part starts where the last ended without stepping over it again.
+QHash<qint16, QString> CardDatabase::namesAndTexts(qint64* place, int count, QString* error) const
+{
     QHash<qint16, QString> texts;
     QSqlQuery query(m_db);
-    if (!exec(query, QStringLiteral("select id, [Card Name], cardtext from ") + cardTable, error))
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("select rowid, id, [Card Name], cardtext from ") + cardTable +
+                       QStringLiteral(" where rowid > ? order by rowid limit ?"))) {
+        noteFailure(query, error);
         return texts;
-    while (query.next())
-        texts.insert(qint16(query.value(0).toInt()),
-                     query.value(1).toString().trimmed() + u'\n' + query.value(2).toString());
+    }
+    query.addBindValue(*place);
+    query.addBindValue(count);
+    if (!query.exec()) {
+        noteFailure(query, error);
+        return texts;
+    }
+    while (query.next()) {
+        *place = query.value(0).toLongLong();
+        texts.insert(qint16(query.value(1).toInt()),
+                     query.value(2).toString().trimmed() + u'\n' + query.value(3).toString());
+    }
     noteFailure(query, error);
     return texts;
 }

@@ -53,6 +53,10 @@ public:
     QList<CardLine> queryLines(const QString& jetSql, QString* error = nullptr) const;
     // Every card's name and text by id, one line each, for a search over both.
     QHash<qint16, QString> namesAndTexts(QString* error = nullptr) const;
+    // The same a part at a time, so that a long read can be spread out: at most `count` cards
+    // from where `*place` stands (0 before the first part), and `*place` moved past them. An
+    // empty part: every card has been read.
+    QHash<qint16, QString> namesAndTexts(qint64* place, int count, QString* error = nullptr) const;
     // The first column of every row, for the lookup tables' choice lists.
     QStringList queryTexts(const QString& jetSql, QString* error = nullptr) const;
 

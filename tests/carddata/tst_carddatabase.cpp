@@ -368,12 +368,38 @@ private slots:
         QCOMPARE(selectingOnly(sql, QStringLiteral("id")), expected);
     }
 
+    void readsEveryNameAndTextForASearch_data()
+    {
+        QTest::addColumn<int>("partSize");
+        QTest::newRow("all at once") << 0;
+        QTest::newRow("a card a part") << 1;
+        QTest::newRow("two cards a part") << 2;
+        QTest::newRow("a part larger than the table") << 10;
+    }
+
+    // Read in parts, each card comes exactly once, and an empty part ends the read.
     void readsEveryNameAndTextForASearch()
     {
+        QFETCH(int, partSize);
         CardDatabase db;
         QString error;
         QVERIFY(db.open(m_path, &error, Reading::OnDemand));
-        const QHash<qint16, QString> texts = db.namesAndTexts(&error);
+        QHash<qint16, QString> texts;
+        if (partSize == 0) {
+            texts = db.namesAndTexts(&error);
+        } else {
+            qint64 place = 0;
+            int cardsRead = 0;
+            for (;;) {
+                const QHash<qint16, QString> part = db.namesAndTexts(&place, partSize, &error);
+                if (part.isEmpty())
+                    break;
+                QVERIFY(part.size() <= partSize);
+                cardsRead += part.size();
+                texts.insert(part);
+            }
+            QCOMPARE(cardsRead, 3);
+        }
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts.value(-12), QStringLiteral("Hunter's Mark\nText."));
