@@ -1,6 +1,7 @@
 #include "carddata/carddatabase.h"
 
 #include "carddata/jetcardreader.h"
+#include "carddata/jetdatabase.h"
 #include "carddata/jetsql.h"
 
 #include <QAtomicInt>
@@ -71,6 +72,8 @@ void CardDatabase::close()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    // Only now that the connection that read it is gone.
+    m_jet.reset();
     m_path.clear();
     m_cards.clear();
     m_byId.clear();
@@ -101,6 +104,16 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
         return false;
     }
     const bool jet = kind != JetCardReader::Kind::NotJet;
+    QString problem;
+    // A Jet file is read where it lies, through tables that an SQLite database in memory
+    // offers, so that every query runs as on our own files.
+    if (jet) {
+        m_jet = JetDatabase::open(info.absoluteFilePath(), &problem);
+        if (!m_jet) {
+            *error = failure(path, problem);
+            return false;
+        }
+    }
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!m_db.isValid()) {
@@ -108,7 +121,6 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
         close();
         return false;
     }
-    // A Jet file is copied whole into memory, where every query runs as on our own files.
     m_db.setDatabaseName(jet ? QStringLiteral(":memory:") : info.absoluteFilePath());
     if (!jet)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -119,13 +131,12 @@ bool CardDatabase::open(const QString& path, QString* error, Reading reading)
     }
     // Known from here on, so that damage met by the reads below names the file.
     m_path = info.absoluteFilePath();
-    QString problem;
-    if (jet && !JetCardReader::copy(info.absoluteFilePath(), m_db, &problem)) {
+    if (jet && !m_jet->attach(m_db, QStringLiteral("main"), QString(), &problem)) {
         *error = failure(path, problem);
         close();
         return false;
     }
-    // The copy is as closed to writing as our own files are.
+    // The Jet file's tables are as closed to writing as our own files are.
     if (jet) {
         QSqlQuery readOnly(m_db);
         if (!readOnly.exec(QStringLiteral("PRAGMA query_only = 1"))) {

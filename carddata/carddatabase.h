@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class JetDatabase;
+
 // The card database "ironvale.mdb" as both programs use it: opened read-only, its card table
 // checked for every column a card is read from, cards kept for lookups by id, and the programs'
 // own query text run through the translator.
@@ -91,4 +93,6 @@ private:
     mutable std::optional<QSqlQuery> m_lookup;
     mutable std::optional<CardRowReader> m_lookupReader;
     mutable QString m_damage;
+    // A Jet file's tables, which the connection reads.
+    std::unique_ptr<JetDatabase> m_jet;
 };

@@ -4,10 +4,10 @@
 
 class QSqlDatabase;
 
-// Reads the card tables of a Microsoft Jet database (the Access file format of "ironvale.mdb"
-// as players who hold the full card set have it) through mdbtools' libmdb, and copies them into
-// an SQLite database with our schema, where the programs' queries run as on our own files.
-// The Jet file is only ever read.
+// Card databases in the Jet (Access) format, as players who hold the full card set have them
+// ("ironvale.mdb"), read through mdbtools' libmdb: recognised by their first bytes, and copied
+// into an SQLite database of our schema for a player who wants a converted file. The programs
+// read them where they lie, through JetDatabase. The Jet file is only ever read.
 class JetCardReader
 {
 public:
@@ -24,6 +24,6 @@ public:
     // Copies "ironvale2" with those of its columns that the card table has (the caller checks
     // that none is missing) and the four lookup tables into `target`, which holds none of them
     // yet. On failure `error` says what is wrong with the file, as a sentence that ends with a
-    // full stop, and `target` may hold part of the copy.
+    // full stop, and `target` holds none of the copy.
     static bool copy(const QString& path, QSqlDatabase& target, QString* error);
 };
