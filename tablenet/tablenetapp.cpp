@@ -23,6 +23,7 @@ TablenetApp::TablenetApp(const CardDatabase& cards, RandomSource& random, QObjec
     m_joinTimer->setInterval(1000);
     connect(m_joinTimer, &QTimer::timeout, this, &TablenetApp::joinTick);
     connect(m_link.get(), &PeerLink::peerConnected, this, &TablenetApp::opponentArrived);
+    connect(m_link.get(), &PeerLink::closed, this, &TablenetApp::joinEnded);
 }
 
 TablenetApp::~TablenetApp()
@@ -241,12 +242,37 @@ void TablenetApp::openBoard(const Deck& deck)
     connect(m_board, &TableWindow::gameEnded, this, &TablenetApp::finished);
     if (!m_game->state().solomode()) {
         m_board->watchLink(m_link.get());
-        new ConnectionPauseBar(*m_board, *m_game, *m_link);
+        auto* pauseBar = new ConnectionPauseBar(*m_board, *m_game, *m_link);
+        connect(pauseBar, &ConnectionPauseBar::resumeRequested, this,
+                &TablenetApp::openResumeDialog);
     }
     m_board->show();
     closeDialogs();
     if (m_menu)
         m_menu->close();
+}
+
+// The joiner's way back by hand: the join dialog, filled with the game's name and the host's
+// address and port, resumes the game there, or wherever the player says the host is now.
+void TablenetApp::openResumeDialog()
+{
+    if (m_resume)
+        return;
+    m_resume = new JoinDialog(JoinDialog::Purpose::Resume, m_board);
+    m_resume->setAttribute(Qt::WA_DeleteOnClose);
+    m_resume->setName(m_game->state().playerName(m_game->state().myindex()));
+    m_resume->setAddress(m_link->address());
+    m_resume->setPort(m_link->port());
+    connect(m_resume, &StartDialog::cancelled, m_resume, &QWidget::close);
+    connect(m_resume, &JoinDialog::resumeRequested, this,
+            [this](const QString& address, quint16 port) {
+                m_link->reconnectTo(address, port);
+                m_resume->close();
+            });
+    // A pause that ends meanwhile, by the return or with the game, leaves nothing to resume.
+    connect(m_link.get(), &PeerLink::resumed, m_resume, &QWidget::close);
+    connect(m_link.get(), &PeerLink::closed, m_resume, &QWidget::close);
+    m_resume->open();
 }
 
 void TablenetApp::beginSolo(const QString& name, const QString& deckPath)
@@ -299,7 +325,9 @@ void TablenetApp::beginJoin(const QString& name, const QString& address, const Q
 
 void TablenetApp::joinTick()
 {
-    const JoinCountdown::Outcome outcome = m_countdown.tick(m_link->isConnected());
+    // A game that dropped as it began is under way all the same: its table shows the pause.
+    const JoinCountdown::Outcome outcome =
+        m_countdown.tick(m_link->isConnected() || m_link->isPaused());
     m_join->showCountdown(m_countdown.shown());
     if (outcome == JoinCountdown::Outcome::TimedOut) {
         stopJoinAttempt(QStringLiteral("Connection Timed Out."));
@@ -308,6 +336,14 @@ void TablenetApp::joinTick()
         openBoard(*m_pendingDeck);
         m_pendingDeck.reset();
     }
+}
+
+// A game that ended before its table opened, with the host's words for why, is told over the
+// join dialog; a connection that merely closed still counts down, as it always did.
+void TablenetApp::joinEnded()
+{
+    if (m_joinTimer->isActive() && !m_link->lostReason().isEmpty())
+        stopJoinAttempt(m_link->lostReason());
 }
 
 void TablenetApp::stopJoinAttempt(const QString& message)

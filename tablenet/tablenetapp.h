@@ -83,6 +83,8 @@ private:
     void opponentArrived();
     void beginJoin(const QString& name, const QString& address, const QString& deckPath);
     void joinTick();
+    void joinEnded();
+    void openResumeDialog();
     void stopJoinAttempt(const QString& message);
     void createGame(Mode mode, const QString& name);
     void openBoard(const Deck& deck);
@@ -99,6 +101,8 @@ private:
     QPointer<StartMenu> m_menu;
     QPointer<HostDialog> m_host;
     QPointer<JoinDialog> m_join;
+    // The joiner's, while a pause lasts: where to resume the game.
+    QPointer<JoinDialog> m_resume;
     std::unique_ptr<PeerLink> m_link;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<GameServer> m_server;

@@ -80,13 +80,18 @@ void PeerLink::acceptConnection()
 {
     while (QTcpSocket* incoming = m_server->nextPendingConnection()) {
         // A game that can be taken back hears each connection out: it may be the opponent
-        // returning, also before this side has noticed the drop.
-        if (isResumable() && m_stream->role() == ResumableStream::Role::Host) {
+        // returning, also before this side has noticed the drop. So does a game whose offer is
+        // unanswered: without the answer this side cannot take anyone back, so the game ends
+        // with the drop, and an opponent whose answer was lost in it comes back to hear so.
+        if (m_stream && m_stream->role() == ResumableStream::Role::Host &&
+            (isResumable() || m_stream->awaitsAnswer())) {
             if (m_candidates.size() >= maxPendingJoiners)
                 dropCandidate(m_candidates.first());
             auto* candidate = new RejoinCandidate(
                 incoming,
                 [this](const LinkFrames::Rejoin& rejoin) {
+                    if (m_stream->awaitsAnswer())
+                        return droppedAsTheGameBegan();
                     return m_final ? QStringLiteral("The game at this table is over.")
                                    : m_stream->refusalOf(rejoin);
                 },
@@ -339,6 +344,12 @@ void PeerLink::takeFrame(const QString& frame, bool fromBeforeOffer)
         emit frameReceived(frame);
 }
 
+QString PeerLink::droppedAsTheGameBegan()
+{
+    return QStringLiteral("The connection dropped as the game began, before this table could "
+                          "keep the game through a drop; the game is over.");
+}
+
 QString PeerLink::tooMuchToKeep()
 {
     return QStringLiteral("More has happened than this table can keep for the other one while "
@@ -391,8 +402,16 @@ void PeerLink::endPauseTime()
 
 void PeerLink::reconnectNow()
 {
-    if (m_paused && m_stream->role() == ResumableStream::Role::Joiner)
-        m_reconnector->start(m_address, m_port, m_stream->rejoin());
+    reconnectTo(m_address, m_port);
+}
+
+void PeerLink::reconnectTo(const QString& address, quint16 port)
+{
+    if (!m_paused || m_stream->role() != ResumableStream::Role::Joiner)
+        return;
+    m_address = address;
+    m_port = port;
+    m_reconnector->start(m_address, m_port, m_stream->rejoin());
 }
 
 void PeerLink::giveUp()

@@ -103,6 +103,12 @@ public:
     void giveUp();
     // The joiner's player asks to try again now rather than after the next wait.
     void reconnectNow();
+    // The joiner's player names where the host is now, as after a change of the host's
+    // network: the link tries there at once, and goes on trying there.
+    void reconnectTo(const QString& address, quint16 port);
+    // Where the joiner reaches the host.
+    QString address() const { return m_address; }
+    quint16 port() const { return m_port; }
 
     // Before an opponent is seated, what a waiting host says is its greeting: it goes to every
     // connection as it arrives.
@@ -147,6 +153,7 @@ private:
     void dropCandidate(RejoinCandidate* candidate);
     void reconnected(QTcpSocket* socket, const LinkFrames::Rejoined& answer);
     static QString tooMuchToKeep();
+    static QString droppedAsTheGameBegan();
 
     QPointer<QTcpServer> m_server;
     HeldSocket m_socket{this};

@@ -35,6 +35,9 @@ public:
 
     // Both sides agreed: a drop is a pause.
     bool isResumable() const { return m_state == State::On; }
+    // The host offered and has heard nothing since: a joiner of this program may have answered
+    // and count on a drop being a pause, which this side cannot give without its secret.
+    bool awaitsAnswer() const { return m_state == State::Offered; }
     // Either side said the game is over: a drop is its end.
     bool gameOver() const { return m_gameOver; }
     // The count for the peer when there is news for it, or when `anyway` (a sign of life).

@@ -65,20 +65,25 @@ ConnectionPauseBar::ConnectionPauseBar(TableWindow& table, Game& game, PeerLink&
     m_text->setFont(bold);
     m_tryNow = new QPushButton(QStringLiteral("Try Now"), this);
     m_tryNow->setObjectName(QStringLiteral("tryNowButton"));
+    m_resume = new QPushButton(QStringLiteral("Resume Game\u2026"), this);
+    m_resume->setObjectName(QStringLiteral("resumeButton"));
     // Only the joiner reconnects; the host waits to be found.
     m_tryNow->setVisible(game.state().isjoiner());
+    m_resume->setVisible(game.state().isjoiner());
     m_giveUp = new QPushButton(QStringLiteral("Give Up"), this);
     m_giveUp->setObjectName(QStringLiteral("giveUpButton"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 4, 6, 4);
     layout->addWidget(m_text, 1);
     layout->addWidget(m_tryNow);
+    layout->addWidget(m_resume);
     layout->addWidget(m_giveUp);
 
     m_seconds.setInterval(1000);
     connect(&m_seconds, &QTimer::timeout, this, &ConnectionPauseBar::showSeconds);
     connect(m_giveUp, &QPushButton::clicked, this, &ConnectionPauseBar::askToGiveUp);
     connect(m_tryNow, &QPushButton::clicked, &link, &PeerLink::reconnectNow);
+    connect(m_resume, &QPushButton::clicked, this, &ConnectionPauseBar::resumeRequested);
     connect(&link, &PeerLink::paused, this, &ConnectionPauseBar::paused);
     connect(&link, &PeerLink::resumed, this, &ConnectionPauseBar::resumed);
     connect(&link, &PeerLink::closed, this, &ConnectionPauseBar::resumed);

@@ -13,7 +13,8 @@ class QPushButton;
 class TableWindow;
 
 // The band across the top of the table while the connection to the opponent is away: what is
-// happening, for how many seconds, and a button to stop waiting, which ends the game. Meanwhile
+// happening, for how many seconds, and a button to stop waiting, which ends the game; the
+// joiner's also tries again at once, or resumes the game where the host is now. Meanwhile
 // the table takes no move that the opponent would have to see; looking at cards, the detail
 // panel and typing into the chat go on, and what is typed reaches the opponent on its return.
 class ConnectionPauseBar : public QFrame
@@ -27,6 +28,11 @@ public:
     QPushButton* giveUpButton() const { return m_giveUp; }
     // The joiner's: try to reconnect now.
     QPushButton* tryNowButton() const { return m_tryNow; }
+    // The joiner's: resume the game, at the same address and port or others.
+    QPushButton* resumeButton() const { return m_resume; }
+
+signals:
+    void resumeRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +51,7 @@ private:
     QLabel* m_text;
     QPushButton* m_giveUp;
     QPushButton* m_tryNow;
+    QPushButton* m_resume;
     QTimer m_seconds;
     // The table's commands this band turned off, to turn back on when the opponent returns.
     QList<QPointer<QAction>> m_turnedOff;

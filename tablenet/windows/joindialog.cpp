@@ -12,13 +12,19 @@ const QString addressKey = QStringLiteral("join/address");
 
 } // namespace
 
-JoinDialog::JoinDialog(QWidget* parent)
-    : StartDialog(QStringLiteral("Join Game"),
-                  QStringLiteral("Enter your name, the host's address and your deck."),
-                  QStringLiteral("Connect"), parent),
-      m_addressBox(new QLineEdit(QStringLiteral("127.0.0.1"))), m_countdownLine(new QLabel)
+JoinDialog::JoinDialog(Purpose purpose, QWidget* parent)
+    : StartDialog(
+          purpose == Purpose::Join ? QStringLiteral("Join Game") : QStringLiteral("Resume Game"),
+          purpose == Purpose::Join
+              ? QStringLiteral("Enter your name, the host's address and your deck.")
+              : QStringLiteral("Resume the interrupted game: check the host's address "
+                               "and port, then Resume."),
+          purpose == Purpose::Join ? QStringLiteral("Connect") : QStringLiteral("Resume"), parent),
+      m_purpose(purpose), m_addressBox(new QLineEdit(QStringLiteral("127.0.0.1"))),
+      m_countdownLine(new QLabel)
 {
-    setObjectName(QStringLiteral("JoinDialog"));
+    setObjectName(purpose == Purpose::Join ? QStringLiteral("JoinDialog")
+                                           : QStringLiteral("ResumeDialog"));
     m_addressBox->setObjectName(QStringLiteral("addressBox"));
     m_addressBox->setFixedWidth(boxWidth(m_addressBox, 26));
     addFieldAfterName(QStringLiteral("Host &address:"), m_addressBox);
@@ -28,6 +34,11 @@ JoinDialog::JoinDialog(QWidget* parent)
     const QString address = QSettings().value(addressKey).toString();
     if (!address.isEmpty())
         m_addressBox->setText(address);
+    // The game goes on with the name and deck it began with.
+    if (purpose == Purpose::Resume) {
+        m_nameBox->setReadOnly(true);
+        hideDeck();
+    }
 }
 
 void JoinDialog::remember() const
@@ -58,6 +69,13 @@ void JoinDialog::requestConnection()
 {
     const QString name = m_nameBox->text().trimmed();
     const QString address = m_addressBox->text().trimmed();
+    if (m_purpose == Purpose::Resume) {
+        if (address.isEmpty())
+            refuse(QStringLiteral("You must enter an IP Address!"));
+        else if (portGiven())
+            emit resumeRequested(address, port());
+        return;
+    }
     if (name.isEmpty()) {
         refuse(QStringLiteral("You must enter a Name!"));
         return;

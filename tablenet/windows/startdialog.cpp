@@ -113,6 +113,12 @@ void StartDialog::hidePort()
     m_fields->setRowVisible(m_portBox, false);
 }
 
+void StartDialog::hideDeck()
+{
+    m_fields->setRowVisible(m_deckBox, false);
+    m_buttons[SelectDeck]->hide();
+}
+
 bool StartDialog::portGiven()
 {
     if (port() != 0)

@@ -52,6 +52,8 @@ protected:
     void refuse(const QString& text);
     // Playing alone needs no port.
     void hidePort();
+    // Resuming a game goes on with the deck it began with.
+    void hideDeck();
     // Whether the port box holds a port; says so when it does not.
     bool portGiven();
     // The dialog opens with the player's last choices, and keeps them once the player starts a

@@ -541,6 +541,81 @@ private slots:
         QVERIFY(!host.link.isPaused());
     }
 
+    // The connection cut as the game begins: just before the joiner's answer to the offer
+    // arrives, the host cannot take anyone back, so both tables end and the joiner reads why;
+    // just after, both pause and the joiner comes back. Never one table waiting for the other.
+    void aCutAsTheGameBeginsLeavesBothTablesAgreed_data()
+    {
+        QTest::addColumn<bool>("answerArrived");
+        QTest::newRow("the answer on its way") << false;
+        QTest::newRow("the answer arrived") << true;
+    }
+    void aCutAsTheGameBeginsLeavesBothTablesAgreed()
+    {
+        QFETCH(bool, answerArrived);
+        const quint16 port = freePort();
+        PeerLink host;
+        PeerLink joiner;
+        for (PeerLink* link : {&host, &joiner}) {
+            link->setHeartbeat(quickHeartbeat());
+            link->setReconnectTiming(quickReconnects());
+        }
+        QString error;
+        QVERIFY2(host.listen(port, &error), qPrintable(error));
+        host.send("001:+");
+        // The host's first game frame goes out with its offer, so the joiner reads both at
+        // once and has written its answer, not yet sent, when it hands the frame on.
+        connect(&host, &PeerLink::peerConnected, &host, [&] { host.send("004:welcome+"); });
+        bool cut = false;
+        bool answerUnsent = false;
+        connect(&joiner, &PeerLink::frameReceived, &joiner, [&](const QString& frame) {
+            if (frame == "001:") {
+                joiner.send("002:Bo+");
+            } else if (frame == "004:welcome") {
+                if (answerArrived) {
+                    joiner.send("004:after the answer+");
+                    return;
+                }
+                answerUnsent = connectionOf(joiner) && connectionOf(joiner)->bytesToWrite() > 0 &&
+                               !host.isResumable();
+                cut = cutFromOutside(joiner);
+            }
+        });
+        connect(&host, &PeerLink::frameReceived, &host, [&](const QString& frame) {
+            if (frame == "004:after the answer" && host.isResumable())
+                cut = cutFromOutside(host);
+        });
+        QSignalSpy hostClosed(&host, &PeerLink::closed);
+        QSignalSpy joinerClosed(&joiner, &PeerLink::closed);
+        QSignalSpy hostPaused(&host, &PeerLink::paused);
+        QSignalSpy hostResumed(&host, &PeerLink::resumed);
+        QSignalSpy joinerResumed(&joiner, &PeerLink::resumed);
+        joiner.connectToHost("127.0.0.1", port);
+        QTRY_VERIFY_WITH_TIMEOUT(cut, patience);
+        if (!answerArrived) {
+            QVERIFY(answerUnsent);
+            QTRY_COMPARE_WITH_TIMEOUT(joinerClosed.size(), 1, patience);
+            QTRY_COMPARE_WITH_TIMEOUT(hostClosed.size(), 1, patience);
+            QVERIFY2(joiner.lostReason().startsWith(
+                         "The other table did not take this one back: The connection dropped "
+                         "as the game began"),
+                     qPrintable(joiner.lostReason()));
+            QVERIFY(!joiner.isPaused());
+            QVERIFY(!host.isPaused());
+            QVERIFY(joiner.isClosedOrClosing());
+            QVERIFY(host.isClosedOrClosing());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(joinerResumed.size(), 1, patience);
+        QTRY_COMPARE_WITH_TIMEOUT(hostResumed.size(), hostPaused.size(), patience);
+        host.send("004:goes on+");
+        QSignalSpy joinerHeard(&joiner, &PeerLink::frameReceived);
+        QTRY_COMPARE_WITH_TIMEOUT(joinerHeard.size(), 1, patience);
+        QCOMPARE(joinerHeard.first().first().toString(), QStringLiteral("004:goes on"));
+        QCOMPARE(hostClosed.size(), 0);
+        QCOMPARE(joinerClosed.size(), 0);
+    }
+
     // A joiner of this program that comes to a host paused in another game reads why it is
     // turned away.
     void aNewJoinerAtAPausedGameReadsWhy()

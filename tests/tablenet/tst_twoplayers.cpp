@@ -962,6 +962,41 @@ private slots:
         QVERIFY(m_joiner->questions.texts().isEmpty());
     }
 
+    // The connection cut as the game begins, Bo's answer to the host's offer lost on its way:
+    // Ann's table cannot take him back, so both games end and each player reads why; neither
+    // table is left waiting for the other.
+    void aCutAsTheGameBeginsEndsBothGames()
+    {
+        PeerLink& ann = *m_host->app->link();
+        PeerLink& bo = *m_joiner->app->link();
+        // Bo's table is still counting down in the join dialog when the cut comes, and Ann is
+        // still reading why her game ended when Bo comes back.
+        m_joiner->app->setTimerIntervals(1000);
+        m_host->questions.answering = false;
+        bool cut = false;
+        connect(&bo, &PeerLink::frameReceived, &bo, [&] {
+            const QList<QTcpSocket*> sockets = bo.findChildren<QTcpSocket*>();
+            const bool answerUnsent =
+                std::any_of(sockets.cbegin(), sockets.cend(),
+                            [](QTcpSocket* s) { return s->bytesToWrite() > 0; });
+            if (!cut && bo.isResumable() && !ann.isResumable() && answerUnsent)
+                cut = cutFromOutside(bo);
+        });
+        const QString deck = programDir + "/Outpost.ZDK";
+        QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", deck));
+        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", deck, "127.0.0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(cut, patience);
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->shown("Your opponent has disconnected."), patience);
+        QTRY_COMPARE_WITH_TIMEOUT(m_joiner->questions.texts().size(), 1, patience);
+        QCOMPARE(m_joiner->questions.texts().first(),
+                 QStringLiteral("The other table did not take this one back: The connection "
+                                "dropped as the game began, before this table could keep the "
+                                "game through a drop; the game is over."));
+        QVERIFY(!bo.isPaused());
+        QVERIFY(!m_joiner->app->board());
+        QVERIFY(m_joiner->app->joinDialog()->button(StartDialog::Action)->isEnabled());
+    }
+
     // While the connection is away both tables say so, with the seconds counting, and take
     // no move the opponent would have to see; the chat still takes lines, which arrive once
     // the opponent is back, and then the table takes moves again.
@@ -1016,6 +1051,73 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ann.table().cardcount(), cards + 1, patience);
         QVERIFY(ann.questions.texts().isEmpty());
         QCOMPARE(bo.questions.texts(), QStringList{"Drop Hidden (face down)?"});
+    }
+
+    // Bo resumes the game by hand where Ann's table is now, after it moved to another port:
+    // the join dialog, titled for resuming and filled with the game's name, address and port,
+    // refuses an empty address or port as it always does, then resumes at the port given; a
+    // later drop finds Ann there without a hand.
+    void theJoinerResumesWhereTheHostIsNow()
+    {
+        QVERIFY(startGame());
+        Player& ann = *m_host;
+        Player& bo = *m_joiner;
+        ann.app->link()->stopListening();
+        QVERIFY(cutFromOutside(*ann.app->link()));
+        QTRY_VERIFY_WITH_TIMEOUT(bo.pauseBar()->isVisible() && ann.pauseBar()->isVisible(),
+                                 patience);
+        QVERIFY(!ann.pauseBar()->resumeButton()->isVisible());
+        const quint16 newPort = freePort();
+        QString error;
+        QVERIFY2(ann.app->link()->listen(newPort, &error), qPrintable(error));
+
+        QTest::mouseClick(bo.pauseBar()->resumeButton(), Qt::LeftButton);
+        auto* dialog = OpenQuestion::find<JoinDialog>(bo.board());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Resume Game"));
+        QCOMPARE(dialog->button(StartDialog::Action)->text(), QStringLiteral("Resume"));
+        auto* name = dialog->findChild<QLineEdit*>("nameBox");
+        auto* address = dialog->findChild<QLineEdit*>("addressBox");
+        auto* port = dialog->findChild<QLineEdit*>("portBox");
+        QCOMPARE(name->text(), QStringLiteral("Bo"));
+        QVERIFY(name->isReadOnly());
+        QVERIFY(!dialog->findChild<QLineEdit*>("deckBox")->isVisible());
+        QVERIFY(!dialog->button(StartDialog::SelectDeck)->isVisible());
+        QCOMPARE(address->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(port->text(), QString::number(m_port));
+
+        address->clear();
+        QTest::mouseClick(dialog->button(StartDialog::Action), Qt::LeftButton);
+        QVERIFY(bo.questions.settle());
+        QTest::keyClicks(address, "127.0.0.1");
+        port->clear();
+        QTest::mouseClick(dialog->button(StartDialog::Action), Qt::LeftButton);
+        QVERIFY(bo.questions.settle());
+        QCOMPARE(bo.questions.texts(), (QStringList{"You must enter an IP Address!",
+                                                    "You must enter a Port from 1 to 65535!"}));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(bo.pauseBar()->isVisible());
+
+        QTest::keyClicks(port, QString::number(newPort));
+        QTest::mouseClick(dialog->button(StartDialog::Action), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!bo.pauseBar()->isVisible() && !ann.pauseBar()->isVisible(),
+                                 patience);
+        QVERIFY(!OpenQuestion::find<JoinDialog>(bo.board()));
+        bo.type("resumed by hand");
+        QTRY_VERIFY_WITH_TIMEOUT(ann.chatLines().contains("Bo:resumed by hand"), patience);
+
+        QVERIFY(cutFromOutside(*ann.app->link()));
+        const auto backLines = [](const Player& player) {
+            const QStringList lines = player.chatLines();
+            return std::count_if(lines.cbegin(), lines.cend(), [](const QString& line) {
+                return line.startsWith("Connection to Ann is back after ");
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(backLines(bo), 2, patience);
+        ann.type("found again");
+        QTRY_VERIFY_WITH_TIMEOUT(bo.chatLines().contains("Ann:found again"), patience);
+        QCOMPARE(ann.finished->count(), 0);
+        QCOMPARE(bo.finished->count(), 0);
     }
 
     // The player who stops waiting ends the game, as a lost connection always did.
