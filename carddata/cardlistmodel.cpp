@@ -28,12 +28,16 @@ QString folded(const QString& text)
 CardListModel::CardListModel(QObject* parent) : QAbstractListModel(parent)
 {
     m_steps.append(Step());
+    // No wait between parts: each comes after whatever else the event loop has to do.
+    m_readAhead.setInterval(0);
+    connect(&m_readAhead, &QTimer::timeout, this, &CardListModel::readPartAhead);
 }
 
 void CardListModel::setLines(QList<CardLine> lines)
 {
     beginResetModel();
     m_lines = std::move(lines);
+    m_lineTexts.reset();
     rebuildSteps();
     endResetModel();
 }
@@ -171,19 +175,65 @@ QList<int> CardListModel::sortedLines() const
 
 void CardListModel::setTextReader(TextReader reader)
 {
+    m_readAhead.stop();
     m_readTexts = std::move(reader);
     m_textsRead = false;
     m_searchable.clear();
+    m_lineTexts.reset();
+    searchAgain();
 }
 
-void CardListModel::readTexts()
+void CardListModel::readTextsAhead()
 {
-    if (m_textsRead || !m_readTexts)
+    if (!m_textsRead && m_readTexts)
+        m_readAhead.start();
+}
+
+bool CardListModel::readPart()
+{
+    QHash<qint16, QString> part = m_readTexts();
+    if (part.isEmpty())
+        return false;
+    for (auto text = part.begin(); text != part.end(); ++text) {
+        *text = folded(*text);
+        m_searchable.insert(text.key(), *text);
+    }
+    // The lines' texts, where made, take the part's: a look into the small part for each line
+    // is quicker than making them all again.
+    if (m_lineTexts) {
+        for (qsizetype line = 0; line < m_lines.size(); ++line) {
+            const auto found = part.constFind(m_lines[line].id);
+            if (found != part.constEnd())
+                (*m_lineTexts)[line] = *found;
+        }
+    }
+    return true;
+}
+
+void CardListModel::readPartAhead()
+{
+    if (readPart()) {
+        searchAgain();
         return;
+    }
+    m_readAhead.stop();
     m_textsRead = true;
-    m_searchable = m_readTexts();
-    for (QString& text : m_searchable)
-        text = folded(text);
+    emit textsRead();
+}
+
+// The steps kept were narrowed over fewer texts: only the first, every line, still holds.
+void CardListModel::searchAgain()
+{
+    const QString search = m_steps.last().search;
+    if (search.isEmpty())
+        return;
+    Step again = narrowed(m_steps.first(), search);
+    const bool changed = again.shown != shown();
+    if (changed)
+        beginResetModel();
+    m_steps = {m_steps.first(), std::move(again)};
+    if (changed)
+        endResetModel();
 }
 
 // An earlier step is taken up again as it was; a longer search grows from the step it extends.
@@ -193,9 +243,15 @@ void CardListModel::setSearch(const QString& text)
     const QString search = folded(text.trimmed());
     if (search == m_steps.last().search)
         return;
-    if (!search.isEmpty())
-        readTexts();
-    qsizetype kept = m_steps.size();
+    // A search before any text is in waits for one part, no more; the steps it would grow
+    // from were narrowed over no text at all. The end of the texts is left for the reading
+    // ahead to find, and to say.
+    bool stale = false;
+    if (!search.isEmpty() && !m_textsRead && m_readTexts && m_searchable.isEmpty()) {
+        stale = readPart();
+        readTextsAhead();
+    }
+    qsizetype kept = stale ? 1 : m_steps.size();
     while (!search.startsWith(m_steps[kept - 1].search))
         --kept;
     std::optional<Step> added;
@@ -214,23 +270,42 @@ void CardListModel::setSearch(const QString& text)
 CardListModel::Step CardListModel::narrowed(const Step& from, const QString& search) const
 {
     Step step{search, search.split(u' ', Qt::SkipEmptyParts), {}};
+    QStringList unchecked;
+    for (const QString& word : std::as_const(step.words)) {
+        if (!from.words.contains(word))
+            unchecked.append(word);
+    }
     for (int line : from.shown) {
-        if (matches(line, step.words))
+        if (matches(line, unchecked))
             step.shown.append(line);
     }
     return step;
 }
 
+const QList<QString>& CardListModel::lineTexts() const
+{
+    if (!m_lineTexts) {
+        m_lineTexts.emplace();
+        m_lineTexts->reserve(m_lines.size());
+        for (const CardLine& line : m_lines)
+            m_lineTexts->append(m_searchable.value(line.id));
+    }
+    return *m_lineTexts;
+}
+
 bool CardListModel::matches(int line, const QStringList& words) const
 {
-    const CardLine& card = m_lines[line];
-    const auto found = m_searchable.constFind(card.id);
-    const QString searchable = found != m_searchable.constEnd() ? *found : folded(card.name);
-    for (const QString& word : words) {
-        if (!searchable.contains(word))
-            return false;
+    const QString& text = lineTexts()[line];
+    if (text.isNull()) {
+        // A card whose text is not read yet, or that has none, by its name. Case-insensitive
+        // comparing folds as `folded` does, without a folded copy of each name.
+        const QString& name = m_lines[line].name;
+        return std::all_of(words.cbegin(), words.cend(), [&name](const QString& word) {
+            return name.contains(word, Qt::CaseInsensitive);
+        });
     }
-    return true;
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&text](const QString& word) { return text.contains(word); });
 }
 
 qint16 CardListModel::id(int row) const

@@ -6,21 +6,24 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
 
 // The lines of a card list, one row per card: the cards a query chose, in its order or sorted
-// by a column, narrowed by a search over each card's name and text. The texts are read once,
-// when a search first needs them; narrowing never asks the database again. Beside the name,
-// a row shows its card's type, cost and expansion: read for the rows on screen, a screenful in
-// one read, and for every card at once by the first sort that needs them.
+// by a column, narrowed by a search over each card's name and text. The texts are read once, a
+// part at a time, ahead of the search; narrowing never asks the database again. Beside the
+// name, a row shows its card's type, cost and expansion: read for the rows on screen, a
+// screenful in one read, and for every card at once by the first sort that needs them.
 class CardListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
     enum Column { NameColumn, TypeColumn, CostColumn, ExpansionColumn, ColumnCount };
 
-    // Every card's name and text by id.
+    // The name and text of the next few cards by id, each call the part after the one before;
+    // an empty part once every card has been read.
     using TextReader = std::function<QHash<qint16, QString>()>;
     // The main type, cost and expansion of the cards with these ids, or of every card when
     // none is named.
@@ -34,10 +37,13 @@ public:
     // Where the type, cost and expansion come from.
     void setColumnReader(ColumnReader reader);
     // A card is shown when its name or text holds every word of `text`, without regard to
-    // case. An empty search shows every chosen card.
+    // case. An empty search shows every chosen card. Until every text is read, a card whose
+    // text is not is looked for by its name, and the search is made again as parts come in.
     void setSearch(const QString& text);
-    // The reading is otherwise left to the first search, whose key would then wait for it.
-    void readTexts();
+    // Reads the texts a part at each pass of the event loop, so that no key and no click waits
+    // for all of them. A search that comes before any part reads the first itself and starts
+    // the rest.
+    void readTextsAhead();
 
     qint16 id(int row) const;
     // The row that shows the card, or -1.
@@ -54,6 +60,10 @@ public:
     // By a column, equal keys by name, equal names in the query's order; a column out of range
     // (-1) gives the query's own order back. The order holds for the lines a filter brings.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // The last text is in: the rows shown are those the search gives over every card's text.
+    void textsRead();
 
 private:
     // One search typed so far and the rows it shows. Each step's search begins with the one
@@ -80,9 +90,18 @@ private:
     // nullptr without a reader.
     const Columns* columnsOf(int row) const;
     void readAllColumns();
+    // Whether a part came in; an empty one means every text is read.
+    bool readPart();
+    void readPartAhead();
+    // The present search once more over the texts read so far.
+    void searchAgain();
+    // The searchable text of each line, in the order of m_lines; null for a card whose text is
+    // not read. Narrowing walks the lines without looking each card up.
+    const QList<QString>& lineTexts() const;
     bool matches(int line, const QStringList& words) const;
     const QList<int>& shown() const { return m_steps.last().shown; }
-    // The step of `search` grown from `from`: only the rows `from` shows can match it.
+    // The step of `search` grown from `from`: only the rows `from` shows can match it, and they
+    // hold the words of `from` already.
     Step narrowed(const Step& from, const QString& search) const;
 
     QList<CardLine> m_lines;
@@ -94,7 +113,10 @@ private:
     // The columns read so far, by id.
     mutable QHash<qint16, Columns> m_columns;
     TextReader m_readTexts;
+    QTimer m_readAhead;
     bool m_textsRead = false;
-    // Name and text of each card, case-folded, by id.
+    // Name and text of each card read so far, case-folded, by id.
     QHash<qint16, QString> m_searchable;
+    // Made when a search first needs them and again for new lines; kept up with each part.
+    mutable std::optional<QList<QString>> m_lineTexts;
 };

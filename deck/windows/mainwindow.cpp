@@ -66,7 +66,12 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     createActions();
     connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::updateDeckCommands);
 
-    m_browserLines->setTextReader([&cards] { return cards.namesAndTexts(); });
+    // A part of the names and texts at a time, each read in a few milliseconds, so that the
+    // reading ahead never holds the window up for a frame.
+    constexpr int textsPerPart = 1000;
+    m_browserLines->setTextReader([&cards, place = qint64(0)]() mutable {
+        return cards.namesAndTexts(&place, textsPerPart);
+    });
     m_browserLines->setColumnReader([&cards](const QList<qint16>& ids) {
         QString query = QStringLiteral("select id, [MainType], [Cost], [Expansion] from ironvale2");
         QStringList numbers;
@@ -99,7 +104,9 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     connect(searchBox(), &QLineEdit::textChanged, m_browserLines, &CardListModel::setSearch);
     connect(m_browserLines, &QAbstractItemModel::modelReset, this,
             &MainWindow::keepShownCardChosen);
-    connect(searchBox(), &CardSearchBox::aboutToSearch, m_browserLines, &CardListModel::readTexts);
+    // Queued, so that the window's first frame is out before the first part is read.
+    connect(searchBox(), &CardSearchBox::firstShown, m_browserLines,
+            &CardListModel::readTextsAhead, Qt::QueuedConnection);
     connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this,
             &MainWindow::showCardText);
 
@@ -114,8 +121,7 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     fillBrowser();
     updateDeckCommands();
     restoreGeometry(QSettings().value(QStringLiteral("mainWindow/geometry")).toByteArray());
-    // The browser, not the search box, has the keys at start: nothing is read for a search
-    // the user has not begun.
+    // The browser, not the search box, has the keys at start.
     browserList->setFocus();
 }
 

@@ -1,6 +1,9 @@
 #include "carddata/cardlistmodel.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +17,23 @@ const QHash<qint16, QString> texts = {
     {4, "Ashen Hound\nA hound of the marches, FAST and cheap."},
     {5, "Wolf's Den\nDraw a card."},
 };
+
+// Reads `all` in parts of `size` cards, in id order, then empty parts, as the database does;
+// counts the calls in `reads`.
+CardListModel::TextReader partsOf(const QHash<qint16, QString>& all, int size = 100,
+                                  int* reads = nullptr)
+{
+    QList<qint16> ids = all.keys();
+    std::sort(ids.begin(), ids.end());
+    return [all, ids, size, reads, next = qsizetype(0)]() mutable {
+        if (reads)
+            ++*reads;
+        QHash<qint16, QString> part;
+        for (; next < ids.size() && part.size() < size; ++next)
+            part.insert(ids[next], all.value(ids[next]));
+        return part;
+    };
+}
 
 // The sort columns of the cards above but the last.
 QList<Card> sortKeys()
@@ -86,7 +106,7 @@ private slots:
         QFETCH(QString, search);
         QFETCH(QStringList, expected);
         CardListModel model;
-        model.setTextReader([] { return texts; });
+        model.setTextReader(partsOf(texts));
         model.setLines(lines);
         model.setSearch(search);
         QCOMPARE(shown(model), expected);
@@ -97,7 +117,7 @@ private slots:
     void typingAndErasingAgreeWithASearchFromScratch()
     {
         CardListModel typed;
-        typed.setTextReader([] { return texts; });
+        typed.setTextReader(partsOf(texts));
         typed.setLines(lines);
         const QStringList steps = {"h",       "ho",    "hou",  "houn", "hound", "hound ",
                                    "hound m", "hound", "houn", "hou",  "ho",    "h",
@@ -105,35 +125,90 @@ private slots:
         for (const QString& step : steps) {
             typed.setSearch(step);
             CardListModel fresh;
-            fresh.setTextReader([] { return texts; });
+            fresh.setTextReader(partsOf(texts));
             fresh.setLines(lines);
             fresh.setSearch(step);
             QVERIFY2(shown(typed) == shown(fresh), qPrintable(step));
         }
     }
 
-    void readsTheTextsOnceAndOnlyWhenASearchNeedsThem()
+    // Ahead of any search, a part at each pass of the event loop, once; the end is told once.
+    void readsTheTextsAheadOnceAPartAtATime()
     {
         int reads = 0;
         CardListModel model;
-        model.setTextReader([&reads] {
-            ++reads;
-            return texts;
-        });
+        model.setTextReader(partsOf(texts, 2, &reads));
         model.setLines(lines);
         model.setSearch("");
         QCOMPARE(reads, 0);
+        QSignalSpy read(&model, &CardListModel::textsRead);
+        model.readTextsAhead();
+        QCOMPARE(reads, 0);
+        QVERIFY(read.wait());
+        // Three parts and the empty one that ends them.
+        QCOMPARE(reads, 4);
+        model.readTextsAhead();
         for (const QString& step : QStringList{"d", "da", "dav", "da", "", "x"})
             model.setSearch(step);
-        QCOMPARE(reads, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(reads, 4);
+        QCOMPARE(read.count(), 1);
         QCOMPARE(shown(model), QStringList{"Vexling"});
+    }
+
+    // A search before any text is in waits for the first part and no more: it finds the cards
+    // read by name or text and the others by name, and grows as the rest come in.
+    void aSearchBeforeTheTextsAreInEndsAsTheSameSearchAfter_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("atOnce");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text of a card read later")
+            << QStringList{"m", "ma", "marches"} << QStringList{"Cinderhound"}
+            << QStringList{"Cinderhound", "Ashen Hound"};
+        QTest::newRow("name, then text") << QStringList{"hound", "hound che", "hound cheap"}
+                                         << QStringList{} << QStringList{"Ashen Hound"};
+        QTest::newRow("typed and taken back")
+            << QStringList{"d", "da", "dav", "d"}
+            << QStringList{"Cinderhound", "Ironwarden", "Ashen Hound", "Wolf's Den"}
+            << QStringList{"Cinderhound", "Ironwarden", "Vexling", "Ashen Hound", "Wolf's Den"};
+        const QStringList every = {"Cinderhound", "Ironwarden", "Vexling", "Ashen Hound",
+                                   "Wolf's Den"};
+        QTest::newRow("nothing left") << QStringList{"fast", ""} << every << every;
+    }
+
+    void aSearchBeforeTheTextsAreInEndsAsTheSameSearchAfter()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, atOnce);
+        QFETCH(QStringList, expected);
+        int reads = 0;
+        CardListModel model;
+        model.setTextReader(partsOf(texts, 1, &reads));
+        model.setLines(lines);
+        QSignalSpy read(&model, &CardListModel::textsRead);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        for (const QString& step : std::as_const(typed))
+            model.setSearch(step);
+        QCOMPARE(reads, 1);
+        QCOMPARE(shown(model), atOnce);
+        const qsizetype resetsTyping = reset.count();
+        QVERIFY(read.wait());
+        QCOMPARE(shown(model), expected);
+        // The view is told of the rows the later parts add, and only then.
+        QCOMPARE(reset.count() > resetsTyping, expected != atOnce);
+        CardListModel fresh;
+        fresh.setTextReader(partsOf(texts));
+        fresh.setLines(lines);
+        fresh.setSearch(typed.last());
+        QCOMPARE(shown(model), shown(fresh));
     }
 
     // A filter's new lines come in under the search already typed.
     void newLinesAreNarrowedByThePresentSearch()
     {
         CardListModel model;
-        model.setTextReader([] { return texts; });
+        model.setTextReader(partsOf(texts));
         model.setLines(lines);
         model.setSearch("hound");
         model.setLines({lines[3], lines[2]});
@@ -147,7 +222,7 @@ private slots:
     void tellsTheViewOnlyWhenTheRowsChange()
     {
         CardListModel model;
-        model.setTextReader([] { return texts; });
+        model.setTextReader(partsOf(texts));
         model.setLines(lines);
         int resets = 0;
         connect(&model, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
@@ -224,7 +299,7 @@ private slots:
     void sortHoldsForTheSearchAndNewLines()
     {
         CardListModel model;
-        model.setTextReader([] { return texts; });
+        model.setTextReader(partsOf(texts));
         model.setColumnReader(columnReader());
         model.setLines(lines);
         const QPersistentModelIndex inHand = model.index(0, CardListModel::CostColumn);
