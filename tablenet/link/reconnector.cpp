@@ -10,6 +10,7 @@ Reconnector::Reconnector(QObject* parent) : QObject(parent)
     connect(&m_wait, &QTimer::timeout, this, &Reconnector::attempt);
     m_attemptPatience.setSingleShot(true);
     connect(&m_attemptPatience, &QTimer::timeout, this, &Reconnector::attemptFailed);
+    connect(&m_watch, &ConnectivityWatch::cameBack, this, &Reconnector::tryAgainNow);
 }
 
 void Reconnector::start(const QString& address, quint16 port, const QString& rejoin)
@@ -20,6 +21,7 @@ void Reconnector::start(const QString& address, quint16 port, const QString& rej
     m_trying = true;
     m_schedule.restart();
     m_since.start();
+    m_watch.start();
     attempt();
 }
 
@@ -28,7 +30,19 @@ void Reconnector::stop()
     m_trying = false;
     m_wait.stop();
     m_attemptPatience.stop();
+    m_watch.stop();
     m_socket.drop();
+}
+
+// What failed while the network was away, or the machine asleep, may work now: the waits start
+// short again.
+void Reconnector::tryAgainNow()
+{
+    if (!m_trying)
+        return;
+    m_wait.stop();
+    m_schedule.restart();
+    attempt();
 }
 
 void Reconnector::attempt()
@@ -61,7 +75,7 @@ void Reconnector::attemptFailed()
     m_socket.drop();
     m_attemptPatience.stop();
     if (m_since.hasExpired(m_schedule.timing().patienceMs)) {
-        m_trying = false;
+        stop();
         emit gaveUp();
         return;
     }
@@ -91,7 +105,6 @@ void Reconnector::readAnswer()
     }
     const LinkFrames::Rejoined taken = *answer;
     QTcpSocket* socket = m_socket.release();
-    m_trying = false;
-    m_attemptPatience.stop();
+    stop();
     emit reconnected(socket, taken);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tablenet/link/connectivitywatch.h"
 #include "tablenet/link/firstframe.h"
 #include "tablenet/link/heldsocket.h"
 #include "tablenet/link/linkframes.h"
@@ -11,7 +12,8 @@
 
 // The joiner's way back to the host after a drop: it connects to the same address and port,
 // says who it is and how far it got, and waits for the host's answer; a failed attempt is
-// tried again on the schedule until its patience runs out.
+// tried again on the schedule until its patience runs out, and at once when the network comes
+// back or the machine wakes.
 class Reconnector : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ private:
     void attempt();
     void attemptFailed();
     void readAnswer();
+    void tryAgainNow();
 
     ReconnectSchedule m_schedule;
     QString m_address;
@@ -51,4 +54,5 @@ private:
     QTimer m_attemptPatience;
     HeldSocket m_socket{this};
     FirstFrame m_first;
+    ConnectivityWatch m_watch{this};
 };

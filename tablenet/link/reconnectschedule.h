@@ -14,8 +14,8 @@ struct ReconnectTiming
 };
 
 // How a joiner that lost its connection tries again: at once, then after waits that double
-// from a second up to fifteen, for ten minutes of the machine's waking time. A machine that
-// slept wakes with a wait long over, so it tries again the moment it wakes.
+// from a second up to fifteen, for ten minutes of the machine's waking time. The waits run on
+// a clock that stops while the machine sleeps; waking cuts the wait short (ConnectivityWatch).
 class ReconnectSchedule
 {
 public:

@@ -1,3 +1,4 @@
+#include "tablenet/link/connectivitywatch.h"
 #include "tablenet/link/framereader.h"
 #include "tablenet/link/linkframes.h"
 #include "tablenet/link/peerlink.h"
@@ -6,6 +7,8 @@
 #include "tablenet/link/resumesecret.h"
 #include "testsupport/linkcut.h"
 
+#include <QDateTime>
+#include <QNetworkInformation>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -502,6 +505,63 @@ private slots:
         QCOMPARE(hostClosed.size(), 0);
         QCOMPARE(joinerClosed.size(), 0);
         QVERIFY(!host.isClosedOrClosing());
+    }
+
+    // A joiner whose next attempt is a minute away tries again the moment its machine wakes
+    // from sleep, or its network comes back, and finds the host; without either it would
+    // still be waiting.
+    void aWakeOrTheNetworkBackTriesAgainAtOnce_data()
+    {
+        QTest::addColumn<bool>("wakes");
+        QTest::newRow("the machine wakes") << true;
+        QTest::newRow("the network comes back") << false;
+    }
+    void aWakeOrTheNetworkBackTriesAgainAtOnce()
+    {
+        QFETCH(bool, wakes);
+        const quint16 port = freePort();
+        PeerLink host;
+        PeerLink joiner;
+        ReconnectSchedule::Timing slowRetries = quickReconnects();
+        slowRetries.firstWaitMs = 60000;
+        slowRetries.longestWaitMs = 60000;
+        for (PeerLink* link : {&host, &joiner}) {
+            link->setHeartbeat(quickHeartbeat());
+            link->setReconnectTiming(slowRetries);
+        }
+        auto* watch = joiner.findChild<ConnectivityWatch*>();
+        QVERIFY(watch);
+        qint64 slept = 0;
+        watch->setWallClock([&] { return QDateTime::currentMSecsSinceEpoch() + slept; });
+        QString error;
+        QVERIFY2(host.listen(port, &error), qPrintable(error));
+        host.send("001:+");
+        connect(&joiner, &PeerLink::frameReceived, &joiner, [&](const QString& frame) {
+            if (frame == "001:")
+                joiner.send("002:Bo+");
+        });
+        joiner.connectToHost("127.0.0.1", port);
+        QTRY_VERIFY_WITH_TIMEOUT(host.isResumable() && joiner.isResumable(), patience);
+
+        // The host is away when the connection drops, so the joiner's first try fails.
+        host.stopListening();
+        QVERIFY(cutFromOutside(host));
+        QTRY_VERIFY_WITH_TIMEOUT(joiner.isPaused(), patience);
+        QTest::qWait(300);
+        QVERIFY2(host.listen(port, &error), qPrintable(error));
+        QSignalSpy resumed(&joiner, &PeerLink::resumed);
+        QTest::qWait(300);
+        QCOMPARE(resumed.size(), 0);
+
+        if (wakes) {
+            slept = 3600 * 1000;
+        } else {
+            QNetworkInformation* network = QNetworkInformation::instance();
+            QVERIFY2(network, "no network backend to report the network's return");
+            emit network->reachabilityChanged(QNetworkInformation::Reachability::Online);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(resumed.size(), 1, patience);
+        QVERIFY(!joiner.isPaused());
     }
 
     // While the host waits for its opponent, a connection without the game's secret is told
