@@ -38,6 +38,7 @@ JoinDialog::JoinDialog(Purpose purpose, QWidget* parent)
     if (purpose == Purpose::Resume) {
         m_nameBox->setReadOnly(true);
         hideDeck();
+        m_addressBox->setFocus();
     }
 }
 
