@@ -1,8 +1,14 @@
 #include "deck/windows/deckicons.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -26,12 +32,82 @@ QPixmap render(int size, const std::function<void(QPainter&)>& draw)
     return pixmap;
 }
 
-QIcon icon(const std::function<void(QPainter&)>& draw)
+// The sizes an icon is drawn at; any other size is the next larger one scaled down.
+constexpr int drawnSides[] = {16, 20, 24, 32, 48};
+
+// An icon drawn at a size the first time that size is asked for: a window shows few of its
+// icons at start, each at one size, and drawing every icon at every size would hold it up.
+class DrawnIconEngine : public QIconEngine
 {
-    QIcon result;
-    for (int size : {16, 20, 24, 32, 48})
-        result.addPixmap(render(size, draw));
-    return result;
+public:
+    explicit DrawnIconEngine(void (*draw)(QPainter&)) : m_draw(draw) {}
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : drawnSides)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    // Never larger than the largest drawing: an icon is not scaled up.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({sideFor(size), size.width(), size.height()});
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QSize actual = actualSize(size, mode, QIcon::Off);
+        if (actual.isEmpty())
+            return {};
+        QPixmap drawn = drawing(sideFor(size));
+        if (drawn.size() != actual)
+            drawn = drawn.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // Greyed when disabled, tinted when selected, as the style shows any icon.
+        if (mode == QIcon::Normal)
+            return drawn;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+private:
+    // The smallest drawing that covers the size, else the largest.
+    static int sideFor(const QSize& size)
+    {
+        const int wanted = std::min(size.width(), size.height());
+        for (int side : drawnSides) {
+            if (side >= wanted)
+                return side;
+        }
+        return drawnSides[std::size(drawnSides) - 1];
+    }
+
+    QPixmap drawing(int side)
+    {
+        auto found = m_drawn.constFind(side);
+        if (found == m_drawn.constEnd())
+            found = m_drawn.insert(side, render(side, m_draw));
+        return *found;
+    }
+
+    void (*m_draw)(QPainter&);
+    QHash<int, QPixmap> m_drawn;
+};
+
+QIcon icon(void (*draw)(QPainter&))
+{
+    return QIcon(new DrawnIconEngine(draw));
 }
 
 // A card standing upright, its back turned to the viewer: the game's colour with a light band.
