@@ -93,12 +93,14 @@ QRect place(Part part, PanelVariant variant)
 }
 
 // Font sizes go through twips too, so that the text keeps its size against the fixed layout
-// whatever the screen's resolution.
+// whatever the screen's resolution. The width is named as fitting names it for a text that fits
+// as it is: the same font then has one definition, loaded once, not once for each way of asking.
 QFont panelFont(const QString& family, QFont::StyleHint hint, qreal points, bool bold)
 {
     QFont font(family);
     font.setStyleHint(hint);
     font.setPixelSize(toPixels(qRound(points * twipsPerPoint)));
+    font.setStretch(QFont::Unstretched);
     font.setBold(bold);
     return font;
 }
@@ -166,6 +168,8 @@ PanelText fitText(const QString& text, Part part, PanelVariant variant, const QF
 
 void drawText(QPainter& painter, const PanelText& text)
 {
+    if (text.lines.isEmpty())
+        return;
     const qreal lineHeight = QFontMetricsF(text.font).height();
     const qreal height = text.lines.size() * lineHeight;
     qreal top = text.box.top();
