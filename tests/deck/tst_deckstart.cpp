@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+
 namespace {
 
 const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
@@ -72,6 +74,30 @@ private slots:
         QCOMPARE(process.exitCode(), 2);
         QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
                  "ironvale-deck: Unknown option 'bogus'.\nTry 'ironvale-deck --help'.\n");
+    }
+
+    // The start benchmark's way to time the program: it reports when the browser's filled list
+    // has been painted, on the clock the benchmark reads, and ends by itself.
+    void reportsTheFirstFilledPaintAndEndsWhenTimed()
+    {
+        QTemporaryDir settings;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", settings.path());
+        environment.insert("IRONVALE_QUIT_AT_FIRST_PAINT", "1");
+        process.setProcessEnvironment(environment);
+        const auto started = std::chrono::steady_clock::now().time_since_epoch();
+        process.start(programDir + "/deck");
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray output = process.readAllStandardOutput();
+        QVERIFY2(output.startsWith("painted "), output.constData());
+        bool read = false;
+        const qint64 painted = output.mid(8).trimmed().toLongLong(&read);
+        QVERIFY(read);
+        QVERIFY(painted > std::chrono::duration_cast<std::chrono::nanoseconds>(started).count());
     }
 
     void opensTheDeckNamedAtStart()
