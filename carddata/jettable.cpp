@@ -129,7 +129,20 @@ bool JetTable::matchColumns(QString* error)
 
 bool JetTable::readRows(QString* error)
 {
+    // Yes/No values, and numbers that the definition gives room for, are always whole; the
+    // others are checked in every row.
+    std::vector<int> checked;
+    for (size_t i = 0; i < m_sources.size(); ++i) {
+        const int type = m_sources[i].jet->col_type;
+        const int size = fixedSize(type);
+        if (int(i) != m_idColumn && type != MDB_BOOL &&
+            !(size > 0 && m_sources[i].jet->is_fixed && m_sources[i].jet->col_size >= size))
+            checked.push_back(int(i));
+    }
     Fields fields(m_definition->num_cols);
+    m_rows.reserve(m_definition->num_rows);
+    if (m_idColumn >= 0)
+        m_ids.reserve(m_definition->num_rows);
     const auto checkRow = [&](const JetRowPlace& place, JetRowAddress address,
                               QString* rowError) {
         if (mdb_crack_row(m_definition.get(), place.start, size_t(place.size), fields.data()) <
@@ -138,24 +151,25 @@ bool JetTable::readRows(QString* error)
                 QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(m_schema.name));
             return false;
         }
-        for (size_t i = 0; i < m_sources.size(); ++i) {
-            const Source& source = m_sources[i];
-            const MdbField& field = fields[source.jetIndex];
-            if (int(i) == m_idColumn) {
-                // A card without an id has none to stand in for it.
-                JetValue id;
-                if (!field.is_null && !read(source, field, &id)) {
-                    *rowError = unreadable(int(i));
-                    return false;
-                }
-                *rowError = badId(id);
-                if (!rowError->isEmpty())
-                    return false;
-                m_ids.push_back(idOf(id));
-            } else if (!readable(source, field)) {
-                *rowError = unreadable(int(i));
+        for (const int column : checked) {
+            if (!readable(m_sources[column], fields[m_sources[column].jetIndex])) {
+                *rowError = unreadable(column);
                 return false;
             }
+        }
+        if (m_idColumn >= 0) {
+            const Source& source = m_sources[m_idColumn];
+            const MdbField& field = fields[source.jetIndex];
+            // A card without an id has none to stand in for it.
+            JetValue id;
+            if (!field.is_null && !read(source, field, &id)) {
+                *rowError = unreadable(m_idColumn);
+                return false;
+            }
+            *rowError = badId(id);
+            if (!rowError->isEmpty())
+                return false;
+            m_ids.push_back(idOf(id));
         }
         m_rows.push_back(address);
         return true;
