@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 
 const QString cardTable = QStringLiteral("ironvale2");
@@ -302,34 +304,40 @@ QList<CardLine> CardDatabase::queryLines(const QString& jetSql, QString* error) 
 
 QHash<qint16, QString> CardDatabase::namesAndTexts(QString* error) const
 {
-    qint64 start = 0;
-    return namesAndTexts(&start, -1, error);
+    return namesAndTextsInParts().next(std::numeric_limits<int>::max(), error);
 }
 
-// Rows are taken in the table's own order, which SQLite walks quickest and which every file
-// has, whatever its indexes; a part starts where the last ended without stepping over it again.
-QHash<qint16, QString> CardDatabase::namesAndTexts(qint64* place, int count, QString* error) const
+CardDatabase::TextPass CardDatabase::namesAndTextsInParts() const
+{
+    return TextPass(*this);
+}
+
+CardDatabase::TextPass::TextPass(const CardDatabase& cards) : m_cards(cards), m_query(cards.m_db)
+{
+}
+
+// One query stepped through from part to part: each part goes on where the last stopped,
+// whatever the table is, without looking for its place again.
+QHash<qint16, QString> CardDatabase::TextPass::next(int count, QString* error)
 {
     QHash<qint16, QString> texts;
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("select rowid, id, [Card Name], cardtext from ") + cardTable +
-                       QStringLiteral(" where rowid > ? order by rowid limit ?"))) {
-        noteFailure(query, error);
-        return texts;
+    if (!m_begun) {
+        m_begun = true;
+        if (!m_cards.exec(m_query,
+                          QStringLiteral("select id, [Card Name], cardtext from ") + cardTable,
+                          error))
+            return texts;
     }
-    query.addBindValue(*place);
-    query.addBindValue(count);
-    if (!query.exec()) {
-        noteFailure(query, error);
-        return texts;
+    int rows = 0;
+    while (rows < count && m_query.next()) {
+        texts.insert(qint16(m_query.value(0).toInt()),
+                     m_query.value(1).toString().trimmed() + u'\n' + m_query.value(2).toString());
+        ++rows;
     }
-    while (query.next()) {
-        *place = query.value(0).toLongLong();
-        texts.insert(qint16(query.value(1).toInt()),
-                     query.value(2).toString().trimmed() + u'\n' + query.value(3).toString());
-    }
-    noteFailure(query, error);
+    m_cards.noteFailure(m_query, error);
+    // The last part lets the table go.
+    if (rows < count)
+        m_query.finish();
     return texts;
 }
 

@@ -55,10 +55,23 @@ public:
     QList<CardLine> queryLines(const QString& jetSql, QString* error = nullptr) const;
     // Every card's name and text by id, one line each, for a search over both.
     QHash<qint16, QString> namesAndTexts(QString* error = nullptr) const;
-    // The same a part at a time, so that a long read can be spread out: at most `count` cards
-    // from where `*place` stands (0 before the first part), and `*place` moved past them. An
-    // empty part: every card has been read.
-    QHash<qint16, QString> namesAndTexts(qint64* place, int count, QString* error = nullptr) const;
+    // The same in one pass over the card table, a part at a time, so that a long read can be
+    // spread out. A pass must not outlive its database.
+    class TextPass
+    {
+    public:
+        // The next `count` cards' names and texts; an empty part once every card is read.
+        QHash<qint16, QString> next(int count, QString* error = nullptr);
+
+    private:
+        friend class CardDatabase;
+        explicit TextPass(const CardDatabase& cards);
+
+        const CardDatabase& m_cards;
+        QSqlQuery m_query;
+        bool m_begun = false;
+    };
+    TextPass namesAndTextsInParts() const;
     // The first column of every row, for the lookup tables' choice lists.
     QStringList queryTexts(const QString& jetSql, QString* error = nullptr) const;
 

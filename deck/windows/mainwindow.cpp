@@ -69,9 +69,10 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     // A part of the names and texts at a time, each read in a few milliseconds, so that the
     // reading ahead never holds the window up for a frame.
     constexpr int textsPerPart = 1000;
-    m_browserLines->setTextReader([&cards, place = qint64(0)]() mutable {
-        return cards.namesAndTexts(&place, textsPerPart);
-    });
+    m_browserLines->setTextReader(
+        [texts = std::make_shared<CardDatabase::TextPass>(cards.namesAndTextsInParts())] {
+            return texts->next(textsPerPart);
+        });
     m_browserLines->setColumnReader([&cards](const QList<qint16>& ids) {
         QString query = QStringLiteral("select id, [MainType], [Cost], [Expansion] from ironvale2");
         QStringList numbers;

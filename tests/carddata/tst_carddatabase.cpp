@@ -6,6 +6,7 @@
 #include "testsupport/samplecard.h"
 #include "tools/cardsource/carddatabasewriter.h"
 #include "tools/cardsource/cardsource.h"
+#include "tools/jetwriter/jetcardfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,28 +371,41 @@ private slots:
 
     void readsEveryNameAndTextForASearch_data()
     {
+        QTest::addColumn<bool>("jet");
         QTest::addColumn<int>("partSize");
-        QTest::newRow("all at once") << 0;
-        QTest::newRow("a card a part") << 1;
-        QTest::newRow("two cards a part") << 2;
-        QTest::newRow("a part larger than the table") << 10;
+        for (bool jet : {false, true}) {
+            const char* file = jet ? "Jet file" : "SQLite file";
+            QTest::addRow("%s, all at once", file) << jet << 0;
+            QTest::addRow("%s, a card a part", file) << jet << 1;
+            QTest::addRow("%s, two cards a part", file) << jet << 2;
+            QTest::addRow("%s, a part larger than the table", file) << jet << 10;
+        }
     }
 
     // Read in parts, each card comes exactly once, and an empty part ends the read.
     void readsEveryNameAndTextForASearch()
     {
+        QFETCH(bool, jet);
         QFETCH(int, partSize);
-        CardDatabase db;
         QString error;
-        QVERIFY(db.open(m_path, &error, Reading::OnDemand));
+        QString path = m_path;
+        if (jet) {
+            CardDatabase sqlite;
+            QVERIFY(sqlite.open(m_path, &error));
+            path = m_dir.filePath("cards-jet.mdb");
+            QVERIFY2(QFile::exists(path) || JetCardFile::write(path, sqlite.cards(), &error),
+                     qPrintable(error));
+        }
+        CardDatabase db;
+        QVERIFY2(db.open(path, &error, Reading::OnDemand), qPrintable(error));
         QHash<qint16, QString> texts;
         if (partSize == 0) {
             texts = db.namesAndTexts(&error);
         } else {
-            qint64 place = 0;
+            CardDatabase::TextPass pass = db.namesAndTextsInParts();
             int cardsRead = 0;
             for (;;) {
-                const QHash<qint16, QString> part = db.namesAndTexts(&place, partSize, &error);
+                const QHash<qint16, QString> part = pass.next(partSize, &error);
                 if (part.isEmpty())
                     break;
                 QVERIFY(part.size() <= partSize);
@@ -399,10 +413,13 @@ private slots:
                 texts.insert(part);
             }
             QCOMPARE(cardsRead, 3);
+            QVERIFY(pass.next(partSize, &error).isEmpty());
         }
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts.value(-12), QStringLiteral("Hunter's Mark\nText."));
+        QCOMPARE(texts.value(7).section(u'\n', 0, 0), QStringLiteral("Wolf"));
+        QCOMPARE(texts.value(240).section(u'\n', 0, 0), QStringLiteral("Lost Convoy"));
     }
 
     void saysWhyAQueryGivesNoLines_data()
