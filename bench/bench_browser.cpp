@@ -17,6 +17,7 @@
 #include "deck/model/filtersettings.h"
 #include "deck/windows/cardsearchbox.h"
 #include "deck/windows/mainwindow.h"
+#include "tools/jetwriter/jetcardfile.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -224,8 +225,9 @@ CardListModel* browserLines(const MainWindow& window)
 const QString typed = QStringLiteral("synthetic card 2999");
 
 // Right after the start, the user clicks into the search box and types its first letter while
-// the texts are still being read ahead: the longest pause of the window around each.
-bool benchFirstClickAndKey(const QString& path)
+// the texts are still being read ahead: the longest pause of the window around each. `format`
+// names the card file's.
+bool benchFirstClickAndKey(const QString& path, const char* format)
 {
     SilentPrompter prompter;
     const auto app = startDeckBuilder(path, prompter);
@@ -262,10 +264,10 @@ bool benchFirstClickAndKey(const QString& path)
     if (search->text() != typed.left(1) || lines->rowCount() != cardCount)
         qFatal("the first key shows %d cards", lines->rowCount());
 
-    std::printf("Search box, %d cards: the texts read ahead within %.0f ms of the first paint%s; "
-                "the longest pause of the window at the first click %.2f ms, at the first key "
-                "and on to the end of the reading %.2f ms\n",
-                cardCount, readAhead * 1e3,
+    std::printf("Search box, %d cards in %s: the texts read ahead within %.0f ms of the first "
+                "paint%s; the longest pause of the window at the first click %.2f ms, at the "
+                "first key and on to the end of the reading %.2f ms\n",
+                cardCount, format, readAhead * 1e3,
                 readBeforeTheKey ? " (all of them before the first key)" : "", click * 1e3,
                 firstKey * 1e3);
     const bool clickMet =
@@ -413,7 +415,11 @@ int main(int argc, char* argv[])
         qFatal("%s", qPrintable(error));
 
     const bool filtersMet = benchFilters(path, cards);
-    const bool firstMet = benchFirstClickAndKey(path);
+    const QString jet = dir.filePath(QStringLiteral("jet%1.mdb").arg(cardCount));
+    if (!JetCardFile::write(jet, CardSource::syntheticCards(cardCount), &error))
+        qFatal("%s", qPrintable(error));
+    const bool firstMet = benchFirstClickAndKey(path, "an SQLite file") &
+                          benchFirstClickAndKey(jet, "a Jet file");
     const bool keysMet = benchKeystrokes(path, cards);
     const bool sortMet = benchSort(path);
     return filtersMet && firstMet && keysMet && sortMet ? 0 : 1;
