@@ -1,33 +1,88 @@
-// Opening a card database in the Jet (Access) format, against opening the same cards from our
-// SQLite file. Both are opened as the deck builder opens its database: to a usable card set,
-// every card read. For the Jet file that is libmdb reading every row (the card texts on
-// long-value pages, as Access keeps long texts), the copy into an SQLite database in memory and
-// the reading of every card from it.
+// Reading a card database in the Jet (Access) format, against the floor: libmdb itself scanning
+// the same rows for the same columns (each column bound, every row fetched), which is as
+// cheaply as anything built on libmdb can read them.
+//
+// Two readings of 32,000 cards: every card read whole, as a card set that is read all at once
+// (the import, the tools); and the deck builder's start, which opens the file and lists every
+// card's id and name in the browser's order.
 
 #include "bench/benchfigure.h"
-#include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
+#include "carddata/cardschema.h"
+#include "tools/cardsource/cardsource.h"
 #include "tools/jetwriter/jetcardfile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <glib.h>
+
+#include <mdbtools.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr int cardCount = 30000;
+constexpr int cardCount = 32000;
+constexpr int runs = 9;
+const char* const browserQuery = "select * from ironvale2 order by [MainType],[Card Name]";
 
-double openSeconds(const QString& path, CardDatabase::Reading reading)
+// libmdb's own scan of the card table: the columns named bound, every row fetched.
+void libmdbScan(const QString& path, const QStringList& columns)
 {
-    return bestSeconds(5, [&] {
+    MdbHandle* mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb || !mdb_read_catalog(mdb, MDB_TABLE))
+        qFatal("libmdb cannot open %s", qPrintable(path));
+    MdbTableDef* table = mdb_read_table_by_name(mdb, const_cast<char*>("ironvale2"), MDB_TABLE);
+    if (!table || !mdb_read_columns(table))
+        qFatal("libmdb cannot read the card table");
+    // Long enough for every text of the synthetic cards.
+    constexpr int bindSize = 4096;
+    mdb_set_bind_size(mdb, bindSize);
+    std::vector<std::vector<char>> values;
+    values.reserve(size_t(columns.size()));
+    for (const QString& column : columns) {
+        values.emplace_back(bindSize);
+        const int number = mdb_bind_column_by_name(
+            table, const_cast<char*>(column.toUtf8().constData()), values.back().data(), nullptr);
+        if (number < 0)
+            qFatal("libmdb finds no column %s", qPrintable(column));
+    }
+    mdb_rewind_table(table);
+    int rows = 0;
+    while (mdb_fetch_row(table))
+        ++rows;
+    if (rows != cardCount)
+        qFatal("libmdb read %d rows instead of %d", rows, cardCount);
+    mdb_free_tabledef(table);
+    mdb_close(mdb);
+}
+
+double everyCardSeconds(const QString& path)
+{
+    return bestSeconds(runs, [&] {
         CardDatabase db;
         QString error;
-        if (!db.open(path, &error, reading))
+        if (!db.open(path, &error, CardDatabase::Reading::AllCards))
             qFatal("%s", qPrintable(error));
-        if (reading == CardDatabase::Reading::AllCards && db.cards().size() != cardCount)
+        if (db.cards().size() != cardCount)
             qFatal("%lld cards read instead of %d", static_cast<long long>(db.cards().size()),
                    cardCount);
+    });
+}
+
+double browserStartSeconds(const QString& path)
+{
+    return bestSeconds(runs, [&] {
+        CardDatabase db;
+        QString error;
+        if (!db.open(path, &error, CardDatabase::Reading::OnDemand))
+            qFatal("%s", qPrintable(error));
+        if (db.queryLines(QString::fromLatin1(browserQuery), &error).size() != cardCount)
+            qFatal("the browser's query failed: %s", qPrintable(error));
     });
 }
 
@@ -37,23 +92,39 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString sqlite = writeSyntheticDatabase(dir, cardCount);
     const QString jet = dir.filePath(QStringLiteral("cards%1-jet.mdb").arg(cardCount));
     QString error;
     if (!JetCardFile::write(jet, CardSource::syntheticCards(cardCount), &error))
         qFatal("%s", qPrintable(error));
 
-    const double fromSqlite = openSeconds(sqlite, CardDatabase::Reading::AllCards);
-    const double fromJet = openSeconds(jet, CardDatabase::Reading::AllCards);
-    std::printf("Opening 30,000 cards, every card read: Jet file %.1f ms (%.0f rows a second), "
-                "SQLite file %.1f ms\n",
-                fromJet * 1e3, cardCount / fromJet, fromSqlite * 1e3);
-    const bool met =
-        reportRatio("open Jet / open SQLite, every card read", fromJet / fromSqlite, 3.0);
+    QStringList everyColumn;
+    for (const CardSchema::Column& column : CardSchema::tables().front().columns)
+        everyColumn.append(column.name);
+    const QStringList browserColumns = {"id", "Card Name", "MainType"};
 
-    // The table reads cards on demand; a Jet file is still copied whole at its start.
-    std::printf("On demand (the table's start): Jet file %.1f ms, SQLite file %.1f ms\n",
-                openSeconds(jet, CardDatabase::Reading::OnDemand) * 1e3,
-                openSeconds(sqlite, CardDatabase::Reading::OnDemand) * 1e3);
+    // Interleaved, so that a burst of load lands on both sides.
+    std::vector<double> floorEvery, floorBrowser, every, browser;
+    for (int round = 0; round < 3; ++round) {
+        floorEvery.push_back(bestSeconds(runs, [&] { libmdbScan(jet, everyColumn); }));
+        every.push_back(everyCardSeconds(jet));
+        floorBrowser.push_back(bestSeconds(runs, [&] { libmdbScan(jet, browserColumns); }));
+        browser.push_back(browserStartSeconds(jet));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("Every card of %d read whole: %.1f ms; libmdb scanning every column: %.1f ms\n",
+                cardCount, median(every) * 1e3, median(floorEvery) * 1e3);
+    std::printf("The deck builder's start (open, the browser's ids and names in its order): "
+                "%.1f ms; libmdb scanning id, name and main type: %.1f ms\n",
+                median(browser) * 1e3, median(floorBrowser) * 1e3);
+    // Reading every card whole also checks every row, indexes the ids and makes each card an
+    // object; the browser's start sorts its lines.
+    bool met = reportRatio("every card read / libmdb's scan of every column",
+                           median(every) / median(floorEvery), 1.5);
+    met = reportRatio("the browser's start / libmdb's scan of its columns",
+                      median(browser) / median(floorBrowser), 1.5) &&
+          met;
     return met ? 0 : 1;
 }

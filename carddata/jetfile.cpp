@@ -202,9 +202,15 @@ bool JetFile::walkRows(MdbTableDef* table, const QString& name, const RowVisitor
 
 std::optional<JetRowPlace> JetFile::readRow(JetRowAddress address)
 {
-    if (mdb_read_pg(m_mdb, address.page) != m_pageSize || m_mdb->pg_buf[0] != MDB_PAGE_DATA)
+    if (!readPage(address.page))
         return std::nullopt;
     return findRow(m_mdb->pg_buf, address.row);
+}
+
+bool JetFile::readPage(quint32 page)
+{
+    // libmdb reads nothing when the page is its current one.
+    return mdb_read_pg(m_mdb, page) == m_pageSize && m_mdb->pg_buf[0] == MDB_PAGE_DATA;
 }
 
 bool JetFile::readLongValuePage(quint32 page)

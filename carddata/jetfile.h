@@ -63,6 +63,8 @@ public:
                   unsigned int* rows, QString* error);
     // Reads the page of a row that a walk handed over and finds the row on it again.
     std::optional<JetRowPlace> readRow(JetRowAddress address);
+    // Reads a data page, unless it is the current one.
+    bool readPage(quint32 page);
 
     // The stored bytes of the long value (a Memo) whose 12 bytes of reference lie at `field`
     // in the current page, `size` bytes with those that follow them in the row; nothing when

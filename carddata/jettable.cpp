@@ -228,7 +228,7 @@ bool JetTable::findValues(int row, Fields* fields)
 bool JetTable::value(int row, const Fields& fields, int column, JetValue* value)
 {
     // Another read may have taken the page's place since the row's values were found.
-    if (!m_file.readRow(m_rows[row]))
+    if (!m_file.readPage(m_rows[row].page))
         return false;
     const Source& source = m_sources[column];
     if (!read(source, fields[source.jetIndex], value))
