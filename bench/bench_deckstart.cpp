@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int runs = 11;
+constexpr int runs = 15;
 
 struct Case
 {
