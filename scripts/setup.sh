@@ -13,8 +13,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # (libsqlite3-dev); mdbtools' command-line tools check, in the tests, the Jet files the build
 # writes. help2man makes the manual pages from the programs' --help; the Debian package is made
 # with dpkg-dev's tools, and its test checks it with lintian, desktop-file-utils and appstream.
+# The start benchmarks time the programs in real windows on an X server of their own (xvfb).
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite fonts-dejavu-core
-    mdbtools-dev libsqlite3-dev mdbtools help2man dpkg-dev lintian desktop-file-utils appstream)
+    mdbtools-dev libsqlite3-dev mdbtools help2man dpkg-dev lintian desktop-file-utils appstream
+    xvfb)
 only_packages=false
 if [ "${1:-}" = "--packages" ]; then
     only_packages=true
