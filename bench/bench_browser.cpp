@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -47,6 +48,15 @@ double seconds(const std::function<void()>& work)
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor time this thread has used, in seconds: set beside a pause, it tells the
+// program's own work from the time other programs had the processor.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 double median(std::vector<double> values)
@@ -76,7 +86,9 @@ public:
     void start()
     {
         m_longest = 0;
+        m_longestWork = 0;
         m_last = Clock::now();
+        m_lastWork = threadSeconds();
         m_timer.start();
     }
 
@@ -87,18 +99,28 @@ public:
         note();
         return m_longest;
     }
+    // The processor time the program used in that pause.
+    double workInLongestPause() const { return m_longestWork; }
 
 private:
     void note()
     {
         const auto now = Clock::now();
-        m_longest = std::max(m_longest, std::chrono::duration<double>(now - m_last).count());
+        const double work = threadSeconds();
+        const double pause = std::chrono::duration<double>(now - m_last).count();
+        if (pause > m_longest) {
+            m_longest = pause;
+            m_longestWork = work - m_lastWork;
+        }
         m_last = now;
+        m_lastWork = work;
     }
 
     QTimer m_timer;
     Clock::time_point m_last;
+    double m_lastWork = 0;
     double m_longest = 0;
+    double m_longestWork = 0;
 };
 
 // Runs the event loop, as the program's does, until `signal` of `sender` or until `timeout`
@@ -248,6 +270,7 @@ bool benchFirstClickAndKey(const QString& path, const char* format)
     QTimer::singleShot(0, search, [search] { QTest::mouseClick(search, Qt::LeftButton); });
     runFor(twoFrames);
     const double click = watch.longestPause();
+    const double clickWork = watch.workInLongestPause();
     if (!search->hasFocus())
         qFatal("the click gives the search box no focus");
     const bool readBeforeTheKey = textsRead;
@@ -261,15 +284,17 @@ bool benchFirstClickAndKey(const QString& path, const char* format)
     const double readAhead = std::chrono::duration<double>(Clock::now() - shown).count();
     runFor(twoFrames);
     const double firstKey = watch.longestPause();
+    const double firstKeyWork = watch.workInLongestPause();
     if (search->text() != typed.left(1) || lines->rowCount() != cardCount)
         qFatal("the first key shows %d cards", lines->rowCount());
 
     std::printf("Search box, %d cards in %s: the texts read ahead within %.0f ms of the first "
-                "paint%s; the longest pause of the window at the first click %.2f ms, at the "
-                "first key and on to the end of the reading %.2f ms\n",
+                "paint%s; the longest pause of the window at the first click %.2f ms (the "
+                "program's own work in it %.2f ms), at the first key and on to the end of the "
+                "reading %.2f ms (own work %.2f ms)\n",
                 cardCount, format, readAhead * 1e3,
                 readBeforeTheKey ? " (all of them before the first key)" : "", click * 1e3,
-                firstKey * 1e3);
+                clickWork * 1e3, firstKey * 1e3, firstKeyWork * 1e3);
     const bool clickMet =
         reportRatio("first click, longest pause / one frame (16.7 ms)", click / frameSeconds, 1.0);
     return reportRatio("first key, longest pause / one frame (16.7 ms)", firstKey / frameSeconds,
@@ -293,14 +318,23 @@ bool benchKeystrokes(const QString& path, const CardDatabase& cards)
     if (!search->hasFocus())
         qFatal("the search box takes no focus");
 
-    const auto key = [search](Qt::Key key, const QString& text) {
-        return seconds([&] {
+    // The program's own work in the slowest key.
+    double worstKeyWork = 0;
+    double worstKeySoFar = 0;
+    const auto key = [&](Qt::Key key, const QString& text) {
+        const double workBefore = threadSeconds();
+        const double took = seconds([&] {
             QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
             QApplication::sendEvent(search, &down);
             QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
             QApplication::sendEvent(search, &up);
             QApplication::processEvents();
         });
+        if (took > worstKeySoFar) {
+            worstKeySoFar = took;
+            worstKeyWork = threadSeconds() - workBefore;
+        }
+        return took;
     };
     std::vector<std::vector<double>> keys(typed.size() * 2);
     for (int run = 0; run < 5; ++run) {
@@ -341,10 +375,10 @@ bool benchKeystrokes(const QString& path, const CardDatabase& cards)
         qFatal("the bare scan finds %d names", found);
 
     std::printf("Search box, %d cards, %d keys typed and erased 5 times: the median key %.2f ms, "
-                "the slowest key's median %.2f ms, the worst key %.2f ms; a bare linear scan of "
-                "the names: %.2f ms (median)\n",
+                "the slowest key's median %.2f ms, the worst key %.2f ms (the program's own work "
+                "in it %.2f ms); a bare linear scan of the names: %.2f ms (median)\n",
                 cardCount, int(keys.size()), median(every) * 1e3, slowestMedian * 1e3,
-                worstKey * 1e3, median(scans) * 1e3);
+                worstKey * 1e3, worstKeyWork * 1e3, median(scans) * 1e3);
     const bool medianMet = reportRatio("slowest key's median / one frame (16.7 ms)",
                                        slowestMedian / frameSeconds, 1.0);
     return reportRatio("worst key / one frame (16.7 ms)", worstKey / frameSeconds, 1.0) &&

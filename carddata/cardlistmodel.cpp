@@ -212,12 +212,11 @@ bool CardListModel::readPart()
 
 void CardListModel::readPartAhead()
 {
-    if (readPart()) {
-        searchAgain();
+    if (readPart())
         return;
-    }
     m_readAhead.stop();
     m_textsRead = true;
+    searchAgain();
     emit textsRead();
 }
 

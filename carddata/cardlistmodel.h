@@ -38,7 +38,7 @@ public:
     void setColumnReader(ColumnReader reader);
     // A card is shown when its name or text holds every word of `text`, without regard to
     // case. An empty search shows every chosen card. Until every text is read, a card whose
-    // text is not is looked for by its name, and the search is made again as parts come in.
+    // text is not is looked for by its name; the search is made again once the last is in.
     void setSearch(const QString& text);
     // Reads the texts a part at each pass of the event loop, so that no key and no click waits
     // for all of them. A search that comes before any part reads the first itself and starts
@@ -93,7 +93,7 @@ private:
     // Whether a part came in; an empty one means every text is read.
     bool readPart();
     void readPartAhead();
-    // The present search once more over the texts read so far.
+    // The present search once more, from every line, over the texts as they are now.
     void searchAgain();
     // The searchable text of each line, in the order of m_lines; null for a card whose text is
     // not read. Narrowing walks the lines without looking each card up.

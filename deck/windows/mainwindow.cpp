@@ -66,9 +66,9 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     createActions();
     connect(m_area, &QMdiArea::subWindowActivated, this, &MainWindow::updateDeckCommands);
 
-    // A part of the names and texts at a time, each read in a few milliseconds, so that the
-    // reading ahead never holds the window up for a frame.
-    constexpr int textsPerPart = 1000;
+    // A part of the names and texts at a time, each read in about a millisecond, so that the
+    // reading ahead never holds the window up for a frame, even on a busy machine.
+    constexpr int textsPerPart = 500;
     m_browserLines->setTextReader(
         [texts = std::make_shared<CardDatabase::TextPass>(cards.namesAndTextsInParts())] {
             return texts->next(textsPerPart);
