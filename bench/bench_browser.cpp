@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -452,9 +452,9 @@ int main(int argc, char* argv[])
     const QString jet = dir.filePath(QStringLiteral("jet%1.mdb").arg(cardCount));
     if (!JetCardFile::write(jet, CardSource::syntheticCards(cardCount), &error))
         qFatal("%s", qPrintable(error));
-    const bool firstMet = benchFirstClickAndKey(path, "an SQLite file") &
-                          benchFirstClickAndKey(jet, "a Jet file");
+    const bool firstOnSqliteMet = benchFirstClickAndKey(path, "an SQLite file");
+    const bool firstOnJetMet = benchFirstClickAndKey(jet, "a Jet file");
     const bool keysMet = benchKeystrokes(path, cards);
     const bool sortMet = benchSort(path);
-    return filtersMet && firstMet && keysMet && sortMet ? 0 : 1;
+    return filtersMet && firstOnSqliteMet && firstOnJetMet && keysMet && sortMet ? 0 : 1;
 }

@@ -312,9 +312,7 @@ CardDatabase::TextPass CardDatabase::namesAndTextsInParts() const
     return TextPass(*this);
 }
 
-CardDatabase::TextPass::TextPass(const CardDatabase& cards) : m_cards(cards), m_query(cards.m_db)
-{
-}
+CardDatabase::TextPass::TextPass(const CardDatabase& cards) : m_cards(cards), m_query(cards.m_db) {}
 
 // One query stepped through from part to part: each part goes on where the last stopped,
 // whatever the table is, without looking for its place again.

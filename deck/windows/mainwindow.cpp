@@ -106,8 +106,8 @@ MainWindow::MainWindow(const CardDatabase& cards, Prompter& prompter, QWidget* p
     connect(m_browserLines, &QAbstractItemModel::modelReset, this,
             &MainWindow::keepShownCardChosen);
     // Queued, so that the window's first frame is out before the first part is read.
-    connect(searchBox(), &CardSearchBox::firstShown, m_browserLines,
-            &CardListModel::readTextsAhead, Qt::QueuedConnection);
+    connect(searchBox(), &CardSearchBox::firstShown, m_browserLines, &CardListModel::readTextsAhead,
+            Qt::QueuedConnection);
     connect(detailPanel(), &CardDetailPanel::cardTextDoubleClicked, this,
             &MainWindow::showCardText);
 
