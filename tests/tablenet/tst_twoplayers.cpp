@@ -997,6 +997,36 @@ private slots:
         QVERIFY(m_joiner->app->joinDialog()->button(StartDialog::Action)->isEnabled());
     }
 
+    // The connection cut as the game begins, just after Ann's table heard Bo's answer, while
+    // Bo's still counts down in the join dialog and Ann is away: the game is under way, so
+    // Bo's table opens with the pause band, and the game goes on once Ann is back.
+    void aCutJustAfterTheAnswerOpensThePausedTable()
+    {
+        PeerLink& ann = *m_host->app->link();
+        m_joiner->app->setTimerIntervals(1000);
+        const QString deck = programDir + "/Outpost.ZDK";
+        QVERIFY(m_host->app->startGame(TablenetApp::Mode::Host, "Ann", deck));
+        QVERIFY(m_joiner->app->startGame(TablenetApp::Mode::Join, "Bo", deck, "127.0.0.1"));
+        QTRY_VERIFY_WITH_TIMEOUT(ann.isResumable(), patience);
+        QVERIFY(!m_joiner->board());
+        ann.stopListening();
+        QVERIFY(cutFromOutside(ann));
+        QTRY_VERIFY_WITH_TIMEOUT(m_joiner->board() && m_joiner->pauseBar()->isVisible(),
+                                 patience);
+        QVERIFY(m_joiner->pauseBar()->text()->text().startsWith(
+            QStringLiteral("Connection to Ann lost \u2013 reconnecting\u2026")));
+        QVERIFY(m_host->pauseBar()->isVisible());
+        QString error;
+        QVERIFY2(ann.listen(m_port, &error), qPrintable(error));
+        QTest::mouseClick(m_joiner->pauseBar()->tryNowButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_joiner->pauseBar()->isVisible() && !m_host->pauseBar()->isVisible(), patience);
+        m_joiner->type("here after all");
+        QTRY_VERIFY_WITH_TIMEOUT(m_host->chatLines().contains("Bo:here after all"), patience);
+        QVERIFY(m_host->questions.texts().isEmpty());
+        QVERIFY(m_joiner->questions.texts().isEmpty());
+    }
+
     // While the connection is away both tables say so, with the seconds counting, and take
     // no move the opponent would have to see; the chat still takes lines, which arrive once
     // the opponent is back, and then the table takes moves again.
