@@ -2,8 +2,8 @@
 
 #include "carddata/carddatabase.h"
 #include "cardui/twips.h"
-#include "tablenet/windows/tablecardface.h"
 #include "tablenet/game/tablecards.h"
+#include "tablenet/windows/tablecardface.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -87,6 +87,31 @@ public:
                            [this](quint64 row) { return row == m_full; });
     }
 
+    // The parts of the area not hidden, cut to it: the runs of open cells of each band of rows
+    // alike.
+    QList<QRect> open() const
+    {
+        QList<QRect> runs;
+        for (int top = 0, bottom = 0; top < int(m_rows.size()); top = bottom) {
+            const quint64 row = m_rows[top];
+            while (bottom < int(m_rows.size()) && m_rows[bottom] == row)
+                ++bottom;
+            for (int column = 0; column < m_columns;) {
+                if (row >> column & 1) {
+                    ++column;
+                    continue;
+                }
+                const int first = column;
+                while (column < m_columns && !(row >> column & 1))
+                    ++column;
+                runs.append(QRect(m_area.left() + first * m_cell, m_area.top() + top * m_cell,
+                                  (column - first) * m_cell, (bottom - top) * m_cell) &
+                            m_area);
+            }
+        }
+        return runs;
+    }
+
 private:
     // The bits of columns `from` to `to`, both included; none when `to` lies before `from`.
     static quint64 bits(int from, int to)
@@ -107,6 +132,115 @@ private:
     quint64 m_full;
     std::vector<quint64> m_rows;
 };
+
+using Parts = QVarLengthArray<QRect, 4>;
+
+// `parts` less `cut`: a part it overlaps leaves what lies above, below and beside the overlap.
+void cutOut(Parts& parts, const QRect& cut)
+{
+    for (qsizetype at = 0; at < parts.size();) {
+        const QRect part = parts[at];
+        const QRect overlap(
+            QPoint(std::max(part.left(), cut.left()), std::max(part.top(), cut.top())),
+            QPoint(std::min(part.right(), cut.right()), std::min(part.bottom(), cut.bottom())));
+        if (overlap.isEmpty()) {
+            ++at;
+            continue;
+        }
+        parts[at] = parts.back();
+        parts.removeLast();
+        if (part.top() < overlap.top())
+            parts.append(QRect(part.left(), part.top(), part.width(), overlap.top() - part.top()));
+        if (overlap.bottom() < part.bottom())
+            parts.append(QRect(QPoint(part.left(), overlap.bottom() + 1), part.bottomRight()));
+        if (part.left() < overlap.left())
+            parts.append(QRect(QPoint(part.left(), overlap.top()),
+                               QPoint(overlap.left() - 1, overlap.bottom())));
+        if (overlap.right() < part.right())
+            parts.append(QRect(QPoint(overlap.right() + 1, overlap.top()),
+                               QPoint(part.right(), overlap.bottom())));
+    }
+}
+
+// The cards' pictures drawn so far over a rectangle being repainted, top card first, each of them
+// opaque: what of a picture below them still shows. Each is filed under the cell of a coarse
+// grid that holds its top left corner, so that a card is cut only by those a picture's size
+// around it.
+class CoveringPictures
+{
+public:
+    // The cells are best about as large as a picture.
+    CoveringPictures(const QRect& area, const QSize& cell)
+        : m_area(area), m_cell(cell.expandedTo(QSize(1, 1))),
+          m_columns(std::max(1, (area.width() + m_cell.width() - 1) / m_cell.width())),
+          m_rows(std::max(1, (area.height() + m_cell.height() - 1) / m_cell.height())),
+          m_cells(size_t(m_columns) * m_rows)
+    {
+    }
+
+    // The parts of `picture` within the area that no picture added so far covers.
+    Parts uncovered(const QRect& picture) const
+    {
+        Parts parts;
+        const QRect inside = picture & m_area;
+        if (inside.isEmpty())
+            return parts;
+        parts.append(inside);
+        const QPoint first =
+            cellOf(inside.topLeft() - QPoint(m_largest.width() - 1, m_largest.height() - 1));
+        const QPoint last = cellOf(inside.bottomRight());
+        for (int row = first.y(); row <= last.y(); ++row) {
+            for (int column = first.x(); column <= last.x(); ++column) {
+                for (const QRect& above : m_cells[size_t(row) * m_columns + column])
+                    cutOut(parts, above);
+            }
+        }
+        return parts;
+    }
+
+    void add(const QRect& picture)
+    {
+        if (!picture.intersects(m_area))
+            return;
+        m_largest = m_largest.expandedTo(picture.size());
+        const QPoint cell = cellOf(picture.topLeft());
+        m_cells[size_t(cell.y()) * m_columns + cell.x()].push_back(picture);
+    }
+
+private:
+    // The cell holding `point`; a point beyond the area's edges falls in the nearest cell.
+    QPoint cellOf(const QPoint& point) const
+    {
+        const QPoint offset = point - m_area.topLeft();
+        return QPoint(std::clamp(offset.x() / m_cell.width(), 0, m_columns - 1),
+                      std::clamp(offset.y() / m_cell.height(), 0, m_rows - 1));
+    }
+
+    QRect m_area;
+    QSize m_cell;
+    int m_columns;
+    int m_rows;
+    std::vector<std::vector<QRect>> m_cells;
+    QSize m_largest;
+};
+
+// The pixels of the screen a picture drawn at `at` surely covers: all of them at a whole pixel
+// ratio; at a fractional one it may begin and end within a pixel, so not those at its edges.
+QRect coveredBy(const QPixmap& picture, const QPoint& at)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QSizeF size = picture.deviceIndependentSize();
+    const QRect whole(at, QSize(int(size.width()), int(size.height())));
+    return ratio == std::floor(ratio) ? whole : whole.adjusted(1, 1, -1, -1);
+}
+
+// Copies `part` of a picture whose top left corner lies at `at`, both on screen.
+void copyPart(QPainter& painter, const QPixmap& picture, const QPoint& at, const QRect& part)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    painter.drawPixmap(part.topLeft(), picture,
+                       QRectF(QPointF(part.topLeft() - at) * ratio, QSizeF(part.size()) * ratio));
+}
 
 } // namespace
 
@@ -235,11 +369,16 @@ void TableSurface::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRegion region = event->region();
-    for (const QRect& dirty : region)
-        painter.drawPixmap(dirty, background(), dirty);
-    painter.scale(m_scale, m_scale);
     // Only what the change touched is drawn again: a peer moving one card repaints two cards'
     // worth of table, not the whole of it.
+    QList<PaintPlan> plans;
+    for (const QRect& dirty : region)
+        plans.append(planPaint(dirty));
+    for (const PaintPlan& plan : plans) {
+        for (const QRect& felt : plan.felt)
+            copyPart(painter, background(), QPoint(0, 0), felt);
+    }
+    painter.scale(m_scale, m_scale);
     // The joiner's stockpile lies high, the host's low, on both screens.
     if (region.intersects(onScreen(m_layout.upperStockpile.united(m_layout.upperStockpileName))))
         paintStockpile(painter, m_layout.upperStockpile, m_layout.upperStockpileName, m_upperName,
@@ -254,8 +393,8 @@ void TableSurface::paintEvent(QPaintEvent* event)
             Twips::toPixels(*m_dropHighlight ? m_layout.lowerStockpile : m_layout.upperStockpile)
                 .adjusted(-2, -2, 2, 2));
     }
-    for (const QRect& dirty : region)
-        paintCardsIn(painter, dirty);
+    for (const PaintPlan& plan : plans)
+        paintCards(painter, plan);
     if (m_banding) {
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
@@ -263,14 +402,21 @@ void TableSurface::paintEvent(QPaintEvent* event)
     }
 }
 
-// Cards are drawn bottom first, but only those that show: going down from the top card among
-// those near the changed rectangle, a card hidden there by the cards above it is left out, and
-// the search stops once the rectangle is hidden. A crowded table costs little more to repaint
-// than a sparse one.
-void TableSurface::paintCardsIn(QPainter& painter, const QRect& dirty)
+// Only what shows is drawn, and each pixel of it about once: going down from the top card among
+// those near the changed rectangle, a card hidden there by the cards above it is left out, the
+// search stops once the rectangle is hidden, a card shown is copied only where the cards above
+// leave it uncovered, and the felt only where no card lies. A crowded table costs little more to
+// repaint than a sparse one, and an enlarged table costs what its pixels do, drawn once.
+TableSurface::PaintPlan TableSurface::planPaint(const QRect& dirty)
 {
+    PaintPlan plan{dirty, {}, {}};
     HiddenCells hidden(dirty);
-    QList<const TableSlot*> shown;
+    CoveringPictures covering(dirty,
+                              onScreen(QRect(0, 0, TableSlot::width, TableSlot::height)).size());
+    // At a fractional pixel ratio a picture begins and ends within pixels, and a part of it
+    // would not land on the pixels the whole picture does: there each card is copied whole.
+    const qreal ratio = devicePixelRatioF();
+    const bool byParts = ratio == std::floor(ratio);
     const QRect twips =
         QRect(toTwips(dirty.topLeft()), toTwips(dirty.bottomRight()))
             .adjusted(-Twips::perPixel, -Twips::perPixel, Twips::perPixel, Twips::perPixel);
@@ -278,16 +424,30 @@ void TableSurface::paintCardsIn(QPainter& painter, const QRect& dirty)
         const TableSlot& slot = *m_table.slot(number);
         if (hidden.hides(onScreen(paintedRect(slot))))
             return true;
-        shown.append(&slot);
+        ShownCard card{&slot, face(slot), toScreen(QPoint(slot.x, slot.y)), !byParts, {}};
         // The card's picture is opaque; its selection frame, reaching past it, is not.
-        hidden.add(onScreen(TableGeometry::cardRect(slot)).adjusted(1, 1, -1, -1));
+        const QRect covered = coveredBy(card.picture, card.at);
+        if (byParts) {
+            card.parts = covering.uncovered(
+                QRectF(card.at, card.picture.deviceIndependentSize()).toAlignedRect());
+            covering.add(covered);
+        }
+        hidden.add(covered);
+        plan.cards.append(std::move(card));
         return !hidden.all();
     });
+    std::reverse(plan.cards.begin(), plan.cards.end());
+    plan.felt = hidden.open();
+    return plan;
+}
+
+void TableSurface::paintCards(QPainter& painter, const PaintPlan& plan)
+{
     painter.save();
     painter.resetTransform();
-    painter.setClipRect(dirty);
-    for (auto slot = shown.crbegin(); slot != shown.crend(); ++slot)
-        paintCard(painter, **slot);
+    painter.setClipRect(plan.dirty);
+    for (const ShownCard& card : plan.cards)
+        paintCard(painter, card);
     painter.restore();
 }
 
@@ -341,9 +501,9 @@ QPixmap TableSurface::face(const TableSlot& slot)
         m_facesRatio = ratio;
     }
     const PileCard& card = slot.card;
-    FaceKey key{card.id,       card.name,        slot.picture,  card.hdn != 0,
-                card.owner,    slot.tapped,      slot.depleted, slot.guarding,
-                card.construction, card.damage,  card.general,  card.hidegeneral != 0};
+    FaceKey key{card.id,           card.name,   slot.picture,  card.hdn != 0,
+                card.owner,        slot.tapped, slot.depleted, slot.guarding,
+                card.construction, card.damage, card.general,  card.hidegeneral != 0};
     if (const QPixmap* kept = m_faces.object(key))
         return *kept;
     const Card* row = m_cards ? m_cards->card(card.id) : nullptr;
@@ -361,19 +521,23 @@ void TableSurface::fillFrame(QPainter& painter, const QRect& outer, int thicknes
     painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), thickness), colour);
     painter.fillRect(QRect(outer.left(), outer.bottom() - thickness + 1, outer.width(), thickness),
                      colour);
-    painter.fillRect(QRect(outer.left(), outer.top() + thickness, thickness,
-                           outer.height() - 2 * thickness),
-                     colour);
+    painter.fillRect(
+        QRect(outer.left(), outer.top() + thickness, thickness, outer.height() - 2 * thickness),
+        colour);
     painter.fillRect(QRect(outer.right() - thickness + 1, outer.top() + thickness, thickness,
                            outer.height() - 2 * thickness),
                      colour);
 }
 
-// Drawn in the screen's pixels: a card is one copy of its kept picture, at a whole pixel, which
-// costs as little on an enlarged table as at the design size.
-void TableSurface::paintCard(QPainter& painter, const TableSlot& slot)
+// Drawn in the screen's pixels: a card is a copy of the shown parts of its kept picture, at a
+// whole pixel, which costs as little on an enlarged table as at the design size.
+void TableSurface::paintCard(QPainter& painter, const ShownCard& card)
 {
-    painter.drawPixmap(toScreen(QPoint(slot.x, slot.y)), face(slot));
+    if (card.whole)
+        painter.drawPixmap(card.at, card.picture);
+    for (const QRect& part : card.parts)
+        copyPart(painter, card.picture, card.at, part);
+    const TableSlot& slot = *card.slot;
     if (slot.selected) {
         // 3 design pixels thick, centred on the frame's outline as a pen of that width would
         // draw it; filling is far cheaper than stroking a wide pen.

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <QMimeData>
@@ -127,6 +128,25 @@ private:
         }
     };
 
+    // A card as a repaint draws it: its picture at `at` on screen, either whole or only the
+    // parts of it that no card above covers, and its frame and ring whole.
+    struct ShownCard
+    {
+        const TableSlot* slot;
+        QPixmap picture;
+        QPoint at;
+        bool whole;
+        QVarLengthArray<QRect, 4> parts;
+    };
+    // What one rectangle being repainted shows: the felt where no card covers it, and the
+    // cards that show there, bottom first.
+    struct PaintPlan
+    {
+        QRect dirty;
+        QList<QRect> felt;
+        QList<ShownCard> cards;
+    };
+
     // A frame `thickness` pixels wide just inside `outer`, on screen.
     static void fillFrame(QPainter& painter, const QRect& outer, int thickness,
                           const QColor& colour);
@@ -134,8 +154,9 @@ private:
     QPixmap face(const TableSlot& slot);
     void paintStockpile(QPainter& painter, const QRect& picture, const QRect& label,
                         const QString& name, const QColor& owner);
-    void paintCardsIn(QPainter& painter, const QRect& dirty);
-    void paintCard(QPainter& painter, const TableSlot& slot);
+    PaintPlan planPaint(const QRect& dirty);
+    void paintCards(QPainter& painter, const PaintPlan& plan);
+    void paintCard(QPainter& painter, const ShownCard& card);
     // The stockpile a drag at `twips` would be dropped on, when it is not the table.
     std::optional<bool> dropStockpile(const QPoint& twips) const;
     // Whether the drag event's data is taken where it is; lights up a stockpile that takes it.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,57 @@ CardPicture pictureOf(const Card& card)
 QImage faceImage(const TableSlot& slot, const Card* card)
 {
     return TableCardFace::picture(slot, card, 1.0).toImage();
+}
+
+// The table as the window shows it now, read from the window's own backing store: what the
+// repaints so far left there, not a fresh drawing of the whole.
+QImage shownTable(TableBoard& board)
+{
+    const QPoint at = board.surface()->mapTo(&board.board, QPoint(0, 0));
+    return board.board.screen()
+        ->grabWindow(board.board.winId(), at.x(), at.y(), board.surface()->width(),
+                     board.surface()->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The frame a selected card at `place` (twips) shows, taken from the lone card of `lone` moved
+// there: the pixels of the table that change as it is selected, the rest transparent.
+QImage selectionFrameAt(TableBoard& lone, int number, const QPoint& place)
+{
+    TableCards& table = lone.game.state().table();
+    table.moveTo(number, place.x(), place.y());
+    table.clearSelection();
+    const QImage plain = lone.surface()->grab().toImage();
+    table.select(number, false);
+    const QImage selected = lone.surface()->grab().toImage();
+    table.clearSelection();
+    QImage frame(selected.size(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (selected.pixel(x, y) != plain.pixel(x, y))
+                frame.setPixel(x, y, selected.pixel(x, y));
+        }
+    }
+    return frame;
+}
+
+// What the table of `board` should show: the pictures of its cards laid on the bare table bottom
+// card first, a selected card's frame over its own picture. `lone` holds card `loneCard` alone,
+// at the same scale, to show each frame.
+QImage stackedPictures(const QImage& bare, TableBoard& board, TableBoard& lone, int loneCard)
+{
+    QImage stacked = bare.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&stacked);
+    for (const int number : board.table().stackingOrder()) {
+        const TableSlot& slot = board.slot(number);
+        painter.drawPixmap(board.onScreen(QPoint(slot.x, slot.y)),
+                           board.surface()->cardPicture(slot));
+        if (slot.selected)
+            painter.drawImage(0, 0, selectionFrameAt(lone, loneCard, QPoint(slot.x, slot.y)));
+    }
+    return stacked;
 }
 
 } // namespace
@@ -288,6 +340,70 @@ private slots:
         QVERIFY(board.useCardMenu(number, QStringLiteral("Tap/UnTap")));
         QVERIFY(!board.slot(number).tapped);
         QCOMPARE(board.surface()->grab().toImage(), upright);
+    }
+
+    // A crowded table shows each card as its picture laid over the cards below it, a selected
+    // card's frame over its own picture and under the cards above: at the design size and
+    // enlarged, drawn whole, and after moves have repainted only what they changed, a card
+    // dropped into the pile and one taken out of it to the bare table.
+    void aCrowdedTableShowsEachCardOverThoseBelow_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("design size") << 1.0;
+        QTest::newRow("one and a half times") << 1.5;
+        QTest::newRow("twice") << 2.0;
+    }
+
+    void aCrowdedTableShowsEachCardOverThoseBelow()
+    {
+        QFETCH(qreal, scale);
+        const Card* vude = firstOfType(QStringLiteral("'Vude"));
+        const Card* command = firstOfType(QStringLiteral("Command"));
+        QVERIFY(vude && command);
+        TableBoard board(m_cards, Seat::Host, m_dir.path(), false);
+        TableBoard lone(m_cards, Seat::Host, m_dir.path(), false);
+        for (TableBoard* each : {&board, &lone}) {
+            QVERIFY(QTest::qWaitForWindowExposed(&each->board));
+            each->board.resize((QSizeF(each->board.minimumSize()) * scale).toSize());
+            QTRY_VERIFY(qAbs(each->surface()->scale() - scale) < 0.01);
+        }
+        const QImage bare = board.surface()->grab().toImage();
+        const int loneCard = lone.place(0, vude->id, 0, 0);
+
+        // This player's own cards, which no ring marks, on a grid of whole pixels at every scale,
+        // a fifth of a card apart.
+        TableCards& table = board.game.state().table();
+        for (int card = 0; card < 40; ++card) {
+            const int number =
+                board.place(0, card % 3 ? vude->id : command->id, 3000 + card * 7 % 13 * 150,
+                            1500 + card * 5 % 11 * 150, card % 7 == 0);
+            TableSlot& slot = *table.slot(number);
+            slot.tapped = card % 3 == 0;
+            slot.depleted = card % 5 == 0;
+            slot.guarding = card % 4 == 0;
+            slot.card.damage = qint16(card % 4);
+            slot.selected = card % 6 == 0;
+        }
+        board.surface()->update();
+        QCOMPARE(board.surface()->markedSlot(), 0);
+        QCOMPARE(board.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 stackedPictures(bare, board, lone, loneCard));
+
+        const struct
+        {
+            int card;
+            QPoint to;
+        } moves[] = {{2, QPoint(3600, 2100)}, {table.stackingOrder().at(20), QPoint(7500, 3000)}};
+        for (const auto& move : moves) {
+            QVERIFY(!board.slot(move.card).selected);
+            std::unique_ptr<QMimeData> data(board.board.dragData(
+                TableDrag{TableDrag::Source::Card, move.card, QPoint(300, 300)}));
+            const QPoint pointer = board.onScreen(move.to);
+            QVERIFY(dropOn(board.surface(), pointer, data.get()));
+            QTRY_COMPARE(board.slot(move.card).x, board.surface()->toTwips(pointer).x() - 300);
+            const QImage wanted = stackedPictures(bare, board, lone, loneCard);
+            QTRY_COMPARE(shownTable(board), wanted);
+        }
     }
 
     // The opponent's placement and his move ring his card for a moment; this player's own move
