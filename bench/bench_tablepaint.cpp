@@ -1,7 +1,8 @@
 // Repainting a table of 2,000 cards on an enlarged window. The faces carry names, types, costs,
-// states and owners' borders; they are drawn once per look and scale and then only copied, so a
-// card costs about as much to repaint at one and a half and twice the design size as at the
-// design size, and nothing is laid out or built in a paint.
+// states and owners' borders; they are drawn once per look and scale and then only copied, only
+// where no card above covers them, so a card costs about as much to repaint at one and a half
+// and twice the design size as at the design size, and nothing is laid out or built in a paint.
+// The figures are medians of several runs: what a player waits for, not the luckiest run.
 
 #include "bench/benchfigure.h"
 #include "bench/hosttable.h"
@@ -14,13 +15,16 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int cards = 2000;
-constexpr int runs = 5;
+constexpr int runs = 9;
 constexpr int repaints = 20;
 // Per card, an enlarged table against the design size.
 constexpr double scaleTarget = 2.0;
@@ -41,8 +45,16 @@ void dealCards(Game& game)
     }
 }
 
-// Seconds per card of one repaint of the whole table, the window `scale` times the design size.
-double perCard(HostTable& host, qreal scale)
+// The timings of one repaint of the whole table, per card and in seconds: the median of the
+// runs and the slowest.
+struct PerCard
+{
+    double median;
+    double worst;
+};
+
+// The window `scale` times the design size.
+PerCard perCard(HostTable& host, qreal scale)
 {
     TableWindow& board = host.board();
     board.resize((QSizeF(board.minimumSize()) * scale).toSize());
@@ -52,12 +64,16 @@ double perCard(HostTable& host, qreal scale)
         qFatal("the table is drawn at %.2f, not %.2f", surface->scale(), scale);
     // The first paint at a scale draws each look once; the figure is that of the paints after.
     surface->repaint();
-    return bestSeconds(runs,
-                       [&] {
-                           for (int paint = 0; paint < repaints; ++paint)
-                               surface->repaint();
-                       }) /
-           repaints / cards;
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int paint = 0; paint < repaints; ++paint)
+            surface->repaint();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        seconds.push_back(took.count() / repaints / cards);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return {seconds[seconds.size() / 2], seconds.back()};
 }
 
 } // namespace
@@ -72,16 +88,17 @@ int main(int argc, char** argv)
 
     HostTable host(database);
     dealCards(host.game());
-    const double design = perCard(host, 1.0);
-    const double half = perCard(host, 1.5);
-    const double twice = perCard(host, 2.0);
-    std::printf("Repainting a table of %d cards, us per card:   design size %.3f; 1.5x %.3f; "
-                "2x %.3f\n",
-                cards, design * 1e6, half * 1e6, twice * 1e6);
+    const PerCard design = perCard(host, 1.0);
+    const PerCard half = perCard(host, 1.5);
+    const PerCard twice = perCard(host, 2.0);
+    std::printf("Repainting a table of %d cards, us per card, median of %d runs (slowest run): "
+                "design size %.3f (%.3f); 1.5x %.3f (%.3f); 2x %.3f (%.3f)\n",
+                cards, runs, design.median * 1e6, design.worst * 1e6, half.median * 1e6,
+                half.worst * 1e6, twice.median * 1e6, twice.worst * 1e6);
     bool met = reportRatio("per card at 1.5x the design size against the design size",
-                           half / design, scaleTarget);
-    met = reportRatio("per card at 2x the design size against the design size", twice / design,
-                      scaleTarget) &&
+                           half.median / design.median, scaleTarget);
+    met = reportRatio("per card at 2x the design size against the design size",
+                      twice.median / design.median, scaleTarget) &&
           met;
     return met ? 0 : 1;
 }
