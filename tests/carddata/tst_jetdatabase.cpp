@@ -446,6 +446,15 @@ private slots:
         QTest::newRow("accented expansion")
             << "select * from ironvale2 where  Expansion = \"Édition Spéciale\" " + order;
         QTest::newRow("one card") << "select * from ironvale2 where id = 32000";
+        QTest::newRow("one card by an id in quotes") << "select * from ironvale2 where id = '-12'";
+        QTest::newRow("the lines on screen")
+            << "select * from ironvale2 where id in (32001, 1, -12, 7, 32000) order by [card name]";
+        QTest::newRow("in order of id") << "select * from ironvale2 order by id";
+        QTest::newRow("in reverse order of id") << "select * from ironvale2 order by id desc";
+        // Two reads of the table going on at once, each needing its own rows' pages.
+        QTest::newRow("the table joined with itself")
+            << "select a.* from ironvale2 a join ironvale2 b on b.id = a.id + 1 "
+               "where b.cardtext <> a.cardtext order by a.[card name], a.id";
     }
 
     void runsTheProgramsQueriesAlike()
