@@ -50,8 +50,8 @@ int main(int argc, char* argv[])
     }
     std::vector<Row> rows;
     while (mdb_fetch_row(table))
-        rows.push_back({qint16(std::atoi(id.data())), QByteArray(mainType.data()),
-                        QByteArray(name.data())});
+        rows.push_back(
+            {qint16(std::atoi(id.data())), QByteArray(mainType.data()), QByteArray(name.data())});
     mdb_free_tabledef(table);
     mdb_close(mdb);
 

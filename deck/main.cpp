@@ -55,8 +55,7 @@ class QuitAtFirstFilledPaint : public QObject
 public:
     static constexpr const char* variable = "IRONVALE_QUIT_AT_FIRST_PAINT";
 
-    explicit QuitAtFirstFilledPaint(CardListView* browser)
-        : QObject(browser), m_browser(browser)
+    explicit QuitAtFirstFilledPaint(CardListView* browser) : QObject(browser), m_browser(browser)
     {
         m_browser->viewport()->installEventFilter(this);
     }
