@@ -1,6 +1,7 @@
 #include "carddata/cardlistmodel.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -37,7 +38,6 @@ void CardListModel::setLines(QList<CardLine> lines)
 {
     beginResetModel();
     m_lines = std::move(lines);
-    m_lineTexts.reset();
     rebuildSteps();
     endResetModel();
 }
@@ -179,7 +179,6 @@ void CardListModel::setTextReader(TextReader reader)
     m_readTexts = std::move(reader);
     m_textsRead = false;
     m_searchable.clear();
-    m_lineTexts.reset();
     searchAgain();
 }
 
@@ -191,22 +190,13 @@ void CardListModel::readTextsAhead()
 
 bool CardListModel::readPart()
 {
-    QHash<qint16, QString> part = m_readTexts();
+    const QHash<qint16, QString> part = m_readTexts();
     if (part.isEmpty())
         return false;
-    for (auto text = part.begin(); text != part.end(); ++text) {
-        *text = folded(*text);
-        m_searchable.insert(text.key(), *text);
-    }
-    // The lines' texts, where made, take the part's: a look into the small part for each line
-    // is quicker than making them all again.
-    if (m_lineTexts) {
-        for (qsizetype line = 0; line < m_lines.size(); ++line) {
-            const auto found = part.constFind(m_lines[line].id);
-            if (found != part.constEnd())
-                (*m_lineTexts)[line] = *found;
-        }
-    }
+    if (m_searchable.empty())
+        m_searchable.resize(std::numeric_limits<quint16>::max() + 1);
+    for (auto text = part.constBegin(); text != part.constEnd(); ++text)
+        m_searchable[quint16(text.key())] = folded(text.value());
     return true;
 }
 
@@ -246,7 +236,7 @@ void CardListModel::setSearch(const QString& text)
     // from were narrowed over no text at all. The end of the texts is left for the reading
     // ahead to find, and to say.
     bool stale = false;
-    if (!search.isEmpty() && !m_textsRead && m_readTexts && m_searchable.isEmpty()) {
+    if (!search.isEmpty() && !m_textsRead && m_readTexts && m_searchable.empty()) {
         stale = readPart();
         readTextsAhead();
     }
@@ -281,30 +271,19 @@ CardListModel::Step CardListModel::narrowed(const Step& from, const QString& sea
     return step;
 }
 
-const QList<QString>& CardListModel::lineTexts() const
-{
-    if (!m_lineTexts) {
-        m_lineTexts.emplace();
-        m_lineTexts->reserve(m_lines.size());
-        for (const CardLine& line : m_lines)
-            m_lineTexts->append(m_searchable.value(line.id));
-    }
-    return *m_lineTexts;
-}
-
 bool CardListModel::matches(int line, const QStringList& words) const
 {
-    const QString& text = lineTexts()[line];
-    if (text.isNull()) {
+    const CardLine& card = m_lines[line];
+    const QString* text = m_searchable.empty() ? nullptr : &m_searchable[quint16(card.id)];
+    if (!text || text->isNull()) {
         // A card whose text is not read yet, or that has none, by its name. Case-insensitive
         // comparing folds as `folded` does, without a folded copy of each name.
-        const QString& name = m_lines[line].name;
-        return std::all_of(words.cbegin(), words.cend(), [&name](const QString& word) {
-            return name.contains(word, Qt::CaseInsensitive);
+        return std::all_of(words.cbegin(), words.cend(), [&card](const QString& word) {
+            return card.name.contains(word, Qt::CaseInsensitive);
         });
     }
     return std::all_of(words.cbegin(), words.cend(),
-                       [&text](const QString& word) { return text.contains(word); });
+                       [text](const QString& word) { return text->contains(word); });
 }
 
 qint16 CardListModel::id(int row) const

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
+#include <vector>
 
 // The lines of a card list, one row per card: the cards a query chose, in its order or sorted
 // by a column, narrowed by a search over each card's name and text. The texts are read once, a
@@ -95,9 +95,6 @@ private:
     void readPartAhead();
     // The present search once more, from every line, over the texts as they are now.
     void searchAgain();
-    // The searchable text of each line, in the order of m_lines; null for a card whose text is
-    // not read. Narrowing walks the lines without looking each card up.
-    const QList<QString>& lineTexts() const;
     bool matches(int line, const QStringList& words) const;
     const QList<int>& shown() const { return m_steps.last().shown; }
     // The step of `search` grown from `from`: only the rows `from` shows can match it, and they
@@ -115,8 +112,8 @@ private:
     TextReader m_readTexts;
     QTimer m_readAhead;
     bool m_textsRead = false;
-    // Name and text of each card read so far, case-folded, by id.
-    QHash<qint16, QString> m_searchable;
-    // Made when a search first needs them and again for new lines; kept up with each part.
-    mutable std::optional<QList<QString>> m_lineTexts;
+    // Name and text of each card read so far, case-folded, at its id taken as an unsigned
+    // number: a place for every id a card can have, so that a narrowing finds each line's text
+    // without a lookup. Null where no text is read; empty until the first part.
+    std::vector<QString> m_searchable;
 };
