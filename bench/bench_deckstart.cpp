@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int runs = 15;
+constexpr int runs = 25;
 
 struct Case
 {
