@@ -224,7 +224,8 @@ int update(sqlite3_vtab* table, int, sqlite3_value**, sqlite3_int64*)
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* id)
 {
-    *id = static_cast<Cursor*>(base)->row;
+    // Numbered from 1, in the file's order, as SQLite numbers the rows of its own tables.
+    *id = static_cast<Cursor*>(base)->row + 1;
     return SQLITE_OK;
 }
 

@@ -449,6 +449,8 @@ private slots:
         QTest::newRow("one card by an id in quotes") << "select * from ironvale2 where id = '-12'";
         QTest::newRow("the lines on screen")
             << "select * from ironvale2 where id in (32001, 1, -12, 7, 32000) order by [card name]";
+        QTest::newRow("by the rows' numbers")
+            << "select * from ironvale2 where rowid >= 1 order by rowid";
         QTest::newRow("in order of id") << "select * from ironvale2 order by id";
         QTest::newRow("in reverse order of id") << "select * from ironvale2 order by id desc";
         // Two reads of the table going on at once, each needing its own rows' pages.
