@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -45,16 +46,9 @@ void dealCards(Game& game)
     }
 }
 
-// The timings of one repaint of the whole table, per card and in seconds: the median of the
-// runs and the slowest.
-struct PerCard
-{
-    double median;
-    double worst;
-};
-
-// The window `scale` times the design size.
-PerCard perCard(HostTable& host, qreal scale)
+// The window `scale` times the design size, its first paint done: that one draws each look
+// once, and the figures are those of the paints after.
+TableSurface* showAt(HostTable& host, qreal scale)
 {
     TableWindow& board = host.board();
     board.resize((QSizeF(board.minimumSize()) * scale).toSize());
@@ -62,16 +56,29 @@ PerCard perCard(HostTable& host, qreal scale)
     TableSurface* surface = board.table();
     if (std::abs(surface->scale() - scale) > 0.01)
         qFatal("the table is drawn at %.2f, not %.2f", surface->scale(), scale);
-    // The first paint at a scale draws each look once; the figure is that of the paints after.
     surface->repaint();
-    std::vector<double> seconds;
-    for (int run = 0; run < runs; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int paint = 0; paint < repaints; ++paint)
-            surface->repaint();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        seconds.push_back(took.count() / repaints / cards);
-    }
+    return surface;
+}
+
+// Seconds per card of one repaint of the whole table, over a run of repaints.
+double perCard(TableSurface* surface)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int paint = 0; paint < repaints; ++paint)
+        surface->repaint();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count() / repaints / cards;
+}
+
+// The runs at one size: their median and the slowest.
+struct Figures
+{
+    double median;
+    double worst;
+};
+
+Figures figures(std::vector<double> seconds)
+{
     std::sort(seconds.begin(), seconds.end());
     return {seconds[seconds.size() / 2], seconds.back()};
 }
@@ -88,9 +95,17 @@ int main(int argc, char** argv)
 
     HostTable host(database);
     dealCards(host.game());
-    const PerCard design = perCard(host, 1.0);
-    const PerCard half = perCard(host, 1.5);
-    const PerCard twice = perCard(host, 2.0);
+    // The sizes take turns, run by run, so that a busy spell of the machine falls on all of
+    // them alike rather than on whichever was being timed.
+    const qreal scales[] = {1.0, 1.5, 2.0};
+    std::vector<double> seconds[std::size(scales)];
+    for (int run = 0; run < runs; ++run) {
+        for (size_t size = 0; size < std::size(scales); ++size)
+            seconds[size].push_back(perCard(showAt(host, scales[size])));
+    }
+    const Figures design = figures(seconds[0]);
+    const Figures half = figures(seconds[1]);
+    const Figures twice = figures(seconds[2]);
     std::printf("Repainting a table of %d cards, us per card, median of %d runs (slowest run): "
                 "design size %.3f (%.3f); 1.5x %.3f (%.3f); 2x %.3f (%.3f)\n",
                 cards, runs, design.median * 1e6, design.worst * 1e6, half.median * 1e6,
