@@ -8,10 +8,10 @@
 // solo game from the command line (the card file opened, the deck's cards looked up, the table
 // window built as TablenetApp builds it), ending after the table window's first paint, in a real
 // window on an X server of the benchmark's own (Xvfb): off screen, the window system's share of
-// the start, which every player waits for too, would be left out. A Jet card file of 32,000 cards against its SQLite copy, and the SQLite file of
-// 32,000 cards against the sample set's 196. The runs alternate, so that a burst of load lands
-// on both sides; medians and worst runs are compared, and each process's resident memory once
-// the table is painted.
+// the start, which every player waits for too, would be left out. A Jet card file of 32,000 cards
+// against its SQLite copy, and the SQLite file of 32,000 cards against the sample set's 196. The
+// runs alternate, so that a burst of load lands on both sides; medians and worst runs are compared,
+// and each process's resident memory once the table is painted.
 
 #include "bench/benchfigure.h"
 #include "bench/offscreen.h"
@@ -188,10 +188,11 @@ public:
     OwnXvfb()
     {
         // Xvfb names the display it chose on the descriptor given, here its standard output.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1600x1000x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000))
             qFatal("Xvfb cannot be started (the package xvfb): %s",
                    qPrintable(m_server.errorString()));
@@ -277,9 +278,9 @@ bool compare(const char* what, Runs& measured, Runs& against, double startTarget
                 median(against.milliseconds), worst(against.milliseconds),
                 median(measured.megabytes), median(against.megabytes), processRuns);
     const auto label = [what](const char* figure) { return QByteArray(what) + ", " + figure; };
-    bool met = reportRatio(label("start (medians)").constData(),
-                           median(measured.milliseconds) / median(against.milliseconds),
-                           startTarget);
+    bool met =
+        reportRatio(label("start (medians)").constData(),
+                    median(measured.milliseconds) / median(against.milliseconds), startTarget);
     met = reportRatio(label("start (worst runs)").constData(),
                       worst(measured.milliseconds) / worst(against.milliseconds), startTarget) &&
           met;
@@ -303,7 +304,8 @@ bool reportAtMost(const char* what, double value, const char* unit, double targe
 int main(int argc, char* argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--table") == 0)
-        return runTable(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return runTable(argc, argv, QString::fromLocal8Bit(argv[2]),
+                        QString::fromLocal8Bit(argv[3]));
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("--memory")) {

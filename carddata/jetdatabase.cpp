@@ -44,8 +44,8 @@ bool JetDatabase::attach(QSqlDatabase& connection, const QString& schema, const 
         *error = QStringLiteral("the Jet file's tables need an open SQLite database.");
         return false;
     }
-    if (!JetVirtualTable::registerModule(*static_cast<sqlite3* const*>(handle.constData()),
-                                         *this, error))
+    if (!JetVirtualTable::registerModule(*static_cast<sqlite3* const*>(handle.constData()), *this,
+                                         error))
         return false;
     QSqlQuery create(connection);
     for (const std::unique_ptr<JetTable>& table : m_tables) {

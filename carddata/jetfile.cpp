@@ -139,8 +139,7 @@ std::optional<JetRowPlace> JetFile::findRow(const unsigned char* page, int row) 
 // is marked deleted, so that a walk meets it only through that address). A row moved on again
 // from there would lead on, so none is followed.
 std::optional<JetRowPlace> JetFile::followMovedRow(const MdbTableDef* table,
-                                                   const JetRowPlace& place,
-                                                   JetRowAddress* address)
+                                                   const JetRowPlace& place, JetRowAddress* address)
 {
     if (place.size < 4)
         return std::nullopt;
@@ -349,8 +348,8 @@ JetTableDefinition JetFile::openTable(const QString& name, QString* error)
         // libmdb may read a definition that goes on over pages into its second buffer.
         m_longValuePage = 0;
         if (!table)
-            *error = QStringLiteral("the definition of the table %1 cannot be read.")
-                         .arg(quoted(name));
+            *error =
+                QStringLiteral("the definition of the table %1 cannot be read.").arg(quoted(name));
         return table;
     }
     *error = QStringLiteral("the file has no table %1.").arg(quoted(name));

@@ -57,8 +57,8 @@ public:
 
     // Hands every row of the table to `visit` while libmdb holds its page. A deleted row is
     // no row; a moved one is handed over at its new place.
-    using RowVisitor = std::function<bool(const JetRowPlace& place, JetRowAddress address,
-                                          QString* error)>;
+    using RowVisitor =
+        std::function<bool(const JetRowPlace& place, JetRowAddress address, QString* error)>;
     bool walkRows(MdbTableDef* table, const QString& name, const RowVisitor& visit,
                   unsigned int* rows, QString* error);
     // Reads the page of a row that a walk handed over and finds the row on it again.

@@ -83,8 +83,7 @@ std::unique_ptr<JetTable> JetTable::open(JetFile& file, const CardSchema::Table&
     return table;
 }
 
-JetTable::JetTable(JetFile& file, const CardSchema::Table& schema,
-                   JetTableDefinition definition)
+JetTable::JetTable(JetFile& file, const CardSchema::Table& schema, JetTableDefinition definition)
     : m_file(file), m_schema(schema), m_definition(std::move(definition))
 {
 }
@@ -143,10 +142,8 @@ bool JetTable::readRows(QString* error)
     m_rows.reserve(m_definition->num_rows);
     if (m_idColumn >= 0)
         m_ids.reserve(m_definition->num_rows);
-    const auto checkRow = [&](const JetRowPlace& place, JetRowAddress address,
-                              QString* rowError) {
-        if (mdb_crack_row(m_definition.get(), place.start, size_t(place.size), fields.data()) <
-            0) {
+    const auto checkRow = [&](const JetRowPlace& place, JetRowAddress address, QString* rowError) {
+        if (mdb_crack_row(m_definition.get(), place.start, size_t(place.size), fields.data()) < 0) {
             *rowError =
                 QStringLiteral("a row of the table %1 cannot be read.").arg(quoted(m_schema.name));
             return false;

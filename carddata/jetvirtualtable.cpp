@@ -42,17 +42,16 @@ int connect(sqlite3* connection, void* database, int argc, const char* const* ar
             sqlite3_vtab** made, char** error)
 {
     JetTable* jet =
-        argc > 3 ? static_cast<JetDatabase*>(database)->table(QString::fromUtf8(argv[3]))
-                 : nullptr;
+        argc > 3 ? static_cast<JetDatabase*>(database)->table(QString::fromUtf8(argv[3])) : nullptr;
     if (!jet) {
         *error = sqlite3_mprintf("no such table in the Jet file");
         return SQLITE_ERROR;
     }
     const QStringList columns = jet->columns();
     // A table needs a column; a card table that has none of ours shows none.
-    const QString declaration =
-        columns.isEmpty() ? QStringLiteral("CREATE TABLE x (unmatched HIDDEN)")
-                          : CardSchema::createStatement(jet->schema(), columns);
+    const QString declaration = columns.isEmpty()
+                                    ? QStringLiteral("CREATE TABLE x (unmatched HIDDEN)")
+                                    : CardSchema::createStatement(jet->schema(), columns);
     const int status = sqlite3_declare_vtab(connection, declaration.toUtf8().constData());
     if (status != SQLITE_OK)
         return status;
@@ -134,8 +133,8 @@ int settle(Cursor* cursor)
     }
     if (jet.findValues(cursor->row, &cursor->fields))
         return SQLITE_OK;
-    setError(cursor->pVtab, QStringLiteral("a row of the table \"%1\" cannot be read")
-                                .arg(jet.schema().name));
+    setError(cursor->pVtab,
+             QStringLiteral("a row of the table \"%1\" cannot be read").arg(jet.schema().name));
     return SQLITE_CORRUPT;
 }
 

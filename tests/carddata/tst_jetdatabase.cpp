@@ -754,7 +754,8 @@ private slots:
         QStringDecoder decoder("windows-1252");
         QList<Card> cards;
         for (const Card& card : std::as_const(m_cards)) {
-            if (!jet3 || QString(decoder.decode(encoder.encode(described(card)))) == described(card))
+            if (!jet3 ||
+                QString(decoder.decode(encoder.encode(described(card)))) == described(card))
                 cards.append(card);
         }
         // The first row of the first page, one of the middle and the last.
@@ -775,13 +776,12 @@ private slots:
         while (file[page * size] != '\x01' ||
                qFromLittleEndian<quint32>(file.constData() + page * size + 4) != cardTablePage)
             ++page;
-        const auto first = qFromLittleEndian<quint16>(file.constData() + page * size +
-                                                      (jet3 ? 10 : 14));
+        const auto first =
+            qFromLittleEndian<quint16>(file.constData() + page * size + (jet3 ? 10 : 14));
         if (state == JetWriter::RowState::Reclaimed)
             QCOMPARE(first, quint16(0xC000 + size));
         else
-            QCOMPARE(first & 0xC000,
-                     state == JetWriter::RowState::Deleted ? 0xC000 : 0x8000);
+            QCOMPARE(first & 0xC000, state == JetWriter::RowState::Deleted ? 0xC000 : 0x8000);
 
         CardDatabase fromJet;
         CardDatabase fromSqlite;
@@ -808,11 +808,9 @@ private slots:
         QTest::addColumn<FileChange>("fileChange");
         QTest::addColumn<QString>("reason");
         // The card table's properties in the catalog: a list whose first record has no length.
-        QTest::newRow("table properties that never end")
-            << TableChange([](Tables& tables) {
-                   tables[0].properties = QByteArray("KKD\0\0\0\0\0\x80\0", 10);
-               })
-            << FileChange([](QByteArray&) {}) << QString();
+        QTest::newRow("table properties that never end") << TableChange([](Tables& tables) {
+            tables[0].properties = QByteArray("KKD\0\0\0\0\0\x80\0", 10);
+        }) << FileChange([](QByteArray&) {}) << QString();
         QTest::newRow("a long value that links back to itself")
             << TableChange([](Tables&) {}) << FileChange(linkLongValueToItself)
             << "the value in the column \"cardtext\" of a row of the table \"ironvale2\" cannot "
