@@ -4,8 +4,49 @@
 #include "cardui/messageboxprompter.h"
 #include "deck/windows/mainwindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs `then` once, right after the window's first frame has gone to the screen: a frame is
+// flushed as soon as its widgets have painted, before the next event is handled. `then` waits
+// behind whatever else is queued by then, the window's own work first.
+class AfterFirstFrame : public QObject
+{
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+        }
+        return false;
+    }
+
+    void customEvent(QEvent*) override
+    {
+        m_then();
+        deleteLater();
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 DeckBuilderApp::DeckBuilderApp(Prompter* prompter)
     : m_cards(std::make_unique<CardDatabase>()),
@@ -49,7 +90,9 @@ bool DeckBuilderApp::open(const QString& path, QString* error)
 void DeckBuilderApp::show()
 {
     m_window->showMaximized();
-    m_window->showAbout();
+    // The About box comes over the main window once that window is on the screen, so that the
+    // window the user works in shows without waiting for a second window to be built first.
+    new AfterFirstFrame(m_window.get(), [window = m_window.get()] { window->showAbout(); });
 }
 
 DeckWindow* DeckBuilderApp::openDeck(const QString& path)

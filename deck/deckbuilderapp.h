@@ -27,7 +27,8 @@ public:
     // with `error` saying why, when the database cannot be opened, is damaged where the browser
     // reads it or holds no card; then no window is built.
     bool open(const QString& path, QString* error);
-    // The main window maximised, then the About box, as the program starts.
+    // The main window maximised, then, once its first frame is on the screen, the About box
+    // over it, as the program starts.
     void show();
     // The deck file in a deck window, as File > Open opens it; nullptr, with the reason told,
     // when it cannot be read.

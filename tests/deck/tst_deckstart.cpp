@@ -1,12 +1,14 @@
 // The deck builder's start as a terminal or a desktop starts it: its command line, and a deck
 // file named there, as a double-click on a deck file names it, opened in a deck window.
 
+#include "cardui/aboutbox.h"
 #include "deck/deckbuilderapp.h"
 #include "deck/windows/deckwindow.h"
 #include "deck/windows/mainwindow.h"
 #include "tests/deck/deckbuilder.h"
 #include "testsupport/scriptedprompter.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +21,32 @@ namespace {
 const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
 
 } // namespace
+
+// Notes, in order, the main window's paints and the About box's showing.
+class StartOrder : public QObject
+{
+public:
+    explicit StartOrder(QWidget* mainWindow) : m_mainWindow(mainWindow)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StartOrder() override { qApp->removeEventFilter(this); }
+
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_mainWindow && event->type() == QEvent::Paint)
+            seen.append("main window painted");
+        if (qobject_cast<AboutBox*>(watched) && event->type() == QEvent::Show)
+            seen.append("About box shown");
+        return false;
+    }
+
+private:
+    QWidget* m_mainWindow;
+};
 
 class TestDeckStart : public QObject
 {
@@ -98,6 +126,25 @@ private slots:
         const qint64 painted = output.mid(8).trimmed().toLongLong(&read);
         QVERIFY(read);
         QVERIFY(painted > std::chrono::duration_cast<std::chrono::nanoseconds>(started).count());
+    }
+
+    // The main window comes first, maximised; the About box opens by itself over it, modal, once
+    // the main window is on the screen.
+    void theAboutBoxOpensOverTheMainWindowOnScreen()
+    {
+        ScriptedPrompter prompter;
+        const auto app = startDeckBuilder(&prompter);
+        StartOrder order(app->window());
+        app->show();
+        QVERIFY(app->window()->isMaximized());
+        QTRY_VERIFY(qobject_cast<AboutBox*>(QApplication::activeModalWidget()));
+        auto* about = qobject_cast<AboutBox*>(QApplication::activeModalWidget());
+        QCOMPARE(about->parentWidget(), app->window());
+        QVERIFY(about->isVisible());
+        QCOMPARE(order.seen.value(0), "main window painted");
+        QCOMPARE(order.seen.count("About box shown"), 1);
+        about->accept();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     void opensTheDeckNamedAtStart()
