@@ -87,12 +87,17 @@ bool DeckBuilderApp::open(const QString& path, QString* error)
     return true;
 }
 
-void DeckBuilderApp::show()
+void DeckBuilderApp::show(const QString& deckPath)
 {
     m_window->showMaximized();
     // The About box comes over the main window once that window is on the screen, so that the
-    // window the user works in shows without waiting for a second window to be built first.
-    new AfterFirstFrame(m_window.get(), [window = m_window.get()] { window->showAbout(); });
+    // window the user works in shows without waiting for a second window to be built first. The
+    // deck follows the About box, so that a deck that cannot be read is told on top of it.
+    new AfterFirstFrame(m_window.get(), [this, deckPath] {
+        m_window->showAbout();
+        if (!deckPath.isEmpty())
+            openDeck(deckPath);
+    });
 }
 
 DeckWindow* DeckBuilderApp::openDeck(const QString& path)

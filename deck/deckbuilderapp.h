@@ -28,8 +28,9 @@ public:
     // reads it or holds no card; then no window is built.
     bool open(const QString& path, QString* error);
     // The main window maximised, then, once its first frame is on the screen, the About box
-    // over it, as the program starts.
-    void show();
+    // over it and the deck file at `deckPath` in a deck window, when one is named, as the
+    // program starts.
+    void show(const QString& deckPath = QString());
     // The deck file in a deck window, as File > Open opens it; nullptr, with the reason told,
     // when it cannot be read.
     DeckWindow* openDeck(const QString& path);

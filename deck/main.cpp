@@ -116,8 +116,6 @@ int main(int argc, char* argv[])
     qCInfo(cardFileLog, "Cards read from %s", qUtf8Printable(cardFile));
     if (qEnvironmentVariableIsSet(QuitAtFirstFilledPaint::variable))
         new QuitAtFirstFilledPaint(deckBuilder.window()->browser());
-    deckBuilder.show();
-    if (!deckPath.isEmpty())
-        deckBuilder.openDeck(deckPath);
+    deckBuilder.show(deckPath);
     return app.exec();
 }

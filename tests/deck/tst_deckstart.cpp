@@ -10,15 +10,28 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 
 namespace {
 
 const QString programDir = QStringLiteral(IRONVALE_PROGRAM_DIR);
+
+// A file named like a deck that holds no deck.
+QString writeUnreadableDeck(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("broken.ZDK");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("not a deck") < 0)
+        qFatal("%s cannot be written", qPrintable(path));
+    return path;
+}
 
 } // namespace
 
@@ -151,11 +164,10 @@ private slots:
     {
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        app->show();
         const QString path = programDir + "/Outpost.ZDK";
-        DeckWindow* deck = app->openDeck(path);
-        QVERIFY(deck);
-        QCOMPARE(app->window()->deckWindows(), QList<DeckWindow*>{deck});
+        app->show(path);
+        QTRY_COMPARE(app->window()->deckWindows().size(), 1);
+        DeckWindow* deck = app->window()->deckWindows().first();
         QCOMPARE(app->window()->activeDeck(), deck);
         QCOMPARE(deck->document().path, path);
         QVERIFY(!deck->document().entries.isEmpty());
@@ -165,19 +177,43 @@ private slots:
     void aDeckThatCannotBeReadOpensNoWindow()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("broken.ZDK");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a deck");
-        file.close();
+        const QString path = writeUnreadableDeck(dir);
         ScriptedPrompter prompter;
         const auto app = startDeckBuilder(&prompter);
-        app->show();
-        QVERIFY(!app->openDeck(path));
+        app->show(path);
+        QTRY_COMPARE(prompter.shown.size(), 1);
         QVERIFY(app->window()->deckWindows().isEmpty());
-        QCOMPARE(prompter.shown.size(), 1);
         QVERIFY2(prompter.shown.first().text.contains("broken.ZDK"),
                  qPrintable(prompter.shown.first().text));
+        QVERIFY(!app->openDeck(path));
+        QCOMPARE(prompter.shown.size(), 2);
+    }
+
+    // The message about a deck named at start that cannot be read comes on top of the About
+    // box, not hidden under it; once it is closed, the About box is still there to close.
+    void aDeckThatCannotBeReadIsToldOverTheAboutBox()
+    {
+        QTemporaryDir dir;
+        const QString path = writeUnreadableDeck(dir);
+        const auto app = startDeckBuilder();
+        bool told = false;
+        bool aboutUnderneath = false;
+        QTimer answerer;
+        answerer.setInterval(20);
+        connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                const auto* about = app->window()->findChild<AboutBox*>();
+                aboutUnderneath = about && about->isVisible();
+                told = true;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answerer.start();
+        app->show(path);
+        QTRY_VERIFY(told);
+        QVERIFY(aboutUnderneath);
+        QTRY_VERIFY(qobject_cast<AboutBox*>(QApplication::activeModalWidget()));
+        QApplication::activeModalWidget()->close();
     }
 };
 
