@@ -72,12 +72,6 @@ LineCosts playGame(const std::function<void(ChatLog&)>& setUp, const std::functi
     return {mean(0), mean(lineCount - window)};
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Prints the early and late cost of a line; returns whether the late one meets the target.
 bool report(const char* title, const std::function<LineCosts()>& game)
 {

@@ -77,10 +77,9 @@ struct Figures
     double worst;
 };
 
-Figures figures(std::vector<double> seconds)
+Figures figures(const std::vector<double>& seconds)
 {
-    std::sort(seconds.begin(), seconds.end());
-    return {seconds[seconds.size() / 2], seconds.back()};
+    return {median(seconds), worst(seconds)};
 }
 
 } // namespace

@@ -251,18 +251,6 @@ struct Runs
     }
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double worst(const std::vector<double>& values)
-{
-    return *std::max_element(values.begin(), values.end());
-}
-
 // Runs both sides in turn and compares them: start on medians and on worst runs, memory on
 // medians.
 bool compare(const char* what, Runs& measured, Runs& against, double startTarget,
