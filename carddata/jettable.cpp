@@ -139,9 +139,12 @@ bool JetTable::readRows(QString* error)
             checked.push_back(int(i));
     }
     Fields fields(m_definition->num_cols);
-    m_rows.reserve(m_definition->num_rows);
+    // Room for the rows the definition counts, as many as a card table can hold (one card for
+    // each 16-bit id): a damaged count must not ask for more memory than there is.
+    const size_t counted = std::min<size_t>(m_definition->num_rows, size_t(1) << 16);
+    m_rows.reserve(counted);
     if (m_idColumn >= 0)
-        m_ids.reserve(m_definition->num_rows);
+        m_ids.reserve(counted);
     const auto checkRow = [&](const JetRowPlace& place, JetRowAddress address, QString* rowError) {
         if (mdb_crack_row(m_definition.get(), place.start, size_t(place.size), fields.data()) < 0) {
             *rowError =

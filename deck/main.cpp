@@ -2,6 +2,7 @@
 #include "carddata/cardfileplaces.h"
 #include "carddata/commandline.h"
 #include "cardui/cardlistview.h"
+#include "cardui/firstfilledpaintreport.h"
 #include "deck/deckbuilderapp.h"
 #include "deck/model/decktexts.h"
 #include "deck/windows/mainwindow.h"
@@ -12,10 +13,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
-#include <QTimer>
 
-#include <chrono>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -46,41 +44,6 @@ std::optional<int> parseArguments(const CommandLine& commandLine, QString* deckP
         *deckPath = QFileInfo(files.first()).absoluteFilePath();
     return std::nullopt;
 }
-
-// For the start benchmark: once the browser has painted its filled list and that paint has
-// reached the screen, the time on the steady clock goes to standard output and the program
-// ends. Until then the start is the program's own; only the browser is watched.
-class QuitAtFirstFilledPaint : public QObject
-{
-public:
-    static constexpr const char* variable = "IRONVALE_QUIT_AT_FIRST_PAINT";
-
-    explicit QuitAtFirstFilledPaint(CardListView* browser) : QObject(browser), m_browser(browser)
-    {
-        m_browser->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_browser->model()->rowCount() > 0) {
-            watched->removeEventFilter(this);
-            // The window is flushed to the screen after its widgets have painted.
-            QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("painted %lld\n",
-                            static_cast<long long>(
-                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    CardListView* m_browser;
-};
 
 } // namespace
 
@@ -114,8 +77,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     qCInfo(cardFileLog, "Cards read from %s", qUtf8Printable(cardFile));
-    if (qEnvironmentVariableIsSet(QuitAtFirstFilledPaint::variable))
-        new QuitAtFirstFilledPaint(deckBuilder.window()->browser());
+    // The start benchmark times the program up to the browser's first filled paint.
+    if (qEnvironmentVariableIsSet(FirstFilledPaintReport::variable))
+        new FirstFilledPaintReport(deckBuilder.window()->browser());
     deckBuilder.show(deckPath);
     return app.exec();
 }

@@ -604,6 +604,14 @@ private slots:
             << TableChange([](Tables& tables) { tables[0].rows[5][0] = QVariant(); }) << intact
             << "a card of the table \"ironvale2\" has the id \"\", which is not a whole number "
                "from -32768 to 32767.";
+        // A count no file holds: the rows are found one by one, never made room for at once.
+        QTest::newRow("a definition counting more rows than any file holds")
+            << none << FileChange([](QByteArray& file) {
+                   qToLittleEndian<quint32>(0xFFFFFFFF,
+                                            file.data() + cardTablePage * pageSize + 16);
+               })
+            << "the definition of the table \"ironvale2\" counts 4294967295 rows, but 203 can be "
+               "read.";
         QTest::newRow("catalog unreadable") << none << FileChange([](QByteArray& file) {
             file.replace(2 * pageSize, pageSize, QByteArray(pageSize, '\0'));
         }) << "its list of tables cannot be read.";
