@@ -74,9 +74,7 @@ int main(int argc, char* argv[])
         qFatal("%s", qPrintable(error));
 
     const VirtualScreen screen;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), screen.display());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = screen.environment();
     // The programs' settings (the window's place) stay apart from the user's.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
 

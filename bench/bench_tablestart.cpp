@@ -15,6 +15,7 @@
 
 #include "bench/benchfigure.h"
 #include "bench/offscreen.h"
+#include "bench/processtiming.h"
 #include "bench/syntheticdatabase.h"
 #include "carddata/carddatabase.h"
 #include "carddata/deckfile.h"
@@ -181,54 +182,11 @@ QString writeDeck(const QTemporaryDir& dir, const QString& name, const QList<qin
     return path;
 }
 
-// An X server of the benchmark's own, on a display no other program uses, for the runs' windows.
-class OwnXvfb
-{
-public:
-    OwnXvfb()
-    {
-        // Xvfb names the display it chose on the descriptor given, here its standard output.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(10000))
-            qFatal("Xvfb cannot be started (the package xvfb): %s",
-                   qPrintable(m_server.errorString()));
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
-        }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (number.isEmpty())
-            qFatal("Xvfb named no display: %s", m_server.readAllStandardError().constData());
-        m_display = u':' + QString::fromLatin1(number);
-    }
-    ~OwnXvfb()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    OwnXvfb(const OwnXvfb&) = delete;
-    OwnXvfb& operator=(const OwnXvfb&) = delete;
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 // The runs of one side: wall-clock milliseconds from the process's start to its end, and its
 // resident megabytes at the table's first paint.
 struct Runs
 {
-    const OwnXvfb& display;
+    const VirtualScreen& display;
     QString cardFile;
     QString deckFile;
     std::vector<double> milliseconds;
@@ -343,7 +301,7 @@ int main(int argc, char* argv[])
     // ids on the two SQLite files.
     const QString spreadDeck = writeDeck(dir, QStringLiteral("spread.ZDK"), deckIds(largeCount));
     const QString sampleDeck = writeDeck(dir, QStringLiteral("sample.ZDK"), deckIds(sampleCount));
-    const OwnXvfb display;
+    const VirtualScreen display;
     Runs fromJet{display, jet, spreadDeck, {}, {}};
     Runs fromCopy{display, large, spreadDeck, {}, {}};
     met = compare("Table program on a Jet file of 32,000 cards / on its SQLite copy", fromJet,

@@ -48,6 +48,15 @@ public:
 
     QString display() const { return m_display; }
 
+    // This process's environment, with the programs started in it drawing on this screen.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+
 private:
     QProcess m_server;
     QString m_display;
