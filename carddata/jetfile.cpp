@@ -74,6 +74,32 @@ int columnIndex(const MdbTableDef* table, const char* name, int type)
     return -1;
 }
 
+// Jet 4 text that is all ASCII, copied as it stands: the same bytes libmdb's conversion gives,
+// at a fraction of its cost, for the names and types a list shows. Stored text comes either
+// as UTF-16 or, after the marker 0xFF 0xFE, a byte a character (a zero byte switches to UTF-16
+// and back). The length written, or -1 when the text holds anything else (libmdb converts it).
+int copyAsciiText(const unsigned char* text, int size, char* out)
+{
+    const auto ascii = [](unsigned char c) { return c > 0 && c < 0x80; };
+    int length = 0;
+    if (size >= 2 && text[0] == 0xFF && text[1] == 0xFE) {
+        for (int i = 2; i < size; ++i) {
+            if (!ascii(text[i]))
+                return -1;
+            out[length++] = char(text[i]);
+        }
+        return length;
+    }
+    if (size % 2 != 0)
+        return -1;
+    for (int i = 0; i < size; i += 2) {
+        if (!ascii(text[i]) || text[i + 1] != 0)
+            return -1;
+        out[length++] = char(text[i]);
+    }
+    return length;
+}
+
 } // namespace
 
 std::unique_ptr<JetFile> JetFile::open(const QString& path, QString* error)
@@ -272,8 +298,15 @@ std::optional<QByteArrayView> JetFile::longValue(const unsigned char* field, int
 QByteArrayView JetFile::toUtf8(const unsigned char* text, int size)
 {
     // A stored byte becomes at most three bytes of UTF-8 (a character of a Jet 3 code page,
-    // or half of a Jet 4 UTF-16 unit); libmdb ends the text with a zero.
+    // or half of a Jet 4 UTF-16 unit). The text ends with a zero, as libmdb ends it.
     m_converted.resize(qsizetype(size) * 3 + 16);
+    if (m_mdb->f->jet_version != MDB_VER_JET3) {
+        const int copied = copyAsciiText(text, size, m_converted.data());
+        if (copied >= 0) {
+            m_converted[copied] = '\0';
+            return QByteArrayView(m_converted.constData(), copied);
+        }
+    }
     const int length = mdb_unicode2ascii(m_mdb, reinterpret_cast<const char*>(text), size_t(size),
                                          m_converted.data(), size_t(m_converted.size()));
     return QByteArrayView(m_converted.constData(), length);

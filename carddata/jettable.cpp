@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -109,9 +110,18 @@ bool JetTable::matchColumns(QString* error)
             const auto* jet =
                 static_cast<const MdbColumn*>(g_ptr_array_index(m_definition->columns, i));
             if (column.name.compare(QString::fromUtf8(jet->name), Qt::CaseInsensitive) == 0) {
-                if (m_schema.name == CardSchema::cardTable() && column.name == QLatin1String("id"))
-                    m_idColumn = int(m_sources.size());
-                m_sources.push_back({&column, jet, int(i)});
+                Source source{&column, jet, int(i)};
+                if (m_schema.name == CardSchema::cardTable()) {
+                    int* listed = column.name == QLatin1String("id")          ? &m_idColumn
+                                  : column.name == QLatin1String("Card Name") ? &m_nameColumn
+                                  : column.name == QLatin1String("MainType")  ? &m_mainTypeColumn
+                                                                              : nullptr;
+                    if (listed) {
+                        *listed = int(m_sources.size());
+                        source.kept = m_keptCount++;
+                    }
+                }
+                m_sources.push_back(source);
                 break;
             }
         }
@@ -143,6 +153,7 @@ bool JetTable::readRows(QString* error)
     // each 16-bit id): a damaged count must not ask for more memory than there is.
     const size_t counted = std::min<size_t>(m_definition->num_rows, size_t(1) << 16);
     m_rows.reserve(counted);
+    m_keptPlaces.reserve(counted * size_t(m_keptCount));
     if (m_idColumn >= 0)
         m_ids.reserve(counted);
     const auto checkRow = [&](const JetRowPlace& place, JetRowAddress address, QString* rowError) {
@@ -170,6 +181,14 @@ bool JetTable::readRows(QString* error)
             if (!rowError->isEmpty())
                 return false;
             m_ids.push_back(idOf(id));
+        }
+        for (const Source& source : m_sources) {
+            if (source.kept < 0)
+                continue;
+            const MdbField& field = fields[source.jetIndex];
+            // A row lies within its page, and a page is far shorter than 64 KiB.
+            m_keptPlaces.push_back(
+                {quint16(field.start), quint16(qMax(field.siz, 0)), field.is_null != 0});
         }
         m_rows.push_back(address);
         return true;
@@ -217,22 +236,96 @@ int JetTable::rowOfId(qint64 id) const
     return found != m_rowsById.end() && m_ids[*found] == id ? *found : -1;
 }
 
-bool JetTable::findValues(int row, Fields* fields)
+namespace {
+
+// SQLite's NOCASE compares text byte by byte with ASCII letters taken as lower case: the same
+// as comparing the texts so lowered.
+QByteArray sortKey(QByteArrayView text)
 {
-    const std::optional<JetRowPlace> place = m_file.readRow(m_rows[row]);
-    fields->resize(m_definition->num_cols);
-    return place && mdb_crack_row(m_definition.get(), place->start, size_t(place->size),
-                                  fields->data()) >= 0;
+    QByteArray key = text.toByteArray();
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return key;
 }
 
-bool JetTable::value(int row, const Fields& fields, int column, JetValue* value)
+} // namespace
+
+const std::vector<int>* JetTable::rowsByTypeAndName()
 {
-    // Another read may have taken the page's place since the row's values were found.
+    if (m_rowsByTypeAndName)
+        return &*m_rowsByTypeAndName;
+    if (m_mainTypeColumn < 0 || m_nameColumn < 0)
+        return nullptr;
+    // The main types are few: each is given its place among them, so that most comparisons
+    // are of two numbers. A map keeps the place of each of its values.
+    std::map<QByteArray, int> types;
+    std::vector<const int*> typeRanks(m_rows.size());
+    std::vector<QByteArray> names(m_rows.size());
+    JetValue read;
+    for (size_t row = 0; row < names.size(); ++row) {
+        // Text columns: every value comes as text.
+        if (!value(int(row), m_mainTypeColumn, &read))
+            return nullptr;
+        typeRanks[row] = &types.try_emplace(sortKey(read.text), 0).first->second;
+        if (!value(int(row), m_nameColumn, &read))
+            return nullptr;
+        names[row] = sortKey(read.text);
+    }
+    int rank = 0;
+    for (auto& type : types)
+        type.second = rank++;
+    std::vector<int> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int typeA = *typeRanks[a];
+        const int typeB = *typeRanks[b];
+        return typeA != typeB ? typeA < typeB : names[a] < names[b];
+    });
+    m_rowsByTypeAndName = std::move(order);
+    return &*m_rowsByTypeAndName;
+}
+
+bool JetTable::findValues(int row)
+{
+    if (row == m_foundRow)
+        return true;
+    m_foundRow = -1;
+    const std::optional<JetRowPlace> place = m_file.readRow(m_rows[row]);
+    m_found.resize(m_definition->num_cols);
+    if (!place ||
+        mdb_crack_row(m_definition.get(), place->start, size_t(place->size), m_found.data()) < 0)
+        return false;
+    m_foundRow = row;
+    return true;
+}
+
+bool JetTable::readKept(int row, const Source& source, JetValue* value)
+{
     if (!m_file.readPage(m_rows[row].page))
         return false;
+    const Place& place = m_keptPlaces[size_t(row) * size_t(m_keptCount) + size_t(source.kept)];
+    MdbField field{};
+    field.start = place.start;
+    field.siz = place.size;
+    field.is_null = place.null;
+    return read(source, field, value);
+}
+
+bool JetTable::value(int row, int column, JetValue* value)
+{
     const Source& source = m_sources[column];
-    if (!read(source, fields[source.jetIndex], value))
-        return false;
+    if (source.kept >= 0) {
+        if (!readKept(row, source, value))
+            return false;
+    } else {
+        // Another read may have taken the page's place since the row's values were found.
+        if (!findValues(row) || !m_file.readPage(m_rows[row].page) ||
+            !read(source, m_found[source.jetIndex], value))
+            return false;
+    }
     matchKind(*source.column, value);
     return true;
 }

@@ -13,9 +13,9 @@ struct Table : sqlite3_vtab
     JetTable* jet;
 };
 
-// How a cursor goes through the rows: all in the file's order, the one of an id, or all in
-// order of id.
-enum Plan { FileOrder, OneId, IdOrder };
+// How a cursor goes through the rows: all in the file's order, the one of an id, all in order
+// of id, or all in the browser's order (main type, then name).
+enum Plan { FileOrder, OneId, IdOrder, TypeAndNameOrder };
 
 struct Cursor : sqlite3_vtab_cursor
 {
@@ -23,8 +23,8 @@ struct Cursor : sqlite3_vtab_cursor
     qsizetype position = 0;
     qsizetype end = 0;
     int onlyRow = -1;
+    const std::vector<int>* order = nullptr;
     int row = -1;
-    JetTable::Fields fields;
 };
 
 JetTable& jetOf(sqlite3_vtab_cursor* cursor)
@@ -96,6 +96,16 @@ int bestIndex(sqlite3_vtab* table, sqlite3_index_info* info)
             return SQLITE_OK;
         }
     }
+    // SQLite hands over an order only in the columns' own collation, the one this order keeps.
+    if (jet.mainTypeColumn() >= 0 && info->nOrderBy == 2 &&
+        info->aOrderBy[0].iColumn == jet.mainTypeColumn() && !info->aOrderBy[0].desc &&
+        info->aOrderBy[1].iColumn == jet.nameColumn() && !info->aOrderBy[1].desc) {
+        info->idxNum = TypeAndNameOrder;
+        info->orderByConsumed = 1;
+        info->estimatedCost = rows;
+        info->estimatedRows = sqlite3_int64(rows);
+        return SQLITE_OK;
+    }
     info->idxNum = FileOrder;
     info->estimatedCost = rows;
     info->estimatedRows = sqlite3_int64(rows);
@@ -114,12 +124,12 @@ int close(sqlite3_vtab_cursor* cursor)
     return SQLITE_OK;
 }
 
-// Finds the values of the row at the cursor's position.
-int settle(Cursor* cursor)
+// Finds the row at the cursor's position.
+void settle(Cursor* cursor)
 {
     if (cursor->position >= cursor->end)
-        return SQLITE_OK;
-    JetTable& jet = jetOf(cursor);
+        return;
+    const JetTable& jet = jetOf(cursor);
     switch (cursor->plan) {
     case FileOrder:
         cursor->row = int(cursor->position);
@@ -130,12 +140,10 @@ int settle(Cursor* cursor)
     case IdOrder:
         cursor->row = jet.rowsById()[size_t(cursor->position)];
         break;
+    case TypeAndNameOrder:
+        cursor->row = (*cursor->order)[size_t(cursor->position)];
+        break;
     }
-    if (jet.findValues(cursor->row, &cursor->fields))
-        return SQLITE_OK;
-    setError(cursor->pVtab,
-             QStringLiteral("a row of the table \"%1\" cannot be read").arg(jet.schema().name));
-    return SQLITE_CORRUPT;
 }
 
 // The row of the id that `value` stands for, as SQLite compares it with an integer column:
@@ -159,7 +167,7 @@ int rowOfValue(const JetTable& jet, sqlite3_value* value)
 int filter(sqlite3_vtab_cursor* base, int plan, const char*, int argc, sqlite3_value** argv)
 {
     auto* cursor = static_cast<Cursor*>(base);
-    const JetTable& jet = jetOf(base);
+    JetTable& jet = jetOf(base);
     cursor->plan = Plan(plan);
     cursor->position = 0;
     cursor->end = jet.rowCount();
@@ -167,14 +175,26 @@ int filter(sqlite3_vtab_cursor* base, int plan, const char*, int argc, sqlite3_v
         cursor->onlyRow = argc > 0 ? rowOfValue(jet, argv[0]) : -1;
         cursor->end = cursor->onlyRow < 0 ? 0 : 1;
     }
-    return settle(cursor);
+    if (cursor->plan == TypeAndNameOrder) {
+        cursor->order = jet.rowsByTypeAndName();
+        if (!cursor->order) {
+            cursor->end = 0;
+            setError(
+                base->pVtab,
+                QStringLiteral("a row of the table \"%1\" cannot be read").arg(jet.schema().name));
+            return SQLITE_CORRUPT;
+        }
+    }
+    settle(cursor);
+    return SQLITE_OK;
 }
 
 int next(sqlite3_vtab_cursor* base)
 {
     auto* cursor = static_cast<Cursor*>(base);
     ++cursor->position;
-    return settle(cursor);
+    settle(cursor);
+    return SQLITE_OK;
 }
 
 int eof(sqlite3_vtab_cursor* base)
@@ -188,7 +208,7 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index)
     auto* cursor = static_cast<Cursor*>(base);
     JetTable& jet = jetOf(base);
     JetValue value;
-    if (!jet.value(cursor->row, cursor->fields, index, &value)) {
+    if (!jet.value(cursor->row, index, &value)) {
         // Told without its full stop: SQLite's words for damage go before it.
         QString text = jet.unreadable(index);
         text.chop(1);

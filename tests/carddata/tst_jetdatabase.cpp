@@ -451,6 +451,12 @@ private slots:
             << "select * from ironvale2 where id in (32001, 1, -12, 7, 32000) order by [card name]";
         QTest::newRow("by the rows' numbers")
             << "select * from ironvale2 where rowid >= 1 order by rowid";
+        // Orders near the browser's that SQLite must make itself.
+        QTest::newRow("main types told apart by case")
+            << "select * from ironvale2 order by [MainType] collate binary,[Card Name]";
+        QTest::newRow("main types backwards")
+            << "select * from ironvale2 order by [MainType] desc,[Card Name]";
+        QTest::newRow("names first") << "select * from ironvale2 order by [Card Name],[MainType]";
         QTest::newRow("in order of id") << "select * from ironvale2 order by id";
         QTest::newRow("in reverse order of id") << "select * from ironvale2 order by id desc";
         // Two reads of the table going on at once, each needing its own rows' pages.
@@ -476,6 +482,45 @@ private slots:
         QCOMPARE(rows.size(), expected.size());
         for (const Card& row : rows)
             QCOMPARE(described(row), described(*sqlite.card(row.id)));
+    }
+
+    // Cards alike in main type and name, up to the case of their letters or wholly, stay in the
+    // order the file holds them, as SQLite keeps them; names beyond ASCII sort by their bytes.
+    void listsCardsAlikeInTheBrowsersOrder()
+    {
+        QList<Card> cards = m_cards;
+        qint16 id = 20000;
+        for (const QString& name : {QStringLiteral("Urban Raider"), QStringLiteral("urban raider"),
+                                    QStringLiteral("Ürban Raider"), QStringLiteral("URBAN RAIDER"),
+                                    QStringLiteral("Urban Raider"), QStringLiteral("Urban Räider"),
+                                    QStringLiteral("Urban Raider ")}) {
+            for (const QString& mainType :
+                 {QStringLiteral("Mech"), QStringLiteral("MECH"), QStringLiteral("Méch")}) {
+                Card card = m_cards.first();
+                // Ids falling as the file goes on, so that the file's order is not theirs.
+                card.id = id--;
+                card.name = name;
+                card.mainType = mainType;
+                cards.append(card);
+            }
+        }
+        const QString jetPath = writeJet(JetCardFile::tables(cards));
+        const QString sqlitePath = m_dir.filePath(QStringLiteral("alike.sqlite"));
+        QString error;
+        QVERIFY2(writeCardDatabase(sqlitePath, cards, &error), qPrintable(error));
+        CardDatabase jet;
+        CardDatabase sqlite;
+        QVERIFY2(jet.open(jetPath, &error, Reading::OnDemand), qPrintable(error));
+        QVERIFY2(sqlite.open(sqlitePath, &error, Reading::OnDemand), qPrintable(error));
+        for (const char* query :
+             {"select * from ironvale2 order by [MainType],[Card Name]",
+              "select * from ironvale2 where [Card Name] like 'urban%' order by [MainType],"
+              "[Card Name]"}) {
+            const QList<qint16> expected = idsOf(sqlite, QString::fromLatin1(query), &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(idsOf(jet, QString::fromLatin1(query), &error), expected);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
     }
 
     void readsTheLookupTablesAlike()
