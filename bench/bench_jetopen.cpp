@@ -3,8 +3,8 @@
 // cheaply as anything built on libmdb can read them.
 //
 // Two readings of 32,000 cards: every card read whole, as a card set that is read all at once
-// (the import, the tools); and the deck builder's start, which opens the file and lists every
-// card's id and name in the browser's order.
+// (the import, the tools), judged; and the deck builder's start, which opens the file and lists
+// every card's id and name in the browser's order, shown beside libmdb's scan of those columns.
 
 #include "bench/benchfigure.h"
 #include "carddata/carddatabase.h"
@@ -120,11 +120,10 @@ int main(int argc, char* argv[])
                 "%.1f ms; libmdb scanning id, name and main type: %.1f ms\n",
                 median(browser) * 1e3, median(floorBrowser) * 1e3);
     // Reading every card whole also checks every row, indexes the ids and makes each card an
-    // object; the browser's start sorts its lines.
-    bool met = reportRatio("every card read / libmdb's scan of every column",
-                           median(every) / median(floorEvery), 1.5);
-    met = reportRatio("the browser's start / libmdb's scan of its columns",
-                      median(browser) / median(floorBrowser), 1.5) &&
-          met;
+    // object. The browser's start is judged where the user waits for it, by bench_deckstart:
+    // the whole program against a floor program that reads, sorts and shows the same rows
+    // through libmdb. Its figure here shows how much of that is the reading.
+    const bool met = reportRatio("every card read / libmdb's scan of every column",
+                                 median(every) / median(floorEvery), 1.5);
     return met ? 0 : 1;
 }

@@ -118,7 +118,8 @@ bool JetTable::matchColumns(QString* error)
                                                                               : nullptr;
                     if (listed) {
                         *listed = int(m_sources.size());
-                        source.kept = m_keptCount++;
+                        source.kept = int(m_keptFields.size());
+                        m_keptFields.push_back(int(i));
                     }
                 }
                 m_sources.push_back(source);
@@ -153,7 +154,7 @@ bool JetTable::readRows(QString* error)
     // each 16-bit id): a damaged count must not ask for more memory than there is.
     const size_t counted = std::min<size_t>(m_definition->num_rows, size_t(1) << 16);
     m_rows.reserve(counted);
-    m_keptPlaces.reserve(counted * size_t(m_keptCount));
+    m_keptPlaces.reserve(counted * m_keptFields.size());
     if (m_idColumn >= 0)
         m_ids.reserve(counted);
     const auto checkRow = [&](const JetRowPlace& place, JetRowAddress address, QString* rowError) {
@@ -182,10 +183,8 @@ bool JetTable::readRows(QString* error)
                 return false;
             m_ids.push_back(idOf(id));
         }
-        for (const Source& source : m_sources) {
-            if (source.kept < 0)
-                continue;
-            const MdbField& field = fields[source.jetIndex];
+        for (const int kept : m_keptFields) {
+            const MdbField& field = fields[kept];
             // A row lies within its page, and a page is far shorter than 64 KiB.
             m_keptPlaces.push_back(
                 {quint16(field.start), quint16(qMax(field.siz, 0)), field.is_null != 0});
@@ -306,7 +305,7 @@ bool JetTable::readKept(int row, const Source& source, JetValue* value)
 {
     if (!m_file.readPage(m_rows[row].page))
         return false;
-    const Place& place = m_keptPlaces[size_t(row) * size_t(m_keptCount) + size_t(source.kept)];
+    const Place& place = m_keptPlaces[size_t(row) * m_keptFields.size() + size_t(source.kept)];
     MdbField field{};
     field.start = place.start;
     field.siz = place.size;

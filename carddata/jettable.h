@@ -97,7 +97,8 @@ private:
     int m_idColumn = -1;
     int m_mainTypeColumn = -1;
     int m_nameColumn = -1;
-    int m_keptCount = 0;
+    // The libmdb fields of the kept columns, in their order.
+    std::vector<int> m_keptFields;
     std::vector<JetRowAddress> m_rows;
     // The places of each row's kept values, row after row.
     std::vector<Place> m_keptPlaces;
