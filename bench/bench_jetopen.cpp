@@ -20,7 +20,6 @@
 
 #include <mdbtools.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -110,10 +109,6 @@ int main(int argc, char* argv[])
         floorBrowser.push_back(bestSeconds(runs, [&] { libmdbScan(jet, browserColumns); }));
         browser.push_back(browserStartSeconds(jet));
     }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     std::printf("Every card of %d read whole: %.1f ms; libmdb scanning every column: %.1f ms\n",
                 cardCount, median(every) * 1e3, median(floorEvery) * 1e3);
     std::printf("The deck builder's start (open, the browser's ids and names in its order): "
