@@ -140,9 +140,7 @@ void cutOut(Parts& parts, const QRect& cut)
 {
     for (qsizetype at = 0; at < parts.size();) {
         const QRect part = parts[at];
-        const QRect overlap(
-            QPoint(std::max(part.left(), cut.left()), std::max(part.top(), cut.top())),
-            QPoint(std::min(part.right(), cut.right()), std::min(part.bottom(), cut.bottom())));
+        const QRect overlap = part & cut;
         if (overlap.isEmpty()) {
             ++at;
             continue;
