@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QNetworkInformation>
 
+#include <utility>
+
 namespace {
 
 // The system's word on its network, loaded once for the program; none where no backend is.
